@@ -1,0 +1,24 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(VORNEL_TEST_ENV
+    "QT_QPA_PLATFORM=offscreen"
+    "SDL_AUDIODRIVER=dummy"
+    "VORNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "VORNEL_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
+    "VORNEL_BIN_DIR=${VORNEL_BIN_DIR}"
+    "VORNEL_VK_API=http://127.0.0.1:9/"
+    "VORNEL_VK_OAUTH=http://127.0.0.1:9/")
+
+# vornel_test(<name> SOURCES ... LIBS ...): a GoogleTest program under build/tests, each case a CTest test.
+function(vornel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${VORNEL_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,4 @@
+#include "cli/commands.h"
+
+// Replaced by the module's own commands when it lands.
+int CmdVk(const QStringList&) { return CliFail(QStringLiteral("this command is not built yet")); }

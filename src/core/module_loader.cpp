@@ -1,0 +1,52 @@
+#include "module_loader.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+LoadedModule::~LoadedModule() { Unload(); }
+
+LoadedModule::LoadedModule(LoadedModule&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+
+LoadedModule& LoadedModule::operator=(LoadedModule&& other) noexcept {
+    if (this != &other) {
+        Unload();
+        handle_ = std::exchange(other.handle_, nullptr);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+void* LoadedModule::Symbol(const char* name) const {
+    return handle_ ? dlsym(handle_, name) : nullptr;
+}
+
+void LoadedModule::Unload() {
+    if (handle_)
+        dlclose(handle_);
+    handle_ = nullptr;
+}
+
+LoadedModule LoadModule(const std::string& path, const std::vector<std::string>& requiredSymbols,
+                        std::string* error) {
+    LoadedModule module;
+    module.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module.handle_) {
+        if (error) {
+            const char* why = dlerror();
+            *error = why ? why : ("cannot open " + path);
+        }
+        return module;
+    }
+    module.path_ = path;
+    for (const std::string& name : requiredSymbols) {
+        if (!module.Symbol(name.c_str())) {
+            if (error)
+                *error = path + ": missing symbol " + name;
+            module.Unload();
+            return module;
+        }
+    }
+    return module;
+}
