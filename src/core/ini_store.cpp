@@ -1,0 +1,231 @@
+#include "ini_store.h"
+
+#include "atomic_file.h"
+#include "text_codec.h"
+
+#include <QFile>
+
+namespace {
+
+// Settings files are small; a larger file is not read whole.
+constexpr qint64 kMaxIniSize = 16 * 1024 * 1024;
+
+QStringList LoadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize)
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return SplitTextLines(DecodeLegacyText(bytes));
+}
+
+bool SectionHeader(const QString& line, QString* name) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'['))
+        return false;
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close < 0)
+        return false;
+    *name = trimmed.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool KeyLine(const QString& line, QString* key, QString* value) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+        return false;
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    *key = trimmed.left(eq).trimmed();
+    if (value)
+        *value = trimmed.mid(eq + 1).trimmed();
+    return true;
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Where a section's lines are: the header index and one past its last key line. The first of
+// several sections with the same name wins, as with the Windows profile calls.
+struct SectionRange {
+    qsizetype header = -1;
+    qsizetype end = -1;
+};
+
+SectionRange FindSection(const QStringList& lines, const QString& section) {
+    SectionRange range;
+    QString name;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!SectionHeader(lines[i], &name))
+            continue;
+        if (range.header >= 0)
+            break;
+        if (SameName(name, section))
+            range.header = i;
+    }
+    if (range.header < 0)
+        return range;
+    range.end = range.header + 1;
+    for (qsizetype i = range.header + 1; i < lines.size() && !SectionHeader(lines[i], &name); ++i) {
+        if (!lines[i].trimmed().isEmpty())
+            range.end = i + 1;
+    }
+    return range;
+}
+
+qsizetype FindKey(const QStringList& lines, const SectionRange& range, const QString& key, QString* value) {
+    QString name;
+    for (qsizetype i = range.header + 1; i >= 1 && i < range.end; ++i) {
+        if (KeyLine(lines[i], &name, value) && SameName(name, key))
+            return i;
+    }
+    return -1;
+}
+
+bool FindValue(const QStringList& lines, const QString& section, const QString& key, QString* value) {
+    const SectionRange range = FindSection(lines, section);
+    return range.header >= 0 && FindKey(lines, range, key, value) >= 0;
+}
+
+// A name that would change the file's structure ("]", "=", a line break) cannot be stored.
+bool ValidSection(const QString& section) {
+    return !section.trimmed().isEmpty() && !section.contains(u']') && !section.contains(u'\n') &&
+           !section.contains(u'\r');
+}
+
+bool ValidKey(const QString& key) {
+    const QString trimmed = key.trimmed();
+    return !trimmed.isEmpty() && !trimmed.startsWith(u'[') && !trimmed.startsWith(u';') &&
+           !trimmed.startsWith(u'#') && !key.contains(u'=') && !key.contains(u'\n') && !key.contains(u'\r');
+}
+
+bool SetValue(QStringList& lines, const QString& section, const QString& key, QString value) {
+    if (!ValidSection(section) || !ValidKey(key))
+        return false;
+    // A line break in a value would let the value write keys of its own.
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    const QString line = key.trimmed() + u'=' + value;
+    const SectionRange range = FindSection(lines, section);
+    if (range.header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + section.trimmed() + u']');
+        lines.append(line);
+        return true;
+    }
+    const qsizetype at = FindKey(lines, range, key, nullptr);
+    if (at >= 0)
+        lines[at] = line;
+    else
+        lines.insert(range.end, line);
+    return true;
+}
+
+void RemoveValue(QStringList& lines, const QString& section, const QString& key) {
+    const SectionRange range = FindSection(lines, section);
+    if (range.header < 0)
+        return;
+    const qsizetype at = FindKey(lines, range, key, nullptr);
+    if (at >= 0)
+        lines.removeAt(at);
+}
+
+bool SaveLines(const QString& path, const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes.append(line.toUtf8());
+        bytes.append("\r\n");
+    }
+    return WriteFileAtomically(path, bytes);
+}
+
+// Whole decimal (or 0x hexadecimal) text; anything else is no number.
+bool ParseInteger(const QString& text, int* value) {
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ||
+        trimmed.startsWith(QStringLiteral("-0x"), Qt::CaseInsensitive)) {
+        const bool negative = trimmed.startsWith(u'-');
+        const qlonglong hex = trimmed.mid(negative ? 3 : 2).toLongLong(&ok, 16);
+        if (!ok || hex > std::numeric_limits<int>::max())
+            return false;
+        *value = static_cast<int>(negative ? -hex : hex);
+        return true;
+    }
+    *value = trimmed.toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+QString IniStore::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    QString value;
+    return FindValue(LoadLines(path_), section, key, &value) ? value : defaultValue;
+}
+
+int IniStore::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    QString text;
+    int value = 0;
+    if (FindValue(LoadLines(path_), section, key, &text) && ParseInteger(text, &value))
+        return value;
+    return defaultValue;
+}
+
+bool IniStore::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniStore::HasKey(const QString& section, const QString& key) const {
+    QString value;
+    return FindValue(LoadLines(path_), section, key, &value);
+}
+
+bool IniStore::WriteString(const QString& section, const QString& key, const QString& value) {
+    QStringList lines = LoadLines(path_);
+    return SetValue(lines, section, key, value) && SaveLines(path_, lines);
+}
+
+bool IniStore::WriteInteger(const QString& section, const QString& key, int value) {
+    return WriteString(section, key, QString::number(value));
+}
+
+bool IniStore::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniStore::DeleteKey(const QString& section, const QString& key) {
+    QStringList lines = LoadLines(path_);
+    const qsizetype before = lines.size();
+    RemoveValue(lines, section, key);
+    return lines.size() == before || SaveLines(path_, lines);
+}
+
+IniSave IniStore::BeginSave() const {
+    return IniSave(path_);
+}
+
+IniSave::IniSave(const QString& path) : path_(path), lines_(LoadLines(path)) {}
+
+bool IniSave::WriteString(const QString& section, const QString& key, const QString& value) {
+    return SetValue(lines_, section, key, value);
+}
+
+bool IniSave::WriteInteger(const QString& section, const QString& key, int value) {
+    return WriteString(section, key, QString::number(value));
+}
+
+bool IniSave::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniSave::DeleteKey(const QString& section, const QString& key) {
+    RemoveValue(lines_, section, key);
+}
+
+bool IniSave::Commit() {
+    return SaveLines(path_, lines_);
+}
