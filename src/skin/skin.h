@@ -1,0 +1,36 @@
+#pragma once
+
+#include "skin/list_background.h"
+#include "skin/skin_font.h"
+#include "skin/skin_package.h"
+
+#include <QImage>
+#include <array>
+
+// The fonts a skin names, by the prefixes its font texts use.
+struct TSkinFonts {
+    // section "main"
+    TSkinFontSpec Tm;  // short time label
+    TSkinFontSpec Bt;  // bit-rate label
+    TSkinFontSpec Mtm; // long time label
+    TSkinFontSpec Rs;  // running text
+    TSkinFontSpec Hnt; // tooltips
+    // section "list"
+    TSkinFontSpec TNR, TSL, TPL; // top line: normal, selected, playing
+    TSkinFontSpec DNR, DSL, DPL; // second line: normal, selected, playing
+};
+
+// One loaded skin: the images and fonts every skinned window takes its look from.
+struct TSkin {
+    QString Path;
+    TSkinHeader Header;
+    std::array<QImage, SkinPartCount> Images; // null for the two font parts
+    QString MainFontsText;
+    QString ListFontsText;
+    TSkinFonts Fonts;
+    QImage HintBack;
+    TListBackgroundPieces ListPieces;
+
+    const QImage& Image(TSkinPart part) const { return Images[part]; }
+    bool IsLoaded() const { return !Images[spMainBack].isNull(); }
+};

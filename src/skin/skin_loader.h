@@ -1,0 +1,29 @@
+#pragma once
+
+#include "skin/skin.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Decodes package bytes into skin (images as RGB32, fonts read with their defaults). skin is changed
+// only on success. Works without a display: nothing here needs a QGuiApplication.
+bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error = nullptr);
+
+// Reads the package at path into skin and then returns what apply(skinsFolder) returns. A missing,
+// unreadable or damaged package returns false and leaves skin exactly as it was, so the windows
+// keep a whole look while the caller falls back to "Default.vnsk".
+using TApplySkin = std::function<bool(const QString& skinsFolder)>;
+bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply);
+
+// The skin shared by every window for the whole run.
+TSkin& SharedSkin();
+
+constexpr const char* DefaultSkinFileName = "Default.vnsk";
+
+// Loads path, else "Default.vnsk" of skinsFolder. Returns 0 when path loaded, 1 when the default
+// had to stand in, -1 when both failed.
+int LoadSkinWithFallback(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply);
+
+// Every ".vnsk" of the folder and its subfolders (extension in any letter case), in the order found.
+QStringList UpdataSkinList(const QString& skinsFolder);
