@@ -1,0 +1,110 @@
+#include "netvora/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace netvora {
+namespace {
+
+// An answer larger than this is no VK answer: refuse it rather than fill the memory.
+constexpr size_t kMaxAnswerBytes = 64u * 1024u * 1024u;
+
+struct CurlEasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t CollectBody(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<std::string*>(target);
+    size_t bytes = size * count;
+    if (body->size() + bytes > kMaxAnswerBytes)
+        return 0; // makes libcurl stop with CURLE_WRITE_ERROR
+    body->append(data, bytes);
+    return bytes;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+HttpOutcome OutcomeOf(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+        return HttpOutcome::Answered;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return HttpOutcome::NoConnection;
+    default:
+        return HttpOutcome::Failed;
+    }
+}
+
+} // namespace
+
+bool HttpInitialize() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+
+void HttpFinalize() { curl_global_cleanup(); }
+
+HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits) {
+    HttpResult result;
+    const char* protocols = nullptr;
+    if (StartsWith(url, "https://"))
+        protocols = "https";
+    else if (StartsWith(url, "http://"))
+        protocols = "http";
+    else
+        return result;
+
+    std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
+    if (!curl)
+        return result;
+    std::unique_ptr<curl_slist, CurlListDeleter> headers(
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.requestTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, formBody.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Vornel");
+
+    result.outcome = OutcomeOf(curl_easy_perform(h));
+    if (result.outcome == HttpOutcome::Answered)
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    else
+        result.body.clear();
+    return result;
+}
+
+std::string FormValue(const std::string& value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace netvora
