@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lorvane/toolkit/byte_source.h"
+
+namespace lorvane {
+
+// An APE tag (1.0 or 2.0) at the end of a file, before an optional ID3v1 tag. Saves write APE 2.0
+// (UTF-8, header and footer) and keep every item they do not edit.
+class TAPEtag {
+public:
+    struct Item {
+        std::string key;
+        std::uint32_t flags = 0;
+        std::vector<std::uint8_t> value;
+    };
+
+    void Reset();
+    bool ReadFromFile(const std::string& path);
+    bool Read(const ByteSource& source);
+    bool RemoveFromFile(const std::string& path) const;
+    bool SaveToFile(const std::string& path) const;
+
+    bool Exists() const { return exists_; }
+    std::uint32_t Version() const { return version_; }
+    std::uint32_t Size() const { return size_; }
+    const std::vector<Item>& Items() const { return items_; }
+
+    const std::string& Title() const { return f_.title; }
+    const std::string& Artist() const { return f_.artist; }
+    const std::string& Album() const { return f_.album; }
+    std::uint16_t Track() const { return f_.track; }
+    const std::string& Year() const { return f_.year; }
+    const std::string& Genre() const { return f_.genre; }
+    const std::string& Comment() const { return f_.comment; }
+    const std::string& Copyright() const { return f_.copyright; }
+    void SetTitle(const std::string& v);
+    void SetArtist(const std::string& v);
+    void SetAlbum(const std::string& v);
+    void SetTrack(std::uint16_t v) { f_.track = v; }
+    void SetYear(const std::string& v);
+    void SetGenre(const std::string& v);
+    void SetComment(const std::string& v);
+    void SetCopyright(const std::string& v);
+
+    struct Fields {
+        std::string title, artist, album, trackText, year, genre, comment, copyright;
+        std::uint16_t track = 0;
+    };
+
+private:
+    bool exists_ = false;
+    std::uint32_t version_ = 0;
+    std::uint32_t size_ = 0;
+    std::vector<Item> items_;
+    Fields f_;
+};
+
+} // namespace lorvane

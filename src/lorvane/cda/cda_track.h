@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lorvane/toolkit/byte_source.h"
+
+namespace lorvane {
+
+// A ".cda" CD track file and the track's names from the CD player database "cdplayer.ini".
+class TCDAtrack {
+public:
+    void Reset();
+    bool ReadFromFile(const std::string& path);
+    // Reads the 44 bytes and looks the names up in the database file at databasePath.
+    bool Read(const ByteSource& source, const std::string& databasePath);
+
+    bool Valid() const { return valid_; }
+    const std::string& Title() const { return title_; }
+    const std::string& Artist() const { return artist_; }
+    const std::string& Album() const { return album_; }
+    double Duration() const { return duration_; }
+    std::uint32_t Track() const { return track_; }
+    double Position() const { return position_; }
+    std::uint32_t DiscSerial() const { return serial_; }
+
+    // Where the database lives: the player's own folder ($VORNEL_HOME, else
+    // $XDG_CONFIG_HOME/vornel, else ~/.config/vornel) + "cdplayer.ini".
+    static std::string DatabasePath();
+
+private:
+    bool valid_ = false;
+    std::string title_, artist_, album_;
+    double duration_ = 0;
+    std::uint32_t track_ = 0;
+    double position_ = 0;
+    std::uint32_t serial_ = 0;
+};
+
+} // namespace lorvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lorvane/id3/id3v2_frames.h"
+#include "lorvane/toolkit/byte_source.h"
+
+namespace lorvane {
+
+// The text fields of an ID3v2 tag. A save rewrites only the frames of these fields, and only
+// those whose value changed; every other frame (pictures, lyrics, private data) stays as it was.
+class TID3v2 {
+public:
+    void Reset();
+    // True when the file could be opened and its first 10 bytes read, whether or not it has a tag.
+    bool ReadFromFile(const std::string& path);
+    bool Read(const ByteSource& source);
+    bool SaveToFile(const std::string& path) const;
+
+    bool Exists() const { return exists_; }
+    std::uint8_t Version() const { return version_; }
+    std::uint64_t Size() const { return size_; }
+    const std::string& Title() const { return f_.title; }
+    const std::string& Artist() const { return f_.artist; }
+    const std::string& Album() const { return f_.album; }
+    std::uint16_t Track() const { return f_.track; }
+    const std::string& TrackString() const { return f_.trackText; }
+    const std::string& Year() const { return f_.year; }
+    const std::string& Genre() const { return f_.genre; }
+    const std::string& Comment() const { return f_.comment; }
+    const std::string& Composer() const { return f_.composer; }
+    const std::string& Encoder() const { return f_.encoder; }
+    const std::string& Copyright() const { return f_.copyright; }
+    const std::string& Language() const { return f_.language; }
+    const std::string& Link() const { return f_.link; }
+
+    void SetTitle(const std::string& v);
+    void SetArtist(const std::string& v);
+    void SetAlbum(const std::string& v);
+    void SetTrack(std::uint16_t v) { f_.track = v; }
+    void SetYear(const std::string& v);
+    void SetGenre(const std::string& v);
+    void SetComment(const std::string& v);
+    void SetComposer(const std::string& v);
+    void SetEncoder(const std::string& v);
+    void SetCopyright(const std::string& v);
+    void SetLanguage(const std::string& v);
+    void SetLink(const std::string& v);
+
+    struct Fields {
+        std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright, language,
+            link;
+        std::uint16_t track = 0;
+    };
+
+private:
+    bool exists_ = false;
+    std::uint8_t version_ = 0;
+    std::uint64_t size_ = 0;
+    Fields f_;
+};
+
+} // namespace lorvane

@@ -1,0 +1,68 @@
+#include "lorvane/naming/track_name.h"
+
+#include "lorvane/id3/id3v1.h"
+#include "lorvane/id3/id3v2.h"
+#include "lorvane/toolkit/text.h"
+
+namespace lorvane {
+namespace {
+
+std::size_t NameStart(const std::string& path) {
+    bool url = path.find("://") != std::string::npos;
+    std::size_t cut = url ? path.find_last_of("/:") : path.find_last_of('/');
+    return cut == std::string::npos ? 0 : cut + 1;
+}
+
+// "Band - Song" splits into "Band " and " Song"; without a dash the part before is empty and the
+// part after is the whole name.
+std::string PartBeforeDash(const std::string& base) {
+    std::size_t dash = base.find('-');
+    return dash == std::string::npos ? std::string() : base.substr(0, dash);
+}
+
+std::string PartAfterDash(const std::string& base) {
+    std::size_t dash = base.find('-');
+    return dash == std::string::npos ? base : base.substr(dash + 1);
+}
+
+} // namespace
+
+std::string ExtractDisplayName(const std::string& path) { return path.substr(NameStart(path)); }
+
+std::string ExtractBaseName(const std::string& path) {
+    std::string name = ExtractDisplayName(path);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ExtractLowerExtension(const std::string& path) {
+    std::string name = path.substr(NameStart(path));
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : ToLowerAscii(name.substr(dot));
+}
+
+std::string BuildTrackName(const TID3v1& id3v1, const TID3v2& id3v2, const std::string& path) {
+    const std::string base = ExtractBaseName(path);
+    std::string result = base;
+    if (id3v1.Exists()) {
+        std::string artist = !id3v1.Artist().empty() ? id3v1.Artist() : PartBeforeDash(base);
+        if (artist.empty())
+            artist = kUnknownArtist;
+        result = artist + "- " + (!id3v1.Title().empty() ? id3v1.Title() : PartAfterDash(base));
+    }
+    if (id3v2.Exists() && !id3v2.Artist().empty() && !id3v2.Title().empty())
+        result = id3v2.Artist() + "- " + id3v2.Title();
+    if (result.empty() || result[0] == '\0')
+        result = base;
+    return result;
+}
+
+std::string FieldRuleName(const std::string& artist, const std::string& title, const std::string& path) {
+    const std::string base = ExtractBaseName(path);
+    std::string who = !artist.empty() ? artist : PartBeforeDash(base);
+    if (who.empty())
+        who = kUnknownArtist;
+    return who + "- " + (!title.empty() ? title : PartAfterDash(base));
+}
+
+} // namespace lorvane
