@@ -1,0 +1,51 @@
+#include "playback/player/eq_styles.h"
+
+#include "core/ini_store.h"
+#include "core/name_helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kStyleExt = QStringLiteral(".eqs");
+constexpr int kMaxStylePath = 254;
+} // namespace
+
+void EqStyleList::Scan() {
+    paths_.clear();
+    FindFiles(folder_, QStringLiteral("*.eqs;"), paths_);
+}
+
+QString EqStyleList::Caption(int index) const {
+    if (index < 0 || index >= paths_.size())
+        return QString();
+    return QFileInfo(paths_[index]).completeBaseName();
+}
+
+EqPositions EqStyleList::Read(const QString& path) { return ReadEqPositions(IniStore(path)); }
+
+EqPositions EqStyleList::Flat() {
+    EqPositions flat;
+    flat.fill(SettingsKeys::kEqFlat);
+    return flat;
+}
+
+QString EqStyleList::Save(const QString& name, const EqPositions& positions) {
+    QString folder = folder_;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QString base = UniqueFileName(folder, SafeFileName(name), kStyleExt);
+    const QString path = TruncateText(base, kMaxStylePath) + kStyleExt;
+    if (!SaveEqPositions(IniStore(path), positions))
+        return QString();
+    paths_.append(path);
+    return path;
+}
+
+bool EqStyleList::Remove(int index) {
+    if (index < 0 || index >= paths_.size())
+        return false;
+    QFile::remove(paths_[index]);
+    paths_.removeAt(index);
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "app/forwarding.h"
+#include "core/code_list.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ClientPath() { return QCoreApplication::applicationDirPath() + "/forward_client"; }
+
+struct Received {
+    QStringList names;
+    QList<ForwardCommand> commands;
+};
+
+void Collect(ForwardServer& server, Received& into) {
+    QObject::connect(&server, &ForwardServer::NameReceived, [&into](const QString& n) { into.names << n; });
+    QObject::connect(&server, &ForwardServer::CommandReceived,
+                     [&into](ForwardCommand c) { into.commands << c; });
+}
+
+// Runs the client process while this process serves its socket.
+int RunClient(const QStringList& args, int timeoutMs = 15000) {
+    QProcess client;
+    client.start(ClientPath(), args);
+    QElapsedTimer timer;
+    timer.start();
+    while (client.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        client.waitForFinished(5);
+    }
+    return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+}
+
+TEST(Forwarding, ThreeNamesArriveInOrderThenActivation) {
+    QTemporaryDir dir;
+    const QString name = InstanceServerName(dir.path());
+    ForwardServer server;
+    ASSERT_TRUE(server.Listen(name));
+    Received got;
+    Collect(server, got);
+    const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"), QString::fromUtf8("/音楽/歌.flac")};
+    EXPECT_EQ(RunClient(QStringList{name} + names), 0);
+    EXPECT_EQ(got.names, names);
+    EXPECT_EQ(got.commands, QList<ForwardCommand>{ForwardCommand::Activate});
+}
+
+TEST(Forwarding, ControlOptionsSendTheirCommandOnly) {
+    QTemporaryDir dir;
+    const QString name = InstanceServerName(dir.path());
+    ForwardServer server;
+    ASSERT_TRUE(server.Listen(name));
+    Received got;
+    Collect(server, got);
+    EXPECT_EQ(RunClient({name, "--next"}), 0);
+    EXPECT_EQ(RunClient({name, "--play-pause"}), 0);
+    EXPECT_TRUE(got.names.isEmpty());
+    EXPECT_EQ(got.commands, (QList<ForwardCommand>{ForwardCommand::Next, ForwardCommand::PlayPause}));
+    const ForwardRequest r = ParseForwardArguments({"--", "--stop"});
+    EXPECT_EQ(r.names, QStringList{"--stop"});
+}
+
+TEST(Forwarding, NoRunningInstanceEndsAfterAboutTwoSeconds) {
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(RunClient({InstanceServerName(dir.path()), "/music/x.mp3"}), 1);
+    EXPECT_GE(timer.elapsed(), 1800);
+    EXPECT_LT(timer.elapsed(), 6000);
+}
+
+TEST(Forwarding, OnlyOneInstancePerFolder) {
+    QTemporaryDir a, b;
+    InstanceLock first(a.path());
+    EXPECT_TRUE(first.TryAcquire());
+    InstanceLock second(a.path());
+    EXPECT_FALSE(second.TryAcquire());
+    InstanceLock other(b.path());
+    EXPECT_TRUE(other.TryAcquire());
+    EXPECT_NE(InstanceServerName(a.path()), InstanceServerName(b.path()));
+}
+
+TEST(Forwarding, OversizedMessageDropsTheClientAndKeepsServing) {
+    QTemporaryDir dir;
+    const QString name = InstanceServerName(dir.path());
+    ForwardServer server;
+    ASSERT_TRUE(server.Listen(name));
+    Received got;
+    Collect(server, got);
+    QLocalSocket flood;
+    flood.connectToServer(name);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    const QByteArray chunk(64 * 1024, '7');
+    bool dropped = false;
+    for (int i = 0; i < 64 && !dropped; ++i) {
+        flood.write(chunk);
+        flood.waitForBytesWritten(100);
+        QCoreApplication::processEvents();
+        dropped = flood.state() != QLocalSocket::ConnectedState;
+    }
+    for (int i = 0; i < 50 && !dropped; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        flood.waitForDisconnected(20);
+        dropped = flood.state() != QLocalSocket::ConnectedState;
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(got.names.isEmpty());
+    EXPECT_EQ(RunClient({name, "/music/after.mp3"}), 0);
+    EXPECT_EQ(got.names, QStringList{"/music/after.mp3"});
+}
+
+TEST(Forwarding, CodeListSurvivesEveryText) {
+    for (const QString& text : {QString(), QStringLiteral("ab"), QString::fromUtf8("Ж漢😀")})
+        EXPECT_EQ(DecodeCodeList(EncodeCodeList(text)), text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
