@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // One playlist track. Field order is fixed: the list file writes the fields in this order.
 struct TTrackData {
     QString Name;     // shown in the list; may be replaced by the tag title on first open
@@ -35,3 +37,7 @@ struct TvnPlayList {
     QString Genre;
     QString Tracks;
 };
+
+// A new record with every field of item copied: a record belongs to one list only, so a track moved
+// from one list into another travels as a copy.
+inline std::unique_ptr<TTrackData> CopyTrack(const TTrackData& item) { return std::make_unique<TTrackData>(item); }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "playlist/track_data.h"
+#include "playlist/track_list_model.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline std::unique_ptr<TTrackData> MakeTrack(const QString& name, const QString& file = QString()) {
+    auto track = std::make_unique<TTrackData>();
+    track->Name = name;
+    track->OrigName = name;
+    track->filename = file.isEmpty() ? QStringLiteral("/music/") + name + QStringLiteral(".mp3") : file;
+    track->Format = QStringLiteral("MP3");
+    return track;
+}
+
+// A list of tracks named "t0", "t1", ...
+inline void FillList(TPlayListModel& list, int count) {
+    for (int i = 0; i < count; ++i)
+        list.AddItem_(MakeTrack(QStringLiteral("t%1").arg(i)));
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Lets gtest print QStrings readably.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
