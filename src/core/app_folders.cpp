@@ -1,5 +1,7 @@
 #include "app_folders.h"
 
+#include "xdg_paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,19 +16,6 @@ QString WithSlash(QString path) {
     return path;
 }
 
-QString HomeFolder() {
-    const QString home = qEnvironmentVariable("HOME");
-    return home.isEmpty() ? QDir::homePath() : home;
-}
-
-QString ConfigHome() {
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The basedir rules ignore a relative value.
-    if (!config.isEmpty() && QDir::isAbsolutePath(config))
-        return config;
-    return HomeFolder() + QStringLiteral("/.config");
-}
-
 // One level only, as callers expect of a missing subfolder; a failure shows later as a failed save.
 QString CreatedOneLevel(const QString& path) {
     QDir().mkdir(path);
@@ -35,7 +24,7 @@ QString CreatedOneLevel(const QString& path) {
 
 // The MUSIC entry of user-dirs.dirs: XDG_MUSIC_DIR="$HOME/Music" or an absolute path.
 QString UserMusicFolder() {
-    QFile file(ConfigHome() + QStringLiteral("/user-dirs.dirs"));
+    QFile file(XdgConfigHome() + QStringLiteral("/user-dirs.dirs"));
     if (file.open(QIODevice::ReadOnly)) {
         static const QRegularExpression entry(QStringLiteral("^\\s*XDG_MUSIC_DIR\\s*=\\s*\"(.*)\"\\s*$"));
         while (!file.atEnd()) {
@@ -61,7 +50,7 @@ QString UserMusicFolder() {
 QString AppFolder() {
     const QString home = qEnvironmentVariable("VORNEL_HOME");
     const QString folder =
-        WithSlash(home.isEmpty() ? ConfigHome() + QStringLiteral("/vornel") : QDir::cleanPath(home));
+        WithSlash(home.isEmpty() ? XdgConfigHome() + QStringLiteral("/vornel") : QDir::cleanPath(home));
     QDir().mkpath(folder);
     return folder;
 }

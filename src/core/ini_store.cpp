@@ -134,11 +134,12 @@ void RemoveValue(QStringList& lines, const QString& section, const QString& key)
         lines.removeAt(at);
 }
 
-bool SaveLines(const QString& path, const QStringList& lines) {
+bool SaveLines(const QString& path, const QStringList& lines, IniLineEnd lineEnd) {
+    const char* end = lineEnd == IniLineEnd::CrLf ? "\r\n" : "\n";
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes.append(line.toUtf8());
-        bytes.append("\r\n");
+        bytes.append(end);
     }
     return WriteFileAtomically(path, bytes);
 }
@@ -186,7 +187,7 @@ bool IniStore::HasKey(const QString& section, const QString& key) const {
 
 bool IniStore::WriteString(const QString& section, const QString& key, const QString& value) {
     QStringList lines = LoadLines(path_);
-    return SetValue(lines, section, key, value) && SaveLines(path_, lines);
+    return SetValue(lines, section, key, value) && SaveLines(path_, lines, lineEnd_);
 }
 
 bool IniStore::WriteInteger(const QString& section, const QString& key, int value) {
@@ -201,14 +202,20 @@ bool IniStore::DeleteKey(const QString& section, const QString& key) {
     QStringList lines = LoadLines(path_);
     const qsizetype before = lines.size();
     RemoveValue(lines, section, key);
-    return lines.size() == before || SaveLines(path_, lines);
+    return lines.size() == before || SaveLines(path_, lines, lineEnd_);
 }
 
 IniSave IniStore::BeginSave() const {
-    return IniSave(path_);
+    return IniSave(path_, lineEnd_);
 }
 
-IniSave::IniSave(const QString& path) : path_(path), lines_(LoadLines(path)) {}
+IniSave::IniSave(const QString& path, IniLineEnd lineEnd)
+    : path_(path), lineEnd_(lineEnd), lines_(LoadLines(path)) {}
+
+QString IniSave::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    QString value;
+    return FindValue(lines_, section, key, &value) ? value : defaultValue;
+}
 
 bool IniSave::WriteString(const QString& section, const QString& key, const QString& value) {
     return SetValue(lines_, section, key, value);
@@ -227,5 +234,5 @@ void IniSave::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool IniSave::Commit() {
-    return SaveLines(path_, lines_);
+    return SaveLines(path_, lines_, lineEnd_);
 }

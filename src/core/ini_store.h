@@ -7,13 +7,17 @@
 
 class IniSave;
 
+// Settings files end lines with CR LF; freedesktop files (mimeapps.list, desktop entries) with LF.
+enum class IniLineEnd { CrLf, Lf };
+
 // Settings file with the semantics of Windows private-profile files: "[Section]" and "key=value"
 // lines, names compared without regard to case, every key read on its own with a default for a
 // missing file or key. Booleans are written "1"/"0" and any non-zero integer reads as true.
 // Every write replaces the whole file atomically and keeps the other sections, keys and comments.
 class IniStore {
 public:
-    explicit IniStore(QString path) : path_(std::move(path)) {}
+    explicit IniStore(QString path, IniLineEnd lineEnd = IniLineEnd::CrLf)
+        : path_(std::move(path)), lineEnd_(lineEnd) {}
 
     const QString& Path() const { return path_; }
 
@@ -34,12 +38,15 @@ public:
 
 private:
     QString path_;
+    IniLineEnd lineEnd_;
 };
 
 // A batch of writes applied to the file as it was when the save began.
 class IniSave {
 public:
-    explicit IniSave(const QString& path);
+    explicit IniSave(const QString& path, IniLineEnd lineEnd = IniLineEnd::CrLf);
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
 
     // False (nothing changed) for a section or key name that cannot be stored.
     bool WriteString(const QString& section, const QString& key, const QString& value);
@@ -53,5 +60,6 @@ public:
 
 private:
     QString path_;
+    IniLineEnd lineEnd_;
     QStringList lines_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// File-type registration and autorun on the freedesktop files of the user
+// ($XDG_DATA_HOME, $XDG_CONFIG_HOME):
+//  - the desktop entry applications/vornel.desktop names the program and every mime type it opens;
+//  - mime/packages/vornel.xml defines the mime types the system does not know (the .vnpl list);
+//  - mimeapps.list [Default Applications] makes vornel.desktop the default per mime type.
+// A file type counts as registered when the default for its extension's mime type is our entry.
+
+inline constexpr char kAudioFileTypeName[] = "Vornel beta File";
+inline constexpr char kListFileTypeName[] = "Vornel beta List";
+inline constexpr char kAutorunName[] = "Vornel beta";
+
+// Makes the program the default for ext ("mp3", any case). typeName is the description given to a
+// mime type we define ourselves; iconPath (may be empty) becomes the entry's icon; an empty
+// programPath means the running program. The desktop databases are refreshed when their tools exist.
+bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconPath,
+                      const QString& programPath = {});
+// Removes our entry from the defaults of ext's mime type only when it is the default there;
+// another program's default stays.
+bool UnregisterFileType(const QString& ext, const QString& typeName);
+bool IsFileTypeRegistered(const QString& ext, const QString& typeName);
+
+// The mime type that stands for ext: the system's when it knows the extension, else ours.
+QString MimeTypeForExtension(const QString& ext, const QString& typeName);
+
+// $XDG_CONFIG_HOME/autostart/vornel.desktop named valueName, starting command (a program path).
+bool AddAutorun(const QString& valueName, const QString& command);
+// True when that entry exists, is enabled, and its program contains the file-name part of programPath.
+bool IsAutorun(const QString& valueName, const QString& programPath);
+bool RemoveAutorun(const QString& valueName);
+
+// One argument of a desktop entry's Exec key, quoted and escaped per the Desktop Entry
+// Specification, and the program (first argument) read back from such a key.
+QString DesktopExecArgument(const QString& argument);
+QString DesktopExecProgram(const QString& exec);
