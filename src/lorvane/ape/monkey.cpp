@@ -31,8 +31,9 @@ bool TMonkey::Read(const ByteSource& source) {
     ByteView h(bytes);
     marker_ = h.startsWith("MAC ");
     version_ = static_cast<std::uint16_t>(h.u16le(4));
-    if (version_ >= 3980) {
-        // 3.98 and later: a descriptor, then the header at the descriptor's length.
+    if (version_ >= 3980 && h.u16le(6) == 0) {
+        // 3.98 and later: a descriptor (whose bytes 6-7 are padding), then the header at the
+        // descriptor's length.
         std::size_t at = h.u32le(8);
         compression_ = static_cast<std::uint16_t>(h.u16le(at));
         flags_ = static_cast<std::uint16_t>(h.u16le(at + 2));

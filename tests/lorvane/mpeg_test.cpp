@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "lorvane/builders.h"
+#include "lorvane/mpeg/mpeg_audio.h"
+
+using namespace lvtest;
+using namespace lorvane;
+
+namespace {
+TMPEGaudio ReadMpeg(const Bytes& bytes) {
+    MemorySource source(bytes);
+    TMPEGaudio mpeg;
+    EXPECT_TRUE(mpeg.Read(source));
+    return mpeg;
+}
+} // namespace
+
+TEST(Mpeg, ConstantBitRateFigures) {
+    TMPEGaudio m = ReadMpeg(Cat({Id3v2(3, {Latin1Frame("TIT2", "t")}, 50), MpegFrames(200), Id3v1("a", "b")}));
+    EXPECT_TRUE(m.Frame().found);
+    EXPECT_EQ(m.Frame().position, 0u);
+    EXPECT_EQ(m.Frame().size, 417);
+    EXPECT_EQ(m.Version(), "MPEG 1");
+    EXPECT_EQ(m.Layer(), "Layer III");
+    EXPECT_EQ(m.ChannelMode(), "Stereo");
+    EXPECT_EQ(m.BitRate(), 128u);
+    EXPECT_EQ(m.SampleRate(), 44100u);
+    EXPECT_EQ(m.Frames(), 200u);
+    EXPECT_NEAR(m.Duration(), 200 * 417 * 8 / 128000.0, 1e-9);
+    EXPECT_TRUE(m.Valid());
+    EXPECT_TRUE(m.ID3v1().Exists());
+    EXPECT_EQ(m.ID3v2().Title(), "t");
+}
+
+TEST(Mpeg, XingHeaderGivesFramesAndDuration) {
+    TMPEGaudio m = ReadMpeg(MpegXing(1000, 10));
+    ASSERT_TRUE(m.VBR().found);
+    EXPECT_EQ(m.VBR().id, "Xing");
+    EXPECT_EQ(m.Frames(), 1000u);
+    EXPECT_NEAR(m.Duration(), 144.0 * 1000 * 8 / 44100, 1e-6);
+    EXPECT_EQ(m.Encoder(), "LAME 3.99");
+}
+
+TEST(Mpeg, VendorNearTheEndNamesTheEncoder) {
+    Bytes audio = MpegFrames(30);
+    std::string lame = "LAME3.98";
+    std::copy(lame.begin(), lame.end(), audio.end() - 600);
+    TMPEGaudio m = ReadMpeg(Cat({audio, Id3v1("a", "b")}));
+    EXPECT_EQ(m.VendorID(), "LAME3.98");
+    EXPECT_EQ(m.Encoder(), "LAME 3.98");
+}
+
+TEST(Mpeg, SearchesTheMiddleWhenTheStartHasJunk) {
+    TMPEGaudio m = ReadMpeg(Cat({Bytes(5000, 0), MpegFrames(40)}));
+    ASSERT_TRUE(m.Frame().found);
+    // The position refers to the buffer read from the middle of the file.
+    EXPECT_LT(m.Frame().position, 1730u);
+}
+
+TEST(Mpeg, NoFrameMeansNoTagsAndNotValid) {
+    TMPEGaudio m = ReadMpeg(Cat({Bytes(300, 0x11), Id3v1("T", "A")}));
+    EXPECT_FALSE(m.Frame().found);
+    EXPECT_FALSE(m.ID3v1().Exists());
+    EXPECT_FALSE(m.Valid());
+    // Free-format frames (bit-rate index 0) are not recognised.
+    Bytes free = MpegFrames(20);
+    for (std::size_t i = 0; i < free.size(); i += 417)
+        free[i + 2] = 0x00;
+    EXPECT_FALSE(ReadMpeg(free).Frame().found);
+}
+
+TEST(Mpeg, ReadFailsOnlyForFilesThatCannotBeRead) {
+    TMPEGaudio m;
+    EXPECT_FALSE(m.ReadFromFile("/nonexistent/x.mp3"));
+    MemorySource empty(Bytes{});
+    EXPECT_FALSE(m.Read(empty));
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lorvane/asf/wma_file.h"
+#include "lorvane/builders.h"
+#include "lorvane/cda/cda_track.h"
+#include "lorvane/naming/tag_list_name.h"
+#include "lorvane/riff/wav_file.h"
+
+using namespace lvtest;
+using namespace lorvane;
+
+namespace {
+TWMAfile ReadWma(const Bytes& bytes) {
+    MemorySource source(bytes);
+    TWMAfile w;
+    EXPECT_TRUE(w.Read(source));
+    return w;
+}
+} // namespace
+
+TEST(Wma, ReadsDescriptionsAndExtendedContent) {
+    Bytes picture(3000, 0x99);
+    TWMAfile w = ReadWma(Asf(2, 44100, 16000, 128000, "Song", "Band",
+                             {{"WM/TrackNumber", 0, Utf16("9")},
+                              {"WM/Track", 0, Utf16("4")},
+                              {"WM/Picture", 1, picture},
+                              {"wm/genre", 0, Utf16("Jazz")},
+                              {"WM/AlbumTitle", 0, Utf16("Album")}}));
+    ASSERT_TRUE(w.Valid());
+    EXPECT_EQ(w.Title(), "Song");
+    EXPECT_EQ(w.Artist(), "Band");
+    EXPECT_EQ(w.Album(), "Album");
+    EXPECT_EQ(w.Track(), 4u);
+    EXPECT_EQ(w.Genre(), "Jazz");
+    EXPECT_EQ(w.Channels(), 2);
+    EXPECT_EQ(w.BitRate(), 128u);
+
+    TWMAfile longTitle = ReadWma(Asf(2, 44100, 16000, 128000, std::string(300, 'T'), "B", {}));
+    EXPECT_EQ(longTitle.Title(), std::string(250, 'T'));
+
+    TWMAfile surround = ReadWma(Asf(6, 44100, 16000, 128000, "Song", "Band", {}));
+    EXPECT_FALSE(surround.Valid());
+    EXPECT_EQ(surround.Title(), "");
+}
+
+TEST(Wma, ReadsAFileFfmpegWrote) {
+    TempDir dir;
+    std::string path = dir.path("a.wma");
+    ASSERT_EQ(lvtest::Run("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -ac 2 -c:a wmav2 -b:a 128k "
+                  "-metadata title=Song -metadata artist=Band " + Quote(path)),
+              0);
+    TWMAfile w;
+    ASSERT_TRUE(w.ReadFromFile(path));
+    EXPECT_TRUE(w.Valid());
+    EXPECT_EQ(w.Title(), "Song");
+    EXPECT_EQ(w.Artist(), "Band");
+    EXPECT_EQ(w.SampleRate(), 44100u);
+    TagNamer namer;
+    EXPECT_EQ(namer.NameOf(path).value(), "Band- Song");
+}
+
+TEST(Wav, ReadsTheCanonicalHeaderAndAFactChunk) {
+    TempDir dir;
+    TWAVfile w;
+    ASSERT_TRUE(w.ReadFromFile(dir.write("a.wav", Wav(1, 2, 44100, 16, 176400))));
+    EXPECT_TRUE(w.Valid());
+    EXPECT_EQ(w.Format(), "Windows PCM");
+    EXPECT_EQ(w.HeaderSize(), 44u);
+    EXPECT_DOUBLE_EQ(w.Duration(), 1.0);
+
+    ASSERT_TRUE(w.ReadFromFile(dir.write("b.wav", Wav(3, 2, 48000, 32, 1000))));
+    EXPECT_TRUE(w.Valid());
+    EXPECT_EQ(w.Format(), "");
+
+    ASSERT_TRUE(w.ReadFromFile(dir.write("c.wav", Wav(2, 1, 22050, 4, 1000, 18, 22050))));
+    EXPECT_EQ(w.SampleCount(), 22050u);
+    EXPECT_EQ(w.HeaderSize(), 58u);
+    EXPECT_DOUBLE_EQ(w.Duration(), 1.0);
+
+    ASSERT_TRUE(w.ReadFromFile(dir.write("d.wav", Wav(1, 6, 44100, 16, 100))));
+    EXPECT_FALSE(w.Valid());
+}
+
+TEST(Cda, NamesComeFromTheCdPlayerDatabase) {
+    TempDir dir;
+    std::string ini = dir.path("cdplayer.ini");
+    std::ofstream(ini) << "[OTHER]\r\nartist=Wrong\r\n[A1B2C3D]\r\nartist=Band\r\ntitle=Disc\r\n5=Song\r\n";
+    std::string path = dir.write("Track05.cda", Cda(5, 0x0A1B2C3D, 750, 7500));
+    auto source = FileSource::open(path);
+    TCDAtrack t;
+    ASSERT_TRUE(t.Read(*source, ini));
+    EXPECT_TRUE(t.Valid());
+    EXPECT_EQ(t.Title(), "Song");
+    EXPECT_EQ(t.Artist(), "Band");
+    EXPECT_EQ(t.Album(), "Disc");
+    EXPECT_EQ(t.Track(), 5u);
+    EXPECT_DOUBLE_EQ(t.Duration(), 100.0);
+    EXPECT_DOUBLE_EQ(t.Position(), 10.0);
+
+    setenv("VORNEL_HOME", dir.path("").c_str(), 1);
+    TagNamer namer;
+    EXPECT_EQ(namer.NameOf(path).value(), "Band- Song");
+    unsetenv("VORNEL_HOME");
+}
