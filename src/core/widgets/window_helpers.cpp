@@ -1,0 +1,25 @@
+#include "window_helpers.h"
+
+#include <QWidget>
+
+#include <malloc.h>
+
+void SetTopMost(QWidget* window, bool topMost) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topMost)
+        return;
+    // Changing window flags re-creates the native window and hides it; show it again in place.
+    const bool visible = window->isVisible();
+    const QRect geometry = window->geometry();
+    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->setGeometry(geometry);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    }
+}
+
+void TrimWorkingSet() {
+    malloc_trim(0);
+}
