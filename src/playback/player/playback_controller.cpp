@@ -228,6 +228,16 @@ void PlaybackController::PositionBarRelease(int position) {
     emit Seeked(seconds);
 }
 
+void PlaybackController::SeekTo(int seconds) {
+    if (!barEnabled_ || trlen_ <= 0)
+        return;
+    seconds = qBound(0, seconds, trlen_);
+    engine_.Seek(seconds);
+    barPos_ = RoundEven(seconds * 100.0 / trlen_);
+    ShowBar();
+    emit Seeked(seconds);
+}
+
 void PlaybackController::SetVolume(int volume) {
     volume_ = qBound(0, volume, 100);
     engine_.SetVolume(volume_, outputVolume_);

@@ -69,6 +69,10 @@ public:
     // Only moves the bar (a drag in progress).
     void PositionBarMove(int position) { barPos_ = position; }
 
+    // Seeks to a second of the current track (media keys, MPRIS); nothing while nothing is open.
+    void SeekTo(int seconds);
+    int Elapsed() const { return barEnabled_ ? engine_.Position() : 0; }
+
     // Volume bar (0..100); outputVolume = option CangeSysVol.
     int Volume() const { return volume_; }
     void SetVolume(int volume);

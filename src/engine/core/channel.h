@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/peq.h"
+#include "engine/core/source.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct VornelEngine;
+
+// One source with its playback state. A playing channel has a decode thread that keeps a ring of
+// decoded frames filled; the audio callback only pulls from the ring, so a stalled server or a slow
+// disk never blocks the output. Equalizer and volume are applied at the pull, so that changes are
+// heard at once.
+struct VornelChannel {
+    VornelChannel(VornelEngine* engine, std::unique_ptr<Source> source, bool decodeOnly, uint32_t infoFlags,
+                  uint32_t bufferMs);
+    ~VornelChannel();
+    VornelChannel(const VornelChannel&) = delete;
+    VornelChannel& operator=(const VornelChannel&) = delete;
+
+    enum class State { Stopped, Playing, Paused };
+
+    bool Play();
+    bool Pause();
+    bool Stop();
+    bool IsPlaying() const;
+    int64_t LengthFrames() const;
+    int64_t PositionFrames() const;
+    bool SetPositionFrames(int64_t frame);
+    int64_t ReadDecoded(float* out, int64_t frames);
+    // Audio callback: adds up to frames frames of this channel into mix.
+    void MixInto(float* mix, int64_t frames, int latencyFrames);
+    void SetVolume(float volume);
+
+    VornelEngine* const engine;
+    const bool decodeOnly;
+    const uint32_t infoFlags;
+    std::unique_ptr<Source> source;
+
+    std::mutex dspMutex; // equalizer and volume
+    PeqBank eq;
+
+private:
+    void DecodeLoop();
+    void ApplyDsp(float* data, int64_t frames);
+
+    std::mutex sourceMutex_; // one source call at a time
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    State state_ = State::Stopped;
+    bool quit_ = false;
+    std::vector<float> ring_; // interleaved stereo
+    size_t ringFrames_ = 0;
+    size_t ringRead_ = 0;  // frame index
+    size_t ringCount_ = 0; // frames held
+    int64_t decodedFrame_ = 0;  // frame index of the next frame the decoder will deliver
+    int64_t consumedFrame_ = 0; // frames handed to the output, silence after the end included
+    int64_t baseFrame_ = 0;     // last seek target: the heard position never goes below it
+    int64_t endFrame_ = -1;     // set when the source ended: its true length
+    bool sourceEnded_ = false;
+    uint64_t seekGeneration_ = 0;
+    int latencyFrames_ = 0;
+    std::vector<float> scratch_; // audio callback only
+    float volumeTarget_ = 1.f;
+    float volumeNow_ = 1.f;
+    std::thread decoder_;
+};

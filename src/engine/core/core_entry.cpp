@@ -1,0 +1,239 @@
+// The core module's table: thin C wrappers over the engine context and its channels.
+#include "engine/core/channel.h"
+#include "engine/core/engine_context.h"
+#include "engine/core/ffmpeg_source.h"
+#include "engine/engine_abi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+namespace {
+
+size_t CopyText(const std::string& text, char* buf, size_t size) {
+    if (!buf || size == 0)
+        return text.size();
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+    return n;
+}
+
+VornelEngine* EngineCreate() { return new (std::nothrow) VornelEngine(); }
+
+void EngineDestroy(VornelEngine* engine) { delete engine; }
+
+int DeviceName(VornelEngine* engine, int index, char* buf, size_t size) {
+    if (!engine || !engine->EnsureSdl())
+        return 0;
+    const int count = std::max(SDL_GetNumAudioDevices(0), 0);
+    if (index >= 0 && index < count) {
+        const char* name = SDL_GetAudioDeviceName(index, 0);
+        CopyText(name ? name : "", buf, size);
+    }
+    return count;
+}
+
+int Init(VornelEngine* engine, int device, uint32_t rate) {
+    if (!engine || rate != VORNEL_ENGINE_RATE)
+        return 0;
+    return engine->Init(device) ? 1 : 0;
+}
+
+void FreeOutput(VornelEngine* engine) {
+    if (engine)
+        engine->FreeOutput();
+}
+
+int Start(VornelEngine* engine) { return engine && engine->Start() ? 1 : 0; }
+
+void SetBuffer(VornelEngine* engine, uint32_t ms) {
+    if (engine)
+        engine->bufferMs = std::clamp<uint32_t>(ms, 1, 5000);
+}
+
+void SetOutputVolume(VornelEngine* engine, float volume) {
+    if (engine && std::isfinite(volume))
+        engine->masterVolume = std::clamp(volume, 0.f, 1.f);
+}
+
+VornelChannel* MakeChannel(VornelEngine* engine, std::unique_ptr<Source> source, uint32_t flags,
+                           uint32_t infoFlags) {
+    return new (std::nothrow)
+        VornelChannel(engine, std::move(source), (flags & VORNEL_CHANNEL_DECODE) != 0, infoFlags, engine->bufferMs);
+}
+
+VornelChannel* CreateFile(VornelEngine* engine, const char* path, uint32_t flags, VornelAbortCheck abort,
+                          void* abortUser) {
+    if (!engine || !path || !*path)
+        return nullptr;
+    auto source = FfmpegSource::Open(path, false, abort, abortUser);
+    if (!source)
+        return nullptr;
+    const uint32_t info = source->IsModule() ? VORNEL_INFO_MOD : 0u;
+    return MakeChannel(engine, std::move(source), flags, info);
+}
+
+VornelChannel* CreateUrl(VornelEngine* engine, const char* url, uint32_t flags, VornelAbortCheck abort,
+                         void* abortUser) {
+    if (!engine || !url || (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0))
+        return nullptr;
+    auto source = FfmpegSource::Open(url, true, abort, abortUser);
+    if (!source)
+        return nullptr;
+    return MakeChannel(engine, std::move(source), flags, VORNEL_INFO_URL);
+}
+
+VornelChannel* CreateFromSource(VornelEngine* engine, const VornelSourceOps* ops, void* source, uint32_t flags,
+                                uint32_t infoFlags) {
+    if (!ops || !source)
+        return nullptr;
+    auto wrapped = std::make_unique<AddonSource>(ops, source); // closes the source on every path
+    if (!engine || !ops->read || !ops->seek || !ops->length_frames || !ops->info || !ops->file_bytes ||
+        !ops->tag)
+        return nullptr;
+    return MakeChannel(engine, std::move(wrapped), flags, infoFlags);
+}
+
+void ChannelFree(VornelChannel* channel) { delete channel; }
+
+int ChannelPlay(VornelChannel* channel) { return channel && channel->Play() ? 1 : 0; }
+int ChannelPause(VornelChannel* channel) { return channel && channel->Pause() ? 1 : 0; }
+int ChannelStop(VornelChannel* channel) { return channel && channel->Stop() ? 1 : 0; }
+int ChannelIsPlaying(VornelChannel* channel) { return channel && channel->IsPlaying() ? 1 : 0; }
+
+void ChannelInfo(VornelChannel* channel, VornelChannelInfo* info) {
+    if (!info)
+        return;
+    *info = VornelChannelInfo{};
+    if (!channel)
+        return;
+    info->freq = channel->source->SourceRate();
+    info->channels = channel->source->SourceChannels();
+    info->flags = channel->infoFlags;
+}
+
+int64_t ChannelLength(VornelChannel* channel) {
+    if (!channel)
+        return -1;
+    const int64_t frames = channel->LengthFrames();
+    return frames < 0 ? -1 : frames * VORNEL_ENGINE_FRAME_BYTES;
+}
+
+int64_t ChannelPosition(VornelChannel* channel) {
+    return channel ? channel->PositionFrames() * VORNEL_ENGINE_FRAME_BYTES : 0;
+}
+
+int ChannelSetPosition(VornelChannel* channel, int64_t bytes) {
+    return channel && channel->SetPositionFrames(bytes / VORNEL_ENGINE_FRAME_BYTES) ? 1 : 0;
+}
+
+double BytesToSeconds(VornelChannel*, int64_t bytes) {
+    return static_cast<double>(bytes) / (VORNEL_ENGINE_RATE * VORNEL_ENGINE_FRAME_BYTES);
+}
+
+int64_t SecondsToBytes(VornelChannel*, double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return 0;
+    return static_cast<int64_t>(std::llround(seconds * VORNEL_ENGINE_RATE)) * VORNEL_ENGINE_FRAME_BYTES;
+}
+
+int64_t ChannelFilePosition(VornelChannel* channel, int which) {
+    if (!channel)
+        return -1;
+    if (which == VORNEL_FILEPOS_END)
+        return channel->source->FileBytes();
+    if (which == VORNEL_FILEPOS_DOWNLOAD)
+        return channel->source->DownloadedBytes();
+    return -1;
+}
+
+void ChannelSetVolume(VornelChannel* channel, float volume) {
+    if (channel && std::isfinite(volume))
+        channel->SetVolume(volume);
+}
+
+int64_t ChannelRead(VornelChannel* channel, float* out, int64_t frames) {
+    return channel && out ? channel->ReadDecoded(out, frames) : 0;
+}
+
+uint32_t FxAddPeq(VornelChannel* channel) {
+    if (!channel)
+        return 0;
+    std::lock_guard lock(channel->dspMutex);
+    return channel->eq.Add();
+}
+
+int FxSetPeq(VornelChannel* channel, uint32_t fx, const VornelPeqParams* params) {
+    if (!channel || !params)
+        return 0;
+    std::lock_guard lock(channel->dspMutex);
+    return channel->eq.Set(fx, *params) ? 1 : 0;
+}
+
+int FxGetPeq(VornelChannel* channel, uint32_t fx, VornelPeqParams* params) {
+    if (!channel || !params)
+        return 0;
+    std::lock_guard lock(channel->dspMutex);
+    return channel->eq.Get(fx, params) ? 1 : 0;
+}
+
+int FxRemove(VornelChannel* channel, uint32_t fx) {
+    if (!channel)
+        return 0;
+    std::lock_guard lock(channel->dspMutex);
+    return channel->eq.Remove(fx) ? 1 : 0;
+}
+
+size_t TagRead(VornelChannel* channel, const char* key, char* buf, size_t size) {
+    if (buf && size)
+        buf[0] = '\0';
+    if (!channel || !key)
+        return 0;
+    const std::string text = channel->source->Tag(key);
+    return text.empty() ? 0 : CopyText(text, buf, size);
+}
+
+const VornelEngineCoreApi kCoreApi = {
+    .abi_major = VORNEL_ENGINE_ABI_MAJOR,
+    .abi_minor = VORNEL_ENGINE_ABI_MINOR,
+    .table_size = sizeof(VornelEngineCoreApi),
+    .engine_create = &EngineCreate,
+    .engine_destroy = &EngineDestroy,
+    .device_name = &DeviceName,
+    .init = &Init,
+    .free_output = &FreeOutput,
+    .start = &Start,
+    .set_buffer = &SetBuffer,
+    .set_output_volume = &SetOutputVolume,
+    .stream_create_file = &CreateFile,
+    .stream_create_url = &CreateUrl,
+    .stream_create_source = &CreateFromSource,
+    .channel_free = &ChannelFree,
+    .channel_play = &ChannelPlay,
+    .channel_pause = &ChannelPause,
+    .channel_stop = &ChannelStop,
+    .channel_is_playing = &ChannelIsPlaying,
+    .channel_info = &ChannelInfo,
+    .channel_length = &ChannelLength,
+    .channel_position = &ChannelPosition,
+    .channel_set_position = &ChannelSetPosition,
+    .bytes_to_seconds = &BytesToSeconds,
+    .seconds_to_bytes = &SecondsToBytes,
+    .channel_file_position = &ChannelFilePosition,
+    .channel_set_volume = &ChannelSetVolume,
+    .channel_read = &ChannelRead,
+    .fx_add_peq = &FxAddPeq,
+    .fx_set_peq = &FxSetPeq,
+    .fx_get_peq = &FxGetPeq,
+    .fx_remove = &FxRemove,
+    .tag_read = &TagRead,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const VornelEngineCoreApi* VornelEngineCoreEntry(void) {
+    return &kCoreApi;
+}

@@ -1,0 +1,329 @@
+#include "engine/core/ffmpeg_source.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+constexpr int kAvioBufferSize = 64 * 1024;
+
+int ReadHttp(void* opaque, uint8_t* buf, int size) {
+    const int n = static_cast<HttpReader*>(opaque)->Read(buf, size);
+    if (n < 0)
+        return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : n;
+}
+
+int64_t SeekHttp(void* opaque, int64_t offset, int whence) {
+    auto* http = static_cast<HttpReader*>(opaque);
+    if (whence & AVSEEK_SIZE)
+        return http->TotalBytes() > 0 ? http->TotalBytes() : AVERROR(ENOSYS);
+    int64_t target = offset;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        target = http->Position() + offset;
+        break;
+    case SEEK_END:
+        if (http->TotalBytes() <= 0)
+            return AVERROR(ENOSYS);
+        target = http->TotalBytes() + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return http->SetPosition(target) ? target : AVERROR(EIO);
+}
+
+const char* MetadataKey(const std::string& key) {
+    if (key == "ARTI")
+        return "artist";
+    if (key == "TITL")
+        return "title";
+    if (key == "ALBM")
+        return "album";
+    if (key == "GNRE")
+        return "genre";
+    if (key == "YEAR")
+        return "date";
+    if (key == "CMNT")
+        return "comment";
+    return nullptr;
+}
+} // namespace
+
+int FfmpegSource::Interrupt(void* selfPtr) {
+    auto* self = static_cast<FfmpegSource*>(selfPtr);
+    if (!self->aborted_ && self->abortCheck_ && self->abortCheck_(self->abortUser_))
+        self->aborted_ = true;
+    return self->aborted_ ? 1 : 0;
+}
+
+void FfmpegSource::Abort() {
+    aborted_ = true;
+    if (http_)
+        http_->Abort();
+}
+
+std::unique_ptr<FfmpegSource> FfmpegSource::Open(const char* pathOrUrl, bool isUrl, VornelAbortCheck abort,
+                                                 void* abortUser) {
+    std::unique_ptr<FfmpegSource> source(new FfmpegSource());
+    source->abortCheck_ = abort;
+    source->abortUser_ = abortUser;
+    if (!source->OpenInput(pathOrUrl, isUrl))
+        return nullptr;
+    return source;
+}
+
+bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
+    format_ = avformat_alloc_context();
+    if (!format_)
+        return false;
+    format_->interrupt_callback.callback = &FfmpegSource::Interrupt;
+    format_->interrupt_callback.opaque = this;
+    if (isUrl) {
+        http_ = std::make_unique<HttpReader>(pathOrUrl, abortCheck_, abortUser_);
+        if (!http_->WaitForHeaders())
+            return false;
+        auto* buffer = static_cast<uint8_t*>(av_malloc(kAvioBufferSize));
+        if (!buffer)
+            return false;
+        avio_ = avio_alloc_context(buffer, kAvioBufferSize, 0, http_.get(), &ReadHttp, nullptr, &SeekHttp);
+        if (!avio_) {
+            av_free(buffer);
+            return false;
+        }
+        avio_->seekable = http_->Seekable() ? AVIO_SEEKABLE_NORMAL : 0;
+        format_->pb = avio_;
+        format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    } else {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(pathOrUrl, error);
+        fileBytes_ = error ? 0 : static_cast<int64_t>(size);
+    }
+    AVDictionary* options = nullptr;
+    // Tracker modules render straight at the output rate.
+    av_dict_set(&options, "sample_rate", "44100", 0);
+    const int opened = avformat_open_input(&format_, isUrl ? "" : pathOrUrl, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        format_ = nullptr; // freed by avformat_open_input on failure
+        return false;
+    }
+    if (avformat_find_stream_info(format_, nullptr) < 0)
+        return false;
+    const AVCodec* decoder = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream_ < 0 || !decoder)
+        return false;
+    AVStream* stream = format_->streams[stream_];
+    codec_ = avcodec_alloc_context3(decoder);
+    if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0)
+        return false;
+    codec_->pkt_timebase = stream->time_base;
+    if (avcodec_open2(codec_, decoder, nullptr) < 0)
+        return false;
+    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0)
+        return false;
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_)
+            format_->streams[i]->discard = AVDISCARD_ALL;
+    sourceRate_ = static_cast<uint32_t>(codec_->sample_rate);
+    sourceChannels_ = static_cast<uint32_t>(codec_->ch_layout.nb_channels);
+    isModule_ = std::strcmp(format_->iformat->name, "libopenmpt") == 0;
+
+    if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) {
+        lengthFrames_ = av_rescale_q(stream->duration, stream->time_base, AVRational{1, VORNEL_ENGINE_RATE});
+    } else if (format_->duration > 0 && format_->duration != AV_NOPTS_VALUE) {
+        lengthFrames_ = av_rescale(format_->duration, VORNEL_ENGINE_RATE, AV_TIME_BASE);
+    }
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    return packet_ && frame_ && SetUpResampler();
+}
+
+bool FfmpegSource::SetUpResampler() {
+    swr_free(&swr_);
+    AVChannelLayout in = {};
+    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, codec_->ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &codec_->ch_layout) < 0)
+        return false;
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    const int result = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_FLT, VORNEL_ENGINE_RATE, &in,
+                                           codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    return result >= 0 && swr_init(swr_) >= 0;
+}
+
+FfmpegSource::~FfmpegSource() {
+    Abort();
+    swr_free(&swr_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+    if (avio_) {
+        av_freep(&avio_->buffer);
+        avio_context_free(&avio_);
+    }
+}
+
+void FfmpegSource::Convert(const AVFrame* frame) {
+    if (needTimestamp_) {
+        needTimestamp_ = false;
+        const int64_t ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
+        if (ts != AV_NOPTS_VALUE) {
+            const AVStream* stream = format_->streams[stream_];
+            const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+            nextFrame_ = av_rescale_q(ts - start, stream->time_base, AVRational{1, VORNEL_ENGINE_RATE});
+        } else {
+            nextFrame_ = skipTo_;
+        }
+    }
+    const int inSamples = frame ? frame->nb_samples : 0;
+    const int capacity = swr_get_out_samples(swr_, inSamples);
+    if (capacity <= 0)
+        return;
+    // Compact in place: the vector keeps its capacity, so steady decoding allocates nothing.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_ * 2));
+    pendingAt_ = 0;
+    const size_t kept = pending_.size();
+    pending_.resize(kept + static_cast<size_t>(capacity) * 2);
+    uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(pending_.data() + kept)};
+    const int produced = swr_convert(swr_, outPlanes, capacity,
+                                     frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
+                                     inSamples);
+    pending_.resize(kept + static_cast<size_t>(std::max(produced, 0)) * 2);
+}
+
+bool FfmpegSource::DecodeMore() {
+    while (true) {
+        const int received = avcodec_receive_frame(codec_, frame_);
+        if (received == 0) {
+            Convert(frame_);
+            av_frame_unref(frame_);
+            return true;
+        }
+        if (received == AVERROR_EOF) {
+            if (flushed_)
+                return false;
+            flushed_ = true;
+            Convert(nullptr); // what the resampler still holds
+            return true;
+        }
+        if (received != AVERROR(EAGAIN))
+            return false;
+        if (inputEnded_ || aborted_)
+            return false;
+        const int read = av_read_frame(format_, packet_);
+        if (read < 0) {
+            inputEnded_ = true;
+            avcodec_send_packet(codec_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            const int sent = avcodec_send_packet(codec_, packet_);
+            // A damaged packet is skipped; the rest of the file still plays.
+            (void)sent;
+        }
+        av_packet_unref(packet_);
+    }
+}
+
+int64_t FfmpegSource::Read(float* out, int64_t frames) {
+    int64_t written = 0;
+    while (written < frames) {
+        size_t available = pending_.size() / 2 - pendingAt_;
+        if (available == 0) {
+            if (!DecodeMore())
+                break;
+            continue;
+        }
+        if (skipTo_ >= 0) {
+            if (nextFrame_ < skipTo_) {
+                const size_t drop = static_cast<size_t>(std::min<int64_t>(skipTo_ - nextFrame_, available));
+                pendingAt_ += drop;
+                nextFrame_ += static_cast<int64_t>(drop);
+                continue;
+            }
+            skipTo_ = -1;
+        }
+        const size_t n = static_cast<size_t>(std::min<int64_t>(frames - written, available));
+        std::memcpy(out + written * 2, pending_.data() + pendingAt_ * 2, n * 2 * sizeof(float));
+        pendingAt_ += n;
+        nextFrame_ += static_cast<int64_t>(n);
+        written += static_cast<int64_t>(n);
+    }
+    return written;
+}
+
+bool FfmpegSource::Seek(int64_t frame) {
+    if (frame < 0)
+        return false;
+    if (lengthFrames_ >= 0 && frame > lengthFrames_)
+        frame = lengthFrames_;
+    const AVStream* stream = format_->streams[stream_];
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const int64_t ts = av_rescale_q(frame, AVRational{1, VORNEL_ENGINE_RATE}, stream->time_base) + start;
+    if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(format_, stream_, INT64_MIN, ts, INT64_MAX, 0) < 0)
+        return false;
+    avcodec_flush_buffers(codec_);
+    if (!SetUpResampler())
+        return false;
+    pending_.clear();
+    pendingAt_ = 0;
+    inputEnded_ = false;
+    flushed_ = false;
+    skipTo_ = frame;
+    needTimestamp_ = true;
+    return true;
+}
+
+int64_t FfmpegSource::FileBytes() const {
+    if (http_)
+        return http_->TotalBytes();
+    return fileBytes_;
+}
+
+int64_t FfmpegSource::DownloadedBytes() const {
+    if (http_)
+        return http_->DownloadedBytes();
+    return fileBytes_;
+}
+
+std::string FfmpegSource::Tag(const std::string& key) const {
+    if (http_) {
+        const std::string title = http_->IcyTitle();
+        const size_t dash = title.find(" - ");
+        if (key == "TITL" && !title.empty())
+            return dash == std::string::npos ? title : title.substr(dash + 3);
+        if (key == "ARTI" && dash != std::string::npos)
+            return title.substr(0, dash);
+        if (key == "GNRE" && !http_->IcyGenre().empty())
+            return http_->IcyGenre();
+        if (key == "ALBM" && !http_->IcyName().empty())
+            return http_->IcyName();
+    }
+    const char* name = MetadataKey(key);
+    if (!name)
+        return {};
+    const AVDictionaryEntry* entry = av_dict_get(format_->metadata, name, nullptr, 0);
+    if (!entry)
+        entry = av_dict_get(format_->streams[stream_]->metadata, name, nullptr, 0);
+    if (!entry && key == "YEAR") {
+        entry = av_dict_get(format_->metadata, "year", nullptr, 0);
+        if (!entry)
+            entry = av_dict_get(format_->streams[stream_]->metadata, "year", nullptr, 0);
+    }
+    return entry && entry->value ? std::string(entry->value) : std::string();
+}

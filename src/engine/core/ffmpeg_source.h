@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/http_reader.h"
+#include "engine/core/source.h"
+
+#include <memory>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVIOContext;
+struct AVPacket;
+struct AVFrame;
+struct SwrContext;
+
+// Any format FFmpeg knows (tracker modules through its libopenmpt demuxer), resampled to 44100 Hz
+// stereo float. Seeks are sample exact: after a container seek the decoder output is trimmed to the
+// asked frame by its time stamps.
+class FfmpegSource final : public Source {
+public:
+    // A local file, or an http/https address read through HttpReader. nullptr when it does not open.
+    static std::unique_ptr<FfmpegSource> Open(const char* pathOrUrl, bool isUrl, VornelAbortCheck abort,
+                                              void* abortUser);
+    ~FfmpegSource() override;
+    FfmpegSource(const FfmpegSource&) = delete;
+    FfmpegSource& operator=(const FfmpegSource&) = delete;
+
+    int64_t Read(float* out, int64_t frames) override;
+    bool Seek(int64_t frame) override;
+    int64_t LengthFrames() const override { return lengthFrames_; }
+    uint32_t SourceRate() const override { return sourceRate_; }
+    uint32_t SourceChannels() const override { return sourceChannels_; }
+    int64_t FileBytes() const override;
+    int64_t DownloadedBytes() const override;
+    std::string Tag(const std::string& key) const override;
+    void Abort() override;
+    bool IsModule() const { return isModule_; }
+
+private:
+    FfmpegSource() = default;
+    static int Interrupt(void* self);
+    bool OpenInput(const char* pathOrUrl, bool isUrl);
+    bool SetUpResampler();
+    // Decodes the next packet's worth into pending_. False at the end.
+    bool DecodeMore();
+    void Convert(const AVFrame* frame);
+
+    VornelAbortCheck abortCheck_ = nullptr;
+    void* abortUser_ = nullptr;
+    std::atomic<bool> aborted_{false};
+    std::unique_ptr<HttpReader> http_;
+    AVIOContext* avio_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int stream_ = -1;
+    bool isModule_ = false;
+    uint32_t sourceRate_ = 0;
+    uint32_t sourceChannels_ = 0;
+    int64_t lengthFrames_ = -1;
+    int64_t fileBytes_ = 0;
+
+    std::vector<float> pending_; // converted frames not yet handed out
+    size_t pendingAt_ = 0;       // in frames
+    int64_t nextFrame_ = 0;      // output frame index of pending_[pendingAt_]
+    int64_t skipTo_ = -1;        // after a seek: drop frames before this one
+    bool needTimestamp_ = false; // after a seek: take nextFrame_ from the next decoded frame
+    bool inputEnded_ = false;
+    bool flushed_ = false;
+};

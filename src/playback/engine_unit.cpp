@@ -1,0 +1,472 @@
+#include "playback/engine_unit.h"
+
+#include "core/name_helpers.h"
+#include "playback/eq_bands.h"
+
+#include <QFileInfo>
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+int AbortRequested(void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
+bool IsStreamAddress(const QString& name) {
+    return name.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           name.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+QString Utf8Tag(const VornelEngineCoreApi* core, VornelChannel* channel, const char* key) {
+    char buf[1024];
+    return core->tag_read(channel, key, buf, sizeof buf) ? QString::fromUtf8(buf) : QString();
+}
+} // namespace
+
+int RoundHalfEven(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return static_cast<int>(rounded);
+}
+
+TEngineUnit::TEngineUnit(const TEngineModules& modules) : modules_(modules), core_(modules.Core()) {
+    if (core_)
+        engine_ = core_->engine_create();
+}
+
+TEngineUnit::~TEngineUnit() {
+    if (!core_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (channel_)
+            core_->channel_free(channel_);
+        channel_ = nullptr;
+    }
+    if (engine_)
+        core_->engine_destroy(engine_);
+}
+
+void TEngineUnit::SetSoundFont(const QString& path) {
+    std::lock_guard lock(mutex_);
+    soundFont_ = path;
+}
+
+void TEngineUnit::SetCdDevice(const QString& device) {
+    std::lock_guard lock(mutex_);
+    cdDevice_ = device;
+}
+
+QString TEngineUnit::AddonOptions() const {
+    std::lock_guard lock(mutex_);
+    return QStringLiteral("SoundFont=%1\nCdDevice=%2").arg(soundFont_, cdDevice_);
+}
+
+QStringList TEngineUnit::EngineDeviceList() const {
+    QStringList names;
+    if (!engine_)
+        return names;
+    const int count = core_->device_name(engine_, -1, nullptr, 0);
+    for (int i = 0; i < count; ++i) {
+        char buf[512];
+        core_->device_name(engine_, i, buf, sizeof buf);
+        names << QString::fromUtf8(buf);
+    }
+    return names;
+}
+
+bool TEngineUnit::EngineInit(int device, int rate) {
+    if (!engine_)
+        return false;
+    core_->free_output(engine_);
+    const int count = core_->device_name(engine_, -1, nullptr, 0);
+    const int index = device >= 1 && device <= count ? device - 1 : -1;
+    const bool ok = core_->init(engine_, index, static_cast<uint32_t>(rate)) != 0;
+    core_->start(engine_);
+    return ok;
+}
+
+void TEngineUnit::EngineSetBuffer(int milliseconds) {
+    if (engine_)
+        core_->set_buffer(engine_, static_cast<uint32_t>(std::clamp(milliseconds, 1, 5000)));
+}
+
+TEngineUnit::TStream TEngineUnit::EngineCreateStream(const QString& name, uint32_t flags,
+                                                     const std::atomic<bool>* abort) const {
+    TStream stream;
+    if (!engine_ || name.isEmpty())
+        return stream;
+    VornelAbortCheck check = abort ? &AbortRequested : nullptr;
+    void* checkUser = const_cast<std::atomic<bool>*>(abort);
+    if (IsStreamAddress(name)) {
+        stream.handle = core_->stream_create_url(engine_, name.toUtf8().constData(), flags, check, checkUser);
+        stream.url = stream.handle != nullptr;
+        return stream;
+    }
+    const QFileInfo file(name);
+    if (!file.exists() || file.isDir())
+        return stream;
+    const QByteArray path = QFile::encodeName(name);
+    stream.handle = core_->stream_create_file(engine_, path.constData(), flags, check, checkUser);
+    if (!stream.handle) {
+        const QByteArray options = AddonOptions().toUtf8();
+        for (const TEngineModules::Addon& addon : modules_.Addons()) {
+            if (abort && abort->load())
+                break;
+            void* source = addon.api->source_open(path.constData(), options.constData());
+            if (!source)
+                continue;
+            stream.handle = core_->stream_create_source(engine_, addon.api->source_ops(), source, flags, 0);
+            if (stream.handle)
+                break;
+        }
+    }
+    if (stream.handle) {
+        VornelChannelInfo info{};
+        core_->channel_info(stream.handle, &info);
+        stream.mod = (info.flags & VORNEL_INFO_MOD) != 0;
+    }
+    return stream;
+}
+
+void TEngineUnit::StopLocked(bool free) {
+    if (cueMode_) {
+        if (channel_) {
+            core_->channel_pause(channel_);
+            core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, cue_.Index01));
+        }
+        cue_.OneFile = false; // the next CUE open reopens the file
+        return;
+    }
+    if (channel_) {
+        core_->channel_stop(channel_);
+        if (free) {
+            core_->channel_free(channel_);
+            channel_ = nullptr;
+            info_ = {};
+            urlChannel_ = modChannel_ = false;
+            eqHandles_.fill(0);
+        } else {
+            core_->channel_set_position(channel_, 0);
+        }
+    }
+    cue_.Length = 0;
+    cue_.Index01 = 0;
+    cue_.OneFile = false;
+}
+
+void TEngineUnit::AttachEqualizerLocked() {
+    for (size_t i = 0; i < kEqBands.size(); ++i) {
+        eqHandles_[i] = core_->fx_add_peq(channel_);
+        eqRecord_ = {kEqBands[i].center, kEqBands[i].bandwidth, eqGains_[i]};
+        core_->fx_set_peq(channel_, eqHandles_[i], &eqRecord_);
+    }
+}
+
+void TEngineUnit::ApplyVolumeLocked() {
+    if (!engine_)
+        return;
+    const float level = static_cast<float>(volume_) / 100.f;
+    if (outputVolume_) {
+        core_->set_output_volume(engine_, level);
+        if (channel_)
+            core_->channel_set_volume(channel_, 1.f);
+    } else {
+        // The master gain is ours, not the system mixer's: leaving it where the other mode put it
+        // would make the bar's level unreachable.
+        core_->set_output_volume(engine_, 1.f);
+        if (channel_)
+            core_->channel_set_volume(channel_, level);
+    }
+}
+
+bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort) {
+    {
+        std::lock_guard lock(mutex_);
+        if (abort && abort->load())
+            return false;
+        cueMode_ = false;
+        StopLocked(true);
+    }
+    // Opening a file or a server may take long: the lock stays free meanwhile.
+    TStream stream = EngineCreateStream(name, 0, abort);
+    std::lock_guard lock(mutex_);
+    if (abort && abort->load()) {
+        if (stream.handle)
+            core_->channel_free(stream.handle);
+        return false;
+    }
+    if (channel_) // another open finished first; the newest wins
+        core_->channel_free(channel_);
+    channel_ = stream.handle;
+    urlChannel_ = stream.url;
+    modChannel_ = stream.mod;
+    eqHandles_.fill(0);
+    info_ = {};
+    if (!channel_)
+        return false;
+    core_->channel_info(channel_, &info_);
+    if (eqOn_)
+        AttachEqualizerLocked();
+    ApplyVolumeLocked();
+    return true;
+}
+
+bool TEngineUnit::EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort) {
+    bool reopen;
+    {
+        std::lock_guard lock(mutex_);
+        reopen = !(cue.File_ == cue_.File_ && cue.OneFile && cue_.OneFile && channel_);
+    }
+    if (reopen && !EngineOpen(cue.File_, abort))
+        return false;
+    std::lock_guard lock(mutex_);
+    if (!channel_ || (abort && abort->load()))
+        return false;
+    if (cue.OneFile) {
+        core_->channel_pause(channel_);
+        cueMode_ = true;
+        core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, cue.Index01));
+    }
+    cue_ = cue;
+    return true;
+}
+
+void TEngineUnit::EnginePlay() {
+    std::lock_guard lock(mutex_);
+    if (channel_)
+        core_->channel_play(channel_);
+}
+
+void TEngineUnit::EnginePause(bool pause) {
+    std::lock_guard lock(mutex_);
+    if (!channel_)
+        return;
+    if (pause)
+        core_->channel_pause(channel_);
+    else
+        core_->channel_play(channel_);
+}
+
+void TEngineUnit::EngineStop(bool free) {
+    std::lock_guard lock(mutex_);
+    StopLocked(free);
+}
+
+int TEngineUnit::LengthLocked() const {
+    if (cueMode_)
+        return cue_.Length;
+    if (!channel_)
+        return 0;
+    const int64_t bytes = std::max<int64_t>(core_->channel_length(channel_), 0);
+    return RoundHalfEven(core_->bytes_to_seconds(channel_, bytes));
+}
+
+int TEngineUnit::PositionLocked() const {
+    if (!channel_)
+        return 0;
+    const int seconds = RoundHalfEven(core_->bytes_to_seconds(channel_, core_->channel_position(channel_)));
+    return cueMode_ ? RoundHalfEven(seconds - cue_.Index01) : seconds;
+}
+
+int TEngineUnit::EngineLength() const {
+    std::lock_guard lock(mutex_);
+    return LengthLocked();
+}
+
+int TEngineUnit::EnginePosition() const {
+    std::lock_guard lock(mutex_);
+    return PositionLocked();
+}
+
+void TEngineUnit::EngineSeek(int seconds) {
+    std::lock_guard lock(mutex_);
+    if (!channel_)
+        return;
+    const double target = cueMode_ ? seconds + cue_.Index01 : seconds;
+    core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, target));
+}
+
+bool TEngineUnit::EngineAtEnd() const {
+    std::lock_guard lock(mutex_);
+    if (!channel_)
+        return false;
+    if (cueMode_)
+        return PositionLocked() >= LengthLocked();
+    const int64_t length = core_->channel_length(channel_);
+    return length >= 0 && core_->channel_position(channel_) == length;
+}
+
+int TEngineUnit::EngineBitRate() const {
+    std::lock_guard lock(mutex_);
+    if (!channel_)
+        return 0;
+    const double seconds = core_->bytes_to_seconds(channel_, std::max<int64_t>(core_->channel_length(channel_), 0));
+    if (seconds <= 0)
+        return 0;
+    return RoundHalfEven(static_cast<double>(core_->channel_file_position(channel_, VORNEL_FILEPOS_END)) /
+                         (seconds * 125));
+}
+
+int TEngineUnit::EngineFrequency() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(info_.freq);
+}
+
+qint64 TEngineUnit::EngineFileSize() const {
+    std::lock_guard lock(mutex_);
+    return channel_ ? core_->channel_file_position(channel_, VORNEL_FILEPOS_END) : 0;
+}
+
+qint64 TEngineUnit::EngineLoaded() const {
+    std::lock_guard lock(mutex_);
+    if (!channel_)
+        return 0;
+    return core_->channel_file_position(channel_, urlChannel_ ? VORNEL_FILEPOS_DOWNLOAD : VORNEL_FILEPOS_END);
+}
+
+void TEngineUnit::EngineSetVolume(int value, bool outputVolume) {
+    std::lock_guard lock(mutex_);
+    volume_ = std::clamp(value, 0, 100);
+    outputVolume_ = outputVolume;
+    ApplyVolumeLocked();
+}
+
+void TEngineUnit::EngineEqualizer(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on) {
+        if (channel_) {
+            for (uint32_t handle : eqHandles_) // never two sets of filters on one channel
+                if (handle)
+                    core_->fx_remove(channel_, handle);
+            AttachEqualizerLocked();
+        }
+        eqOn_ = true;
+        return;
+    }
+    for (uint32_t& handle : eqHandles_) {
+        if (channel_ && handle)
+            core_->fx_remove(channel_, handle);
+        handle = 0;
+    }
+    eqOn_ = false;
+}
+
+void TEngineUnit::EngineSetBand(int band, int value) {
+    if (band < 1 || band > static_cast<int>(kEqBands.size()))
+        return;
+    const size_t i = static_cast<size_t>(band - 1);
+    std::lock_guard lock(mutex_);
+    const float gain = EqGainFromValue(std::clamp(value, 0, 30));
+    if (eqOn_ && channel_ && eqHandles_[i]) {
+        if (core_->fx_get_peq(channel_, eqHandles_[i], &eqRecord_)) {
+            eqRecord_.gain = gain;
+            core_->fx_set_peq(channel_, eqHandles_[i], &eqRecord_);
+        }
+    }
+    eqGains_[i] = gain;
+}
+
+bool TEngineUnit::EqualizerOn() const {
+    std::lock_guard lock(mutex_);
+    return eqOn_;
+}
+
+float TEngineUnit::BandGain(int band) const {
+    if (band < 1 || band > static_cast<int>(kEqBands.size()))
+        return 0.f;
+    std::lock_guard lock(mutex_);
+    return eqGains_[static_cast<size_t>(band - 1)];
+}
+
+bool TEngineUnit::HasChannel() const {
+    std::lock_guard lock(mutex_);
+    return channel_ != nullptr;
+}
+
+bool TEngineUnit::CueMode() const {
+    std::lock_guard lock(mutex_);
+    return cueMode_;
+}
+
+bool TEngineUnit::IsUrlChannel() const {
+    std::lock_guard lock(mutex_);
+    return urlChannel_;
+}
+
+bool TEngineUnit::IsModChannel() const {
+    std::lock_guard lock(mutex_);
+    return modChannel_;
+}
+
+TBaseInfo TEngineUnit::EngineFigures(VornelChannel* channel, bool nameRule, const QString& text) const {
+    TBaseInfo info;
+    info.Name = text;
+    if (!channel)
+        return info;
+    VornelChannelInfo channelInfo{};
+    core_->channel_info(channel, &channelInfo);
+    info.SampleRate = static_cast<qint32>(channelInfo.freq);
+    const double seconds = core_->bytes_to_seconds(channel, std::max<int64_t>(core_->channel_length(channel), 0));
+    if (seconds > 0)
+        info.BitRate = RoundHalfEven(static_cast<double>(core_->channel_file_position(channel, VORNEL_FILEPOS_END)) /
+                                     (seconds * 125));
+    info.Time = RoundHalfEven(seconds);
+    if (nameRule) {
+        const QString base = ExtractBaseName(text);
+        const qsizetype dash = base.indexOf(QLatin1Char('-'));
+        const QString before = dash > 0 ? base.left(dash) : QString();
+        const QString after = dash >= 0 ? base.mid(dash + 1) : base;
+        QString artist = Utf8Tag(core_, channel, "ARTI");
+        if (artist.isEmpty())
+            artist = before;
+        if (artist.isEmpty())
+            artist = QStringLiteral("Неизвестный артист ");
+        QString title = Utf8Tag(core_, channel, "TITL");
+        if (title.isEmpty())
+            title = after;
+        info.Name = artist + QStringLiteral("- ") + title;
+    }
+    return info;
+}
+
+TBaseInfo TEngineUnit::EngineStreamInfo(bool nameRule, const QString& text) const {
+    std::lock_guard lock(mutex_);
+    return EngineFigures(channel_, nameRule, text);
+}
+
+TBaseInfo TEngineUnit::EngineFileInfo(const QString& name) const {
+    const TStream stream = EngineCreateStream(name, VORNEL_CHANNEL_DECODE);
+    TBaseInfo info;
+    if (name.contains(QStringLiteral("://"))) {
+        info = EngineFigures(stream.handle, true, name);
+    } else {
+        info = EngineFigures(stream.handle, false, name);
+        info.Name = ExtractBaseName(name);
+    }
+    if (stream.handle)
+        core_->channel_free(stream.handle);
+    return info;
+}
+
+TExtTag TEngineUnit::EngineTagInfo(const QString& file) const {
+    const TStream stream = EngineCreateStream(file, VORNEL_CHANNEL_DECODE);
+    TExtTag tag;
+    if (!stream.handle)
+        return tag;
+    tag.title = Utf8Tag(core_, stream.handle, "TITL");
+    tag.artist = Utf8Tag(core_, stream.handle, "ARTI");
+    tag.album = Utf8Tag(core_, stream.handle, "ALBM");
+    tag.gener = Utf8Tag(core_, stream.handle, "GNRE");
+    tag.year = Utf8Tag(core_, stream.handle, "YEAR");
+    tag.comment = Utf8Tag(core_, stream.handle, "CMNT");
+    const TBaseInfo figures = EngineFigures(stream.handle, false, file);
+    tag.BitRate = figures.BitRate;
+    tag.Time = figures.Time;
+    tag.SampleRate = figures.SampleRate;
+    core_->channel_free(stream.handle);
+    return tag;
+}

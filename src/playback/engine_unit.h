@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/engine_abi.h"
+#include "playback/engine_loader.h"
+#include "playback/engine_records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+// The only road to the audio engine: the current channel and everything done to it. Called from the
+// interface thread and from the open worker; one mutex keeps its state consistent, and no call holds
+// it while a file or a server is being opened, so volume and equalizer calls never wait for an open.
+class TEngineUnit {
+public:
+    // A channel made by EngineCreateStream, with how it was made.
+    struct TStream {
+        VornelChannel* handle = nullptr;
+        bool mod = false;
+        bool url = false;
+    };
+
+    // modules must be loaded and outlive the unit.
+    explicit TEngineUnit(const TEngineModules& modules);
+    ~TEngineUnit(); // releases the channel and the output
+    TEngineUnit(const TEngineUnit&) = delete;
+    TEngineUnit& operator=(const TEngineUnit&) = delete;
+
+    // Add-on settings, used by the opens that follow: the General MIDI sound font (empty = the first
+    // of the system's default fonts that exists) and the CD device (empty = the default drive; a
+    // .cue/.bin image path works too).
+    void SetSoundFont(const QString& path);
+    void SetCdDevice(const QString& device);
+
+    // Output device names, engine device 1 first.
+    QStringList EngineDeviceList() const;
+    // Opens the output on device (1-based as listed; 0 or one beyond the list = the system default)
+    // and starts it whatever the result. True when the output opened.
+    bool EngineInit(int device, int rate);
+    // Clamped to 1..5000 ms; applies to channels created afterwards.
+    void EngineSetBuffer(int milliseconds);
+
+    // Tries, in order: an http:// or https:// address as a stream; for an existing file the core
+    // decoder, then each add-on. abort (may be null) ends a slow open early.
+    TStream EngineCreateStream(const QString& name, uint32_t flags, const std::atomic<bool>* abort = nullptr) const;
+    // The file or address becomes the current channel. With abort set before the channel is ready,
+    // nothing changes.
+    bool EngineOpen(const QString& name, const std::atomic<bool>* abort = nullptr);
+    // One CUE track becomes the current channel; a track of the single-file sheet already open only
+    // seeks.
+    bool EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort = nullptr);
+    void EnginePlay();
+    void EnginePause(bool pause);
+    void EngineStop(bool free);
+    int EngineLength() const;
+    int EnginePosition() const;
+    void EngineSeek(int seconds);
+    bool EngineAtEnd() const;
+    int EngineBitRate() const;
+    int EngineFrequency() const;
+    qint64 EngineFileSize() const;
+    qint64 EngineLoaded() const;
+    void EngineSetVolume(int value, bool outputVolume);
+
+    // Equalizer: ten peaking filters on the current channel.
+    void EngineEqualizer(bool on);
+    // band 1..10, value 0..30 (= 30 - slider position); gain = value - 15 dB.
+    void EngineSetBand(int band, int value);
+    bool EqualizerOn() const;
+    float BandGain(int band) const;
+
+    // Figures of channel (any channel of this unit's engine); with nameRule, Name is artist + "- " +
+    // title from the channel's tags, or from the parts of text's base name around its first dash.
+    TBaseInfo EngineFigures(VornelChannel* channel, bool nameRule, const QString& text) const;
+    // Figures of the current channel; with nameRule, Name is built from the tags or from text.
+    TBaseInfo EngineStreamInfo(bool nameRule, const QString& text) const;
+    // Figures through a decoding channel of its own.
+    TBaseInfo EngineFileInfo(const QString& name) const;
+    TExtTag EngineTagInfo(const QString& file) const;
+
+    bool HasChannel() const;
+    bool CueMode() const;
+    bool IsUrlChannel() const;
+    bool IsModChannel() const;
+    const VornelEngineCoreApi* Core() const { return core_; }
+    // Decode-only channels for tools: made and released by the caller through Core().
+    VornelEngine* Engine() const { return engine_; }
+
+private:
+    void StopLocked(bool free);
+    void AttachEqualizerLocked();
+    void ApplyVolumeLocked();
+    int PositionLocked() const;
+    int LengthLocked() const;
+    QString AddonOptions() const;
+
+    const TEngineModules& modules_;
+    const VornelEngineCoreApi* core_;
+    VornelEngine* engine_ = nullptr;
+
+    mutable std::mutex mutex_;
+    VornelChannel* channel_ = nullptr;
+    VornelChannelInfo info_{};
+    TCueStruct cue_;
+    bool cueMode_ = false;
+    bool urlChannel_ = false;
+    bool modChannel_ = false;
+    int volume_ = 100;
+    bool outputVolume_ = false;
+    bool eqOn_ = false;
+    std::array<uint32_t, 10> eqHandles_{};
+    std::array<float, 10> eqGains_{};
+    VornelPeqParams eqRecord_{};
+    QString soundFont_;
+    QString cdDevice_;
+};
+
+// Nearest integer, halves to the even neighbour.
+int RoundHalfEven(double value);

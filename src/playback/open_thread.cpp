@@ -1,0 +1,198 @@
+#include "playback/open_thread.h"
+
+#include "core/name_helpers.h"
+#include "playback/engine_unit.h"
+#include "playback/track_info.h"
+#include "playlist/cue_sheet.h"
+
+#include <QMetaObject>
+
+#include <condition_variable>
+#include <memory>
+
+TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options, TOpenHooks hooks)
+    : engine_(engine), lorvane_(lorvane), options_(options), hooks_(std::move(hooks)) {}
+
+TOpenThread::~TOpenThread() { Finish(); }
+
+QString TOpenThread::Rstr() const {
+    std::lock_guard lock(textMutex_);
+    return rstr_;
+}
+
+void TOpenThread::SetRunningText(const QString& text) {
+    std::lock_guard lock(textMutex_);
+    rstr_ = text;
+}
+
+void TOpenThread::Abandon() {
+    abandoned_ = true;
+    cancelOpen_ = true;
+}
+
+void TOpenThread::Finish() {
+    ended_ = true;
+    cancelOpen_ = true;
+    wait();
+}
+
+bool TOpenThread::OnInterface(const std::function<void()>& fn) {
+    if (!fn || Cancelled())
+        return false;
+    if (!hooks_.interfaceObject) {
+        fn();
+        return true;
+    }
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool started = false;
+        bool finished = false;
+        bool dropped = false;
+    };
+    auto handover = std::make_shared<Handover>();
+    QMetaObject::invokeMethod(
+        hooks_.interfaceObject,
+        [handover, fn, this] {
+            {
+                std::lock_guard lock(handover->mutex);
+                if (handover->dropped)
+                    return;
+                handover->started = true;
+            }
+            if (!Cancelled())
+                fn();
+            std::lock_guard lock(handover->mutex);
+            handover->finished = true;
+            handover->done.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(handover->mutex);
+    while (!handover->finished) {
+        if (!handover->started && Cancelled()) {
+            // The interface thread may be waiting for this worker: never wait for it then.
+            handover->dropped = true;
+            return false;
+        }
+        handover->done.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void TOpenThread::run() {
+    EndOpen = false;
+    OpOk = false;
+    if (!Item)
+        return;
+    OnInterface(hooks_.repaintList);
+    if (Item->CUEFlag)
+        OpenCueEntry();
+    else if (Item->VKFlag)
+        OpenVkEntry();
+    else
+        OpenPlainEntry();
+    if (Cancelled())
+        return;
+
+    SetRunningText(QString());
+    if (hooks_.isLoggedIn && hooks_.isLoggedIn()) {
+        if (options_.TranslateName && options_.VKLogin && hooks_.setVkStatus)
+            hooks_.setVkStatus(*Item);
+        if (Item->VKFlag && options_.OutText && options_.VKLogin && hooks_.getLyrics) {
+            const QStringList lines = hooks_.getLyrics(Item->lyrics_id);
+            if (lines.isEmpty()) {
+                SetRunningText(Item->Name);
+            } else {
+                QString joined;
+                for (const QString& line : lines)
+                    joined += QStringLiteral(" ") + line;
+                SetRunningText(Item->Name + QStringLiteral(" [") + joined + QStringLiteral("]"));
+            }
+        }
+    }
+    if (Cancelled())
+        return;
+    EndOpen = true;
+    OnInterface([this] {
+        if (hooks_.completion)
+            hooks_.completion(this);
+    });
+}
+
+void TOpenThread::OpenCueEntry() {
+    const std::optional<qint64> startMs = CueTimeToMs(Item->Index01);
+    if (!startMs)
+        return; // a broken start stamp: the open fails
+    const int startSeconds = RoundHalfEven(static_cast<double>(*startMs) / 1000.0);
+    qint32 time = Item->time;
+    if (time == 0) {
+        // The last track of a sheet: the rest of the file after its start.
+        const TBaseInfo file = engine_.EngineFileInfo(Item->filename);
+        time = file.Time - startSeconds;
+    }
+    TCueStruct cue;
+    cue.File_ = Item->filename;
+    cue.Length = time;
+    cue.Index01 = startSeconds;
+    cue.OneFile = Item->OneFile;
+    const bool ok = engine_.EngineOpenCue(cue, &cancelOpen_);
+    if (Cancelled())
+        return;
+    OpOk = ok;
+    const bool fill = ok && Item->InfoUpdt;
+    const int length = fill && !Item->OneFile ? engine_.EngineLength() : time;
+    const int freq = fill ? engine_.EngineFrequency() : 0;
+    const int rate = fill ? engine_.EngineBitRate() : 0;
+    OnInterface([&] {
+        Item->time = length;
+        if (fill) {
+            Item->Freq = freq;
+            Item->BitRate = rate;
+            Item->InfoUpdt = false;
+        }
+    });
+}
+
+void TOpenThread::OpenVkEntry() {
+    bool ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
+    if (!ok && options_.VKLogin && !Cancelled()) {
+        OnInterface(hooks_.renewVkLinks);
+        ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
+    }
+    if (Cancelled())
+        return;
+    OpOk = ok;
+    if (!ok || !Item->InfoUpdt)
+        return;
+    const TBaseInfo info = engine_.EngineStreamInfo(true, Item->filename);
+    const bool takeName = options_.ReadFromTeg && options_.VKReadFromTeg;
+    OnInterface([&] {
+        if (takeName)
+            Item->Name = info.Name;
+        Item->time = info.Time;
+        Item->Freq = info.SampleRate;
+        Item->BitRate = info.BitRate;
+        Item->InfoUpdt = false;
+    });
+}
+
+void TOpenThread::OpenPlainEntry() {
+    const bool ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
+    if (Cancelled())
+        return;
+    OpOk = ok;
+    if (!ok || !Item->InfoUpdt)
+        return;
+    const TBaseInfo info = Item->filename.contains(QStringLiteral("://"))
+                               ? engine_.EngineStreamInfo(true, Item->filename)
+                               : GetTrackInfo(engine_, lorvane_, Item->filename);
+    const bool takeName = options_.ReadFromTeg;
+    OnInterface([&] {
+        if (takeName)
+            Item->Name = info.Name;
+        Item->time = info.Time;
+        Item->Freq = info.SampleRate;
+        Item->BitRate = info.BitRate;
+        Item->InfoUpdt = false;
+    });
+}

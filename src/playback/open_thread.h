@@ -1,0 +1,88 @@
+#pragma once
+
+#include "playlist/track_data.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class TEngineUnit;
+class TLorvaneBinding;
+class TOpenThread;
+
+// Options of the settings store the worker reads.
+struct TOpenOptions {
+    bool ReadFromTeg = true;     // take the display name from the tags
+    bool VKReadFromTeg = false;  // ... for VK entries too
+    bool VKLogin = false;        // VK interaction on
+    bool TranslateName = false;  // the track title becomes the user's VK status
+    bool OutText = false;        // lyrics in the running string
+};
+
+// What the worker asks of the player. Hooks marked "interface" run on interfaceObject's thread while
+// the worker waits; the others run on the worker. Any hook may be empty.
+struct TOpenHooks {
+    QObject* interfaceObject = nullptr; // null: "interface" hooks run on the worker (tests)
+    std::function<void()> repaintList;  // interface
+    // interface: with the watchdog paused, log in when needed and renew the followed list's VK links.
+    std::function<void()> renewVkLinks;
+    std::function<bool()> isLoggedIn;                       // worker
+    std::function<void(const TTrackData&)> setVkStatus;     // worker; keeps the old status for the exit
+    std::function<QStringList(const QString&)> getLyrics;   // worker: lyrics_id to lines
+    std::function<void(TOpenThread*)> completion;           // interface: the completion step
+};
+
+// Opens one playlist entry as the current channel without blocking the windows, fills in the entry's
+// missing figures and hands over to the completion step. One at a time: the player finishes the last
+// worker before it starts the next.
+//
+// Two ways to end one early. Finish() (a new open replaces this one): the worker stops at its next
+// step, skips the completion step and is waited for. Abandon() (the open watchdog fired and ran the
+// completion step itself): from then on nothing the worker does has any effect - it opens no
+// channel, writes no figure and calls no hook.
+class TOpenThread : public QThread {
+public:
+    TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options, TOpenHooks hooks);
+    ~TOpenThread() override; // Finish()
+
+    PTrackData Item = nullptr;
+    bool pause = false;
+    int Startpos = 0; // percent of the track
+    std::atomic<bool> OpOk{false};
+    std::atomic<bool> EndOpen{false};
+    // Running string text; empty = the entry's name. Safe from any thread.
+    QString Rstr() const;
+
+    void Abandon();
+    bool Abandoned() const { return abandoned_; }
+    // Asks the worker to end, then waits for it. Interface hooks it has not started yet are dropped,
+    // so the interface thread may call this without deadlock.
+    void Finish();
+
+protected:
+    void run() override;
+
+private:
+    bool Cancelled() const { return abandoned_ || ended_; }
+    // Runs fn on the interface thread and waits; false when it was dropped because the worker ended.
+    bool OnInterface(const std::function<void()>& fn);
+    void OpenCueEntry();
+    void OpenVkEntry();
+    void OpenPlainEntry();
+    void SetRunningText(const QString& text);
+
+    TEngineUnit& engine_;
+    TLorvaneBinding* lorvane_;
+    const TOpenOptions options_;
+    const TOpenHooks hooks_;
+    std::atomic<bool> abandoned_{false};
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> cancelOpen_{false}; // handed to the engine unit's opens
+    mutable std::mutex textMutex_;
+    QString rstr_;
+};
