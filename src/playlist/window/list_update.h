@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+// The busy window: a small shaped, half-transparent animation shown while a long list operation
+// runs. While it shows, the registered windows (the player's main, playlist, equalizer and VK
+// windows) are disabled. Shows nest: the windows come back only when the outermost show closes.
+class TList_Update : public QWidget {
+    Q_OBJECT
+public:
+    explicit TList_Update(QWidget* parent = nullptr);
+
+    // Windows disabled while busy; a window that goes away is forgotten by itself.
+    void RegisterWindow(QWidget* window);
+
+    void ShowBusy();
+    void CloseBusy();
+    bool IsBusy() const { return FDepth > 0; }
+    int Frame() const { return FFrame; }
+    bool FirstShow() const { return FFirstShow; }
+
+    // Callers centre the window for their work and put it back at its designed place afterwards.
+    void CentreOnScreen();
+    void RestorePlace();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void NextFrame();
+
+    QList<QPointer<QWidget>> FWindows;
+    QList<QPointer<QWidget>> FDisabled;
+    QTimer FTimer;
+    QImage FImage;
+    QPoint FDesignPlace;
+    int FFrame = 1;
+    int FDepth = 0;
+    bool FFirstShow = true;
+};
+
+// Shows the busy window for the life of the scope; a null window is allowed and does nothing.
+class TBusyScope {
+public:
+    explicit TBusyScope(TList_Update* window);
+    ~TBusyScope();
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    QPointer<TList_Update> FWindow;
+};

@@ -1,0 +1,862 @@
+#include "playlist/window/play_list.h"
+
+#include "core/app_folders.h"
+#include "core/name_helpers.h"
+#include "playlist/window/cue_info.h"
+#include "playlist/window/event_pump.h"
+#include "playlist/window/file_drops.h"
+#include "playlist/window/list_open.h"
+#include "playlist/window/list_teg.h"
+#include "playlist/window/list_update.h"
+#include "playlist/window/net_open_dlg.h"
+#include "playlist/window/playlist_names.h"
+#include "playlist/window/save_naming.h"
+#include "playlist/window/track_info_kind.h"
+#include "playlist/window/window_drag.h"
+#include "skin/img_button.h"
+#include "skin/img_form_resizer.h"
+#include "skin/img_track_bar.h"
+#include "skin/list_painting.h"
+#include "skin/skin.h"
+#include "skin/skin_layout.h"
+
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+const char* const ButtonHints[8] = {
+    "Добавить в список", "Удалить из списка", "Настройки",     "Повторять все [вкл]",
+    "В избранное",       "Случайный выбор [вкл]", "Закрыть", "Список",
+};
+
+TPlaylistDesign DesignPlaces() {
+    TPlaylistDesign design;
+    design.Resizer = SkinLayout::PlaylistResizer;
+    design.List = SkinLayout::PlaylistList;
+    design.ScrollBar = SkinLayout::PlaylistScrollBar;
+    design.Search = SkinLayout::PlaylistSearch;
+    design.CloseButton = SkinLayout::PlaylistClose;
+    for (int i = 0; i < 6; ++i)
+        design.Buttons[i] = SkinLayout::PlaylistButton(i);
+    design.ListButton = SkinLayout::PlaylistListButton;
+    return design;
+}
+
+} // namespace
+
+TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), FPrompts(prompts),
+      FPump(std::make_unique<TEventPump>()), FList(new TImgPlayList(this)), FOpener(FList->Model()),
+      FSavedLists(QString()) {
+    setObjectName(QStringLiteral("Play_List"));
+    setWindowTitle(QStringLiteral("Play_List"));
+    if (!FPrompts) {
+        FOwnPrompts = std::make_unique<TDialogPrompts>();
+        FPrompts = FOwnPrompts.get();
+    }
+    setAcceptDrops(true);
+    resize(SkinLayout::PlaylistSize);
+
+    TEventPump* pump = FPump.get();
+    Model().SetOnYield([pump] { (*pump)(); });
+    FOpener.SetYield([pump] { (*pump)(); });
+    FOpener.SetAskOpenMode([this] { return OpenDialog()->Ask(); });
+    FOpener.SetOfferSaveCurrent([this] { OfferSaveCurrent(); });
+
+    BuildControls();
+    BuildMenus();
+    RunLayout();
+}
+
+TPlay_List::~TPlay_List() {
+    // The opener's callbacks point into this window; the list model goes with the list control.
+    Model().SetOnYield({});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+void TPlay_List::BuildControls() {
+    FList->setParent(this);
+    connect(FList, &TImgPlayList::Clicked, this, [this] { ListClick(true); });
+    connect(FList, &TImgPlayList::DoubleClicked, this, [this] { ListDoubleClick(true); });
+    connect(FList, &TImgPlayList::KeyDown, this, &TPlay_List::KeyDown);
+    connect(FList, &TImgPlayList::KeyUp, this, &TPlay_List::KeyUp);
+    connect(FList, &TImgPlayList::Changed, this, &TPlay_List::UpdateScrollBar);
+
+    for (int i = 0; i < 8; ++i) {
+        auto* button = new TImgButton(this);
+        button->setObjectName(QStringLiteral("ImgButton%1").arg(i + 1));
+        button->setToolTip(QString::fromUtf8(ButtonHints[i]));
+        FButtons[i] = button;
+    }
+    FButtons[3]->UseAsCheckBox = true;
+    FButtons[4]->UseAsCheckBox = true;
+    FButtons[5]->UseAsCheckBox = true;
+    connect(FButtons[0], &TImgButton::clicked, this, [this] {
+        emit FollowMainList();
+        FAddMenu->popup(FButtons[0]->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(FButtons[1], &TImgButton::clicked, this,
+            [this] { FDeleteMenu->popup(FButtons[1]->mapToGlobal(QPoint(0, 0))); });
+    connect(FButtons[2], &TImgButton::clicked, this, &TPlay_List::OptionsRequested);
+    connect(FButtons[3], &TImgButton::clicked, this, &TPlay_List::RepeatAllClick);
+    connect(FButtons[4], &TImgButton::clicked, this, &TPlay_List::FavouriteClick);
+    connect(FButtons[5], &TImgButton::clicked, this, &TPlay_List::RandomClick);
+    connect(FButtons[6], &TImgButton::clicked, this, [this] {
+        FSearch->clear();
+        emit CloseRequested();
+    });
+    connect(FButtons[7], &TImgButton::clicked, this, [this] {
+        emit FollowMainList();
+        if (FVKEnabled)
+            emit VKUsersMenuNeeded();
+        FListMenu->popup(FButtons[7]->mapToGlobal(QPoint(0, 0)));
+    });
+
+    FSearch = new QLineEdit(this);
+    FSearch->setObjectName(QStringLiteral("Edit1"));
+    FSearch->setToolTip(QStringLiteral("Быстрый поиск"));
+    FSearch->setPlaceholderText(QStringLiteral("Поиск"));
+    FSearch->setFrame(false);
+    FSearch->installEventFilter(this);
+
+    FScrollBar = new TImgTrackBar(this);
+    FScrollBar->setObjectName(QStringLiteral("ImgTrackBar1"));
+    FScrollBar->SetOrientation(trVertical);
+    FScrollBar->SetMin(0);
+    FScrollBar->SetMax(100);
+    connect(FScrollBar, &TImgTrackBar::mousePressed, this,
+            [this](Qt::MouseButton, const QPoint&) { FScrollBar->SetPosition(FList->PosScroll()); });
+    connect(FScrollBar, &TImgTrackBar::mouseMoved, this, [this](const QPoint&) {
+        if (FScrollBar->DOWN())
+            FList->SetPosScroll(FScrollBar->Position());
+    });
+    connect(FScrollBar, &TImgTrackBar::mouseReleased, this,
+            [this](Qt::MouseButton, const QPoint&) { FList->SetPosScroll(FScrollBar->Position()); });
+    connect(FList, &TImgPlayList::ScrollChanged, this, [this](int row) {
+        if (!FScrollBar->DOWN())
+            FScrollBar->SetPosition(row);
+    });
+
+    FResizer = new TimgFormResizer(this);
+    FResizer->setObjectName(QStringLiteral("imgFormResizer1"));
+    connect(FResizer, &TimgFormResizer::OnResizeEnd, this, &TPlay_List::RunLayout);
+}
+
+QMenu* TPlay_List::MakeEntryMenu(QMenu* parent, const QString& caption) {
+    // Each entry carries copies of the template's three actions.
+    auto* entry = new QMenu(caption, parent);
+    entry->addAction(QStringLiteral("Добавить к текущему"));
+    entry->addAction(QStringLiteral("Вместо текущего"));
+    entry->addAction(QStringLiteral("Удалить"));
+    parent->addMenu(entry);
+    return entry;
+}
+
+int TPlay_List::EntryIndex(QMenu* owner, QAction* action) const {
+    const QList<QAction*> entries = owner->actions();
+    return static_cast<int>(entries.indexOf(action));
+}
+
+void TPlay_List::BuildMenus() {
+    FAddMenu = new QMenu(this);
+    FAddMenu->addAction(QStringLiteral("Файл"), this, &TPlay_List::AddFilesClick);
+    FAddMenu->addAction(QStringLiteral("Директория"), this, &TPlay_List::AddFolderClick);
+    FAddMenu->addAction(QStringLiteral("VK"), this, &TPlay_List::VKMusicRequested);
+    FAddMenu->addAction(QStringLiteral("URL"), this, &TPlay_List::AddUrlClick);
+
+    FDeleteMenu = new QMenu(this);
+    FDeleteMenu->addAction(QStringLiteral("Все"), this, &TPlay_List::DeleteAllClick);
+    FDeleteMenu->addAction(QStringLiteral("Выделеный"), this, &TPlay_List::DeleteSelectedClick);
+    FDeleteMenu->addAction(QStringLiteral("Остальные"), this, &TPlay_List::DeleteOthersClick);
+
+    FListMenu = new QMenu(this);
+    FListMenu->addAction(QStringLiteral("Открыть список"), this, &TPlay_List::OpenListClick);
+    FListMenu->addAction(QStringLiteral("Сохранить список"), this, &TPlay_List::SaveListClick);
+    FListMenu->addAction(QStringLiteral("Заголовок списка"), this, &TPlay_List::ListHeaderClick);
+    FListMenu->addAction(QStringLiteral("Перемешать список"), this, &TPlay_List::ShuffleClick);
+    QMenu* library = FListMenu->addMenu(QStringLiteral("Библиотека"));
+    FVKUsersMenu = library->addMenu(QStringLiteral("Пользователи VK"));
+    FMyListsMenu = library->addMenu(QStringLiteral("Мои списки"));
+
+    FContextMenu = new QMenu(this);
+    FContextMenu->addAction(QStringLiteral("Информация"), this, [this] { ShowTrackInfo(Selected()); });
+    FContextMenu->addAction(QStringLiteral("Добавить"), this, &TPlay_List::AddFilesClick);
+    FContextMenu->addAction(QStringLiteral("Удалить"), this, &TPlay_List::DeleteSelectedClick);
+    FContextMenu->addAction(QStringLiteral("Очистить"), this, &TPlay_List::DeleteAllClick);
+    FContextMenu->addAction(QStringLiteral("Перемешать"), this, &TPlay_List::ShuffleClick);
+    FDownloadAction = FContextMenu->addAction(QStringLiteral("Скачать "), this, [this] {
+        if (PTrackData track = Selected())
+            emit DownloadRequested(track);
+    });
+    FAddToVKAction = FContextMenu->addAction(QStringLiteral("Добавить в аудиозаписи ВК "), this, [this] {
+        if (PTrackData track = Selected())
+            emit AddToVKRequested(track);
+    });
+    FContextMenu->addAction(QStringLiteral("Заголовок списка"), this, &TPlay_List::ListHeaderClick);
+    FContextMenu->addAction(QStringLiteral("Добавить этот список в библиотеку"), this,
+                            &TPlay_List::AddToLibraryClick);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services and settings
+
+void TPlay_List::SetBusyWindow(TList_Update* busy) {
+    FBusy = busy;
+    if (busy)
+        busy->RegisterWindow(this);
+}
+
+void TPlay_List::SetUrlDialog(TNet_OpenDLG* dialog) {
+    if (FUrlDialog)
+        disconnect(FUrlDialog, nullptr, this, nullptr);
+    FUrlDialog = dialog;
+    if (dialog)
+        connect(dialog, &TNet_OpenDLG::LinkAdded, this, &TPlay_List::AddUrl);
+}
+
+TList_TEG* TPlay_List::HeaderEditor() {
+    if (!FHeaderEditor)
+        FHeaderEditor = new TList_TEG(this);
+    return FHeaderEditor;
+}
+
+TList_Open* TPlay_List::OpenDialog() {
+    if (!FOpenDialog)
+        FOpenDialog = new TList_Open(this);
+    return FOpenDialog;
+}
+
+void TPlay_List::SetSavedListsFolder(const QString& folder) {
+    FSavedLists = TSavedLists(folder);
+    FSavedLists.Scan();
+    RebuildMyListsMenu();
+}
+
+void TPlay_List::SetVKState(bool enabled, bool signedIn, const QString& userId) {
+    FVKEnabled = enabled;
+    FVKSignedIn = signedIn;
+    FVKUserId = userId;
+}
+
+bool TPlay_List::RepeatAll() const { return FButtons[3]->Checked(); }
+void TPlay_List::SetRepeatAll(bool on) {
+    FButtons[3]->SetChecked(on);
+    FButtons[3]->setToolTip(on ? QStringLiteral("Повторять все [выкл]") : QStringLiteral("Повторять все [вкл]"));
+}
+bool TPlay_List::RandomOrder() const { return FButtons[5]->Checked(); }
+void TPlay_List::SetRandomOrder(bool on) {
+    FButtons[5]->SetChecked(on);
+    FButtons[5]->setToolTip(on ? QStringLiteral("Случайный выбор [выкл]") : QStringLiteral("Случайный выбор [вкл]"));
+}
+
+TImgButton* TPlay_List::Button(int number) const {
+    return number >= 1 && number <= 8 ? FButtons[number - 1] : nullptr;
+}
+
+PTrackData TPlay_List::Selected() const { return FList->Model().GetItem_(FList->ItemIndex()); }
+
+// ---------------------------------------------------------------------------------------------
+// Skin and layout
+
+bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
+    const QImage& back = skin.Image(spListBack);
+    const QImage& over = skin.Image(spListOver);
+    if (back.isNull() || over.isNull())
+        return false;
+    FPieces = skin.ListPieces.IsValid() ? skin.ListPieces : CutListBackground(back);
+    FHasSkin = true;
+    const QSize designSize(back.width(), over.height());
+    FResizer->MinWidth = designSize.width();
+    FResizer->MinHeight = designSize.height();
+    FScrollBar->SetSliderNR(skin.Image(spListSlider));
+    FScrollBar->SetSliderMV(skin.Image(spListSlider));
+    FScrollBar->SetSliderDW(skin.Image(spListSliderDown));
+
+    const QRect listPlace = SkinLayout::PlaylistList;
+    const QRect searchPlace = SkinLayout::PlaylistSearch;
+    const QPoint listProbe = listPlace.topLeft() + QPoint(4, 4);
+    const QPoint searchProbe = searchPlace.topLeft() + QPoint(4, 4);
+    const QColor listColor = back.valid(listProbe) ? QColor(back.pixel(listProbe)) : QColor(Qt::white);
+    FList->SetLook(ListLookFromSkin(skin, listColor));
+    if (back.valid(searchProbe)) {
+        QPalette palette = FSearch->palette();
+        palette.setColor(QPalette::Base, QColor(back.pixel(searchProbe)));
+        palette.setColor(QPalette::Text, QColor(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
+                                                (skin.Fonts.TNR.Color >> 16) & 0xff));
+        FSearch->setPalette(palette);
+    }
+
+    // The buttons cut their looks from the design image at the design places; the window then
+    // takes the size it had.
+    const QSize wanted = size();
+    resize(designSize);
+    RunLayout();
+    for (TImgButton* button : FButtons) {
+        button->SetMain(back);
+        button->SetOver(over);
+    }
+    FScrollBar->SetMain(FBackground);
+    FScrollBar->SetOver(FBackground);
+    resize(wanted.expandedTo(designSize));
+    RunLayout();
+    return true;
+}
+
+void TPlay_List::ComposeBackground() {
+    if (!FHasSkin) {
+        FBackground = QImage(size(), QImage::Format_ARGB32);
+        FBackground.fill(QColor(36, 38, 48));
+        clearMask();
+        return;
+    }
+    FBackground = ComposeListBackground(FPieces, width(), height());
+    // The key colour of the design image marks what is not part of the window.
+    const QRgb key = FPieces.Design.pixel(0, 0);
+    QImage opaque = FBackground.convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = opaque.createMaskFromColor(key | 0xff000000u, Qt::MaskOutColor);
+    setMask(QBitmap::fromImage(mask));
+}
+
+void TPlay_List::RunLayout() {
+    const TPlaylistLayout layout = ComputePlaylistLayout(DesignPlaces(), size());
+    ComposeBackground();
+    FResizer->setGeometry(layout.Resizer);
+    FList->setGeometry(layout.List);
+    FScrollBar->setGeometry(layout.ScrollBar);
+    // The search box keeps its distance from the bottom edge, below the growing list.
+    QRect search = layout.Search;
+    search.moveTop(height() - (SkinLayout::PlaylistSize.height() - SkinLayout::PlaylistSearch.top()));
+    FSearch->setGeometry(search);
+    FButtons[6]->setGeometry(layout.CloseButton);
+    for (int i = 0; i < 6; ++i)
+        FButtons[i]->setGeometry(layout.Buttons[i]);
+    FButtons[7]->setGeometry(layout.ListButton);
+    if (FHasSkin)
+        FScrollBar->SetMain(FBackground);
+    UpdateScrollBar();
+    update();
+}
+
+void TPlay_List::UpdateScrollBar() {
+    FScrollBar->SetMax(std::max(0, FList->MaxScroll()));
+    FScrollBar->SetPosition(FList->PosScroll());
+}
+
+void TPlay_List::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, FBackground);
+}
+
+void TPlay_List::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!FResizer->Resizing())
+        RunLayout();
+}
+
+void TPlay_List::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FList->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and adding
+
+void TPlay_List::Add_Item(std::unique_ptr<TTrackData> item) { FOpener.Add_Item(std::move(item)); }
+
+void TPlay_List::Open_(const QString& name, bool readPl) {
+    emit FollowMainList();
+    FOpener.Open_(name, readPl);
+}
+
+void TPlay_List::AfterAdd() {
+    FOpener.AfterAdd();
+    FList->MakeVisible(FList->ItemIndex());
+    UpdateScrollBar();
+}
+
+void TPlay_List::AddFilesClick() {
+    emit FollowMainList();
+    const QStringList files = FPrompts->OpenFiles(this, AudioOpenFilter(), true);
+    if (!files.isEmpty())
+        AddFiles(files);
+}
+
+void TPlay_List::AddFiles(const QStringList& files) {
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        const bool single = files.size() == 1;
+        for (const QString& file : files) {
+            (*FPump)();
+            FOpener.Open_(file, single);
+        }
+    }
+    AfterAdd();
+}
+
+void TPlay_List::AddFolderClick() {
+    emit FollowMainList();
+    const QString folder = FPrompts->BrowseFolder(this);
+    if (!folder.isEmpty())
+        AddFolder(folder);
+}
+
+void TPlay_List::AddFolder(const QString& folder) {
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        FOpener.OpenFolder(folder);
+    }
+    AfterAdd();
+}
+
+void TPlay_List::OpenListClick() {
+    emit FollowMainList();
+    const QStringList files = FPrompts->OpenFiles(this, ListOpenFilter(), false);
+    if (files.isEmpty())
+        return;
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        FOpener.Open_(files.first(), true);
+    }
+    AfterAdd();
+}
+
+void TPlay_List::AddUrlClick() {
+    if (!FUrlDialog)
+        SetUrlDialog(new TNet_OpenDLG(this));
+    FUrlDialog->show();
+    FUrlDialog->raise();
+    FUrlDialog->activateWindow();
+}
+
+void TPlay_List::AddUrl(const QString& link) {
+    std::unique_ptr<TTrackData> track = MakeStreamTrack(link);
+    if (!track)
+        return;
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    FOpener.Add_Item(std::move(track));
+    AfterAdd();
+}
+
+void TPlay_List::DropNames(const QStringList& names, bool viaMainWindow) {
+    if (names.isEmpty())
+        return;
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        FOpener.OpenDropped(names);
+    }
+    if (!FOpener.Grew())
+        return;
+    AfterAdd();
+    if (viaMainWindow)
+        ListDoubleClick(true);
+}
+
+void TPlay_List::OpenFromParamStr(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return;
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        FOpener.OpenArguments(arguments);
+    }
+    if (!FOpener.Grew())
+        return;
+    AfterAdd();
+    if (FOpenFromParams && CdataList.isEmpty())
+        ListDoubleClick(true);
+}
+
+void TPlay_List::OpenFromCdataList() {
+    const QStringList names = CdataList;
+    CdataList.clear();
+    if (names.isEmpty())
+        return;
+    emit FollowMainList();
+    FOpener.BeginCommand();
+    {
+        TBusyScope busy(FBusy);
+        FOpener.OpenArguments(names);
+    }
+    if (!FOpener.Grew())
+        return;
+    AfterAdd();
+    if (FOpenFromParams)
+        ListDoubleClick(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TPlay_List::ListClick(bool withSender) {
+    if (withSender)
+        emit FollowMainList();
+    const PTrackData track = Selected();
+    if (track && track->InBest != FButtons[4]->Checked())
+        FButtons[4]->SetChecked(track->InBest);
+}
+
+void TPlay_List::ListDoubleClick(bool withSender) {
+    TPlayListModel& model = Model();
+    if (model.Count() == 0)
+        return;
+    if (!model.GetItem_(model.ItemIndex()))
+        FList->SetItemIndex(0);
+    const int selected = model.ItemIndex();
+    if (withSender)
+        emit PlayRequested(model.GetItem_(selected));
+    model.SetPlayedIndex(selected);
+}
+
+void TPlay_List::DeleteAllClick() {
+    Model().Clear();
+    UpdateScrollBar();
+}
+
+void TPlay_List::DeleteSelectedClick() {
+    const int selected = FList->ItemIndex();
+    if (selected < 0)
+        return;
+    Model().DelItem_(selected);
+    // The row that moved up into the deleted one's place is selected, as a list box does.
+    FList->SetItemIndex(std::min(selected, Model().Count() - 1));
+    UpdateScrollBar();
+}
+
+void TPlay_List::DeleteOthersClick() {
+    const int selected = FList->ItemIndex();
+    if (selected < 0)
+        return;
+    Model().DelAllUnclSel(selected);
+    FList->SetItemIndex(0);
+    UpdateScrollBar();
+}
+
+void TPlay_List::ShuffleClick() {
+    {
+        TBusyScope busy(FBusy);
+        Model().RegenList();
+    }
+    FList->SetItemIndex(Model().PlayedIndex());
+}
+
+void TPlay_List::FavouriteClick() {
+    const int selected = FList->ItemIndex();
+    const PTrackData track = Model().GetItem_(selected);
+    if (!track)
+        return;
+    // The button switches after this handler: its new state is the opposite of the present one.
+    track->InBest = !FButtons[4]->Checked();
+    Model().AddBest(selected);
+    FList->update();
+}
+
+void TPlay_List::RepeatAllClick() {
+    FButtons[3]->setToolTip(FButtons[3]->Checked() ? QStringLiteral("Повторять все [вкл]")
+                                                   : QStringLiteral("Повторять все [выкл]"));
+}
+
+void TPlay_List::RandomClick() {
+    FButtons[5]->setToolTip(FButtons[5]->Checked() ? QStringLiteral("Случайный выбор [вкл]")
+                                                   : QStringLiteral("Случайный выбор [выкл]"));
+}
+
+void TPlay_List::SaveListClick() {
+    const TvnPlayList header = Model().ListHeader();
+    int filterIndex = 0;
+    const QString chosen = FPrompts->SaveFile(this, SafeFileName(header.Name), filterIndex);
+    if (chosen.isEmpty())
+        return;
+    if (filterIndex == 1) {
+        if (Model().HasCUE()) {
+            FPrompts->Warning(this, QStringLiteral("Невозможно сохранить список в данном формате."));
+            return;
+        }
+        Model().VNPL_Save(M3uSavePath(chosen), header, TPlayListFormat::M3U);
+        return;
+    }
+    TList_TEG* editor = HeaderEditor();
+    editor->OpenParams = LTG_Write;
+    editor->FileName = VnplEditorName(chosen);
+    editor->List_Header = header;
+    if (editor->ShowModal() != QDialog::Accepted)
+        return;
+    Model().VNPL_Save(VnplSavePath(chosen, editor->FileName), editor->List_Header, TPlayListFormat::VNPL);
+}
+
+void TPlay_List::ListHeaderClick() {
+    TList_TEG* editor = HeaderEditor();
+    editor->OpenParams = LTG_Write;
+    editor->FileName = QStringLiteral("текущий список");
+    editor->List_Header = Model().ListHeader();
+    if (editor->ShowModal() == QDialog::Accepted)
+        Model().SetListHeader(editor->List_Header);
+}
+
+void TPlay_List::OfferSaveCurrent() {
+    TList_TEG* editor = HeaderEditor();
+    editor->OpenParams = LTG_Write;
+    editor->FileName = Model().ListHeader().Name;
+    editor->List_Header = Model().ListHeader();
+    if (editor->ShowModal() == QDialog::Accepted)
+        SaveToMyLists(editor->FileName, editor->List_Header);
+}
+
+void TPlay_List::AddToLibraryClick() {
+    if (Model().Count() == 0)
+        return;
+    OfferSaveCurrent();
+}
+
+TSavedLists::TSaveResult TPlay_List::SaveToMyLists(const QString& name, const TvnPlayList& header) {
+    if (FSavedLists.Folder().isEmpty() || FSavedLists.Folder() == QStringLiteral("/"))
+        SetSavedListsFolder(PlayListsFolder());
+    const auto result = FSavedLists.SaveToMyLists(name, Model(), header, [this] {
+        return FPrompts->ConfirmWarning(this, QStringLiteral("Такой список уже существует.\rзаменить его ?"));
+    });
+    if (result == TSavedLists::TSaveResult::srAdded)
+        AddMyListEntry(FSavedLists.MyListFiles().last());
+    return result;
+}
+
+void TPlay_List::RebuildMyListsMenu() {
+    FMyListsMenu->clear();
+    for (const QString& path : FSavedLists.MyListFiles())
+        AddMyListEntry(path);
+}
+
+void TPlay_List::AddMyListEntry(const QString& path) {
+    QMenu* entry = MakeEntryMenu(FMyListsMenu, ExtractBaseName(path));
+    const QList<QAction*> actions = entry->actions();
+    QAction* own = entry->menuAction();
+    // The entry's position is looked up when a sub-entry is pressed: entries before it may be gone.
+    connect(actions[0], &QAction::triggered, this, [this, own] { MyListAppend(EntryIndex(FMyListsMenu, own)); });
+    connect(actions[1], &QAction::triggered, this, [this, own] { MyListReplace(EntryIndex(FMyListsMenu, own)); });
+    connect(actions[2], &QAction::triggered, this, [this, own] { MyListDelete(EntryIndex(FMyListsMenu, own)); });
+}
+
+void TPlay_List::MyListAppend(int index) {
+    if (index < 0 || index >= FSavedLists.Count())
+        return;
+    emit FollowMainList();
+    const int before = Model().Count();
+    {
+        TBusyScope busy(FBusy);
+        Model().VNPL_Load(FSavedLists.MyListFiles().at(index), false);
+    }
+    FinishAppend(before);
+}
+
+void TPlay_List::FinishAppend(int countBefore) {
+    if (Model().Count() <= countBefore)
+        return;
+    FList->SetItemIndex(countBefore);
+    UpdateScrollBar();
+}
+
+void TPlay_List::MyListReplace(int index) {
+    if (index < 0 || index >= FSavedLists.Count())
+        return;
+    emit FollowMainList();
+    if (Model().Count() > 1 && FOpener.PlayListAddMode() == plamAskOfferSave)
+        OfferSaveCurrent();
+    // The offer may have added an entry; the list to read is still the one at index.
+    const QString path = FSavedLists.MyListFiles().at(index);
+    Model().Clear();
+    {
+        TBusyScope busy(FBusy);
+        Model().VNPL_Load(path, true);
+    }
+    FList->SetItemIndex(0);
+    UpdateScrollBar();
+    ListDoubleClick(true);
+}
+
+void TPlay_List::MyListDelete(int index) {
+    if (!FSavedLists.Remove(index))
+        return;
+    const QList<QAction*> entries = FMyListsMenu->actions();
+    if (index < entries.size()) {
+        QAction* entry = entries.at(index);
+        FMyListsMenu->removeAction(entry);
+        if (QMenu* menu = entry->menu())
+            menu->deleteLater();
+    }
+}
+
+void TPlay_List::ShowTrackInfo(PTrackData track) {
+    if (!track || FInfoWindow)
+        return;
+    switch (ClassifyTrackInfo(*track)) {
+    case TTrackInfoKind::tikCueDialog: {
+        auto* dialog = new TCUE_Info(this, *track, [this](const QString& file) {
+            if (FShowTagDialog)
+                FShowTagDialog(file);
+        });
+        dialog->exec();
+        break;
+    }
+    case TTrackInfoKind::tikVK:
+        if (FShowVKInfo)
+            FInfoWindow = FShowVKInfo(*track);
+        break;
+    case TTrackInfoKind::tikStream:
+        FPrompts->Information(this, QStringLiteral("Internet Stream From: ") + track->filename);
+        break;
+    case TTrackInfoKind::tikTagDialog:
+        if (FShowTagDialog)
+            FInfoWindow = FShowTagDialog(track->filename);
+        // Tags may be changed there: the figures and name are read again on the next open.
+        track->InfoUpdt = true;
+        break;
+    }
+}
+
+void TPlay_List::SearchKeyUp(int key) {
+    if (key == Qt::Key_Space)
+        return;
+    const bool fromTop = key != Qt::Key_Return && key != Qt::Key_Enter;
+    Model().FastSerch(FSearch->text(), fromTop, TserchIn::InList);
+    FList->MakeVisible(FList->ItemIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// VK users menu
+
+void TPlay_List::AddVKUserEntry(const QString& caption) {
+    QMenu* entry = MakeEntryMenu(FVKUsersMenu, caption);
+    const QList<QAction*> actions = entry->actions();
+    QAction* own = entry->menuAction();
+    connect(actions[0], &QAction::triggered, this, [this, own] { emit VKUserAppend(EntryIndex(FVKUsersMenu, own)); });
+    connect(actions[1], &QAction::triggered, this, [this, own] { emit VKUserReplace(EntryIndex(FVKUsersMenu, own)); });
+    connect(actions[2], &QAction::triggered, this, [this, own] { emit VKUserDelete(EntryIndex(FVKUsersMenu, own)); });
+}
+
+void TPlay_List::RenameVKUserEntry(int index, const QString& caption) {
+    const QList<QAction*> entries = FVKUsersMenu->actions();
+    if (index >= 0 && index < entries.size())
+        entries.at(index)->setText(caption);
+}
+
+void TPlay_List::RemoveVKUserEntry(int index) {
+    const QList<QAction*> entries = FVKUsersMenu->actions();
+    if (index < 0 || index >= entries.size())
+        return;
+    QAction* entry = entries.at(index);
+    FVKUsersMenu->removeAction(entry);
+    if (QMenu* menu = entry->menu())
+        menu->deleteLater();
+}
+
+int TPlay_List::VKUserEntryCount() const { return static_cast<int>(FVKUsersMenu->actions().size()); }
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+QMenu* TPlay_List::PrepareContextMenu() {
+    const PTrackData track = Selected();
+    if (!track)
+        return nullptr;
+    FDownloadAction->setEnabled(track->VKFlag);
+    FAddToVKAction->setEnabled(track->VKFlag && FVKSignedIn && track->owner_id != FVKUserId);
+    return FContextMenu;
+}
+
+void TPlay_List::contextMenuEvent(QContextMenuEvent* event) {
+    if (!FList->geometry().contains(event->pos()))
+        return;
+    if (QMenu* menu = PrepareContextMenu())
+        menu->popup(event->globalPos());
+}
+
+void TPlay_List::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit FollowMainList();
+    FMoving = true;
+    FMoveOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TPlay_List::mouseMoveEvent(QMouseEvent* event) {
+    if (!FMoving)
+        return;
+    QRect proposed(event->globalPosition().toPoint() - FMoveOffset, frameGeometry().size());
+    if (FNoLeaveDeskPl) {
+        if (const QScreen* screen = this->screen())
+            proposed = KeepInWorkArea(proposed, screen->availableGeometry());
+    }
+    move(proposed.topLeft());
+}
+
+void TPlay_List::mouseReleaseEvent(QMouseEvent*) {
+    if (!FMoving)
+        return;
+    FMoving = false;
+    unsetCursor();
+}
+
+void TPlay_List::keyPressEvent(QKeyEvent* event) {
+    bool consumed = false;
+    emit KeyDown(event, consumed);
+    if (!consumed)
+        QWidget::keyPressEvent(event);
+}
+
+void TPlay_List::keyReleaseEvent(QKeyEvent* event) {
+    bool consumed = false;
+    emit KeyUp(event, consumed);
+    if (!consumed)
+        QWidget::keyReleaseEvent(event);
+}
+
+void TPlay_List::dragEnterEvent(QDragEnterEvent* event) {
+    // Our own drag out of the list is no drop onto it.
+    if (!FList->DraggingOut() && CarriesFileNames(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TPlay_List::dragMoveEvent(QDragMoveEvent* event) {
+    if (!FList->DraggingOut() && CarriesFileNames(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TPlay_List::dropEvent(QDropEvent* event) {
+    if (FList->DraggingOut())
+        return;
+    const QStringList names = DroppedFileNames(event->mimeData());
+    if (names.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag source waits for the drop to finish; the names are opened once it has.
+    QMetaObject::invokeMethod(this, [this, names] { DropNames(names, false); }, Qt::QueuedConnection);
+}
+
+bool TPlay_List::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FSearch && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() || key->key() != Qt::Key_Space)
+            SearchKeyUp(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
