@@ -60,7 +60,7 @@ Bytes ReadAll(const std::string& path) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-int Run(const std::string& command, std::string* out) {
+int RunCommand(const std::string& command, std::string* out) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;

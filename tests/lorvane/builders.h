@@ -30,7 +30,7 @@ private:
 Bytes ReadAll(const std::string& path);
 bool Exists(const std::string& path);
 // Runs a shell command; returns its exit status and fills out with its standard output.
-int Run(const std::string& command, std::string* out = nullptr);
+int RunCommand(const std::string& command, std::string* out = nullptr);
 std::string Quote(const std::string& text);
 
 // --- ID3 ---

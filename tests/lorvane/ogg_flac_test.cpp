@@ -15,7 +15,7 @@ std::string MakeOgg(const TempDir& dir, const std::string& name, const std::stri
     std::string path = dir.path(name);
     std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=330:duration=" +
                       std::to_string(seconds) + " -ac 2 -c:a libvorbis " + metadata + " " + Quote(path);
-    return lvtest::Run(cmd) == 0 ? path : std::string();
+    return RunCommand(cmd) == 0 ? path : std::string();
 }
 
 // Every page of the file: its checksum verifies and its sequence numbers run without gaps.
@@ -130,7 +130,7 @@ TEST(Ogg, LargeCommentSpillsIntoFurtherPagesAndShrinksBack) {
     ASSERT_TRUE(again.SaveTag(path));
     ExpectPagesSound(path);
     EXPECT_EQ(AudioPayload(path), audioBefore);
-    EXPECT_EQ(lvtest::Run("ffmpeg -nostdin -loglevel error -i " + Quote(path) + " -f null -"), 0);
+    EXPECT_EQ(RunCommand("ffmpeg -nostdin -loglevel error -i " + Quote(path) + " -f null -"), 0);
 }
 
 TEST(Ogg, FieldNamesAreMatchedWithoutRegardToCase) {
