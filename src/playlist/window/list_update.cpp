@@ -1,8 +1,8 @@
 #include "playlist/window/list_update.h"
 
+#include "core/widgets/picture.h"
 #include "playlist/window/busy_animation.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -37,8 +37,7 @@ void TList_Update::ShowBusy() {
     FFrame = 1;
     FImage = BusyFrame(FFrame);
     setFixedSize(FImage.size());
-    const QImage mask = FImage.createMaskFromColor(FImage.pixel(0, 0), Qt::MaskOutColor);
-    setMask(QBitmap::fromImage(mask));
+    setMask(RegionFromBitmap(FImage, FImage.pixel(0, 0)));
     FTimer.start();
     show();
     raise();

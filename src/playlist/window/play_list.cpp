@@ -2,6 +2,7 @@
 
 #include "core/app_folders.h"
 #include "core/name_helpers.h"
+#include "core/widgets/picture.h"
 #include "playlist/window/cue_info.h"
 #include "playlist/window/event_pump.h"
 #include "playlist/window/file_drops.h"
@@ -20,7 +21,6 @@
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
 
-#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -322,11 +322,19 @@ void TPlay_List::ComposeBackground() {
         return;
     }
     FBackground = ComposeListBackground(FPieces, width(), height());
-    // The key colour of the design image marks what is not part of the window.
+    // The key colour of the design image marks what is not part of the window. The inner area is
+    // left transparent for the list; it must stay in the shape whatever colour the key is.
     const QRgb key = FPieces.Design.pixel(0, 0);
-    QImage opaque = FBackground.convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = opaque.createMaskFromColor(key | 0xff000000u, Qt::MaskOutColor);
-    setMask(QBitmap::fromImage(mask));
+    QImage probe = FBackground.convertToFormat(QImage::Format_ARGB32);
+    const QRgb inside = (key ^ 0x00ffffffu) | 0xff000000u;
+    for (int y = 0; y < probe.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(probe.scanLine(y));
+        for (int x = 0; x < probe.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                line[x] = inside;
+        }
+    }
+    setMask(RegionFromBitmap(probe, key));
 }
 
 void TPlay_List::RunLayout() {

@@ -1,5 +1,7 @@
 #include "playlist/window/user_prompts.h"
 
+#include "core/widgets/browse_folder.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -28,10 +30,7 @@ QString TDialogPrompts::SaveFile(QWidget* parent, const QString& presetName, int
 }
 
 QString TDialogPrompts::BrowseFolder(QWidget* parent) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Выберите папку"));
-    if (folder.isEmpty())
-        return folder;
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return BrowseForFolder(parent);
 }
 
 void TDialogPrompts::Warning(QWidget* parent, const QString& text) {
