@@ -387,6 +387,11 @@ bool TEngineUnit::HasChannel() const {
     return channel_ != nullptr;
 }
 
+VornelChannel* TEngineUnit::CurrentChannel() const {
+    std::lock_guard lock(mutex_);
+    return channel_;
+}
+
 bool TEngineUnit::CueMode() const {
     std::lock_guard lock(mutex_);
     return cueMode_;

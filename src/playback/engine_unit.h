@@ -82,6 +82,9 @@ public:
     TExtTag EngineTagInfo(const QString& file) const;
 
     bool HasChannel() const;
+    // The current channel, for tools and tests that look at it through Core(); may be released by
+    // the next call of another thread.
+    VornelChannel* CurrentChannel() const;
     bool CueMode() const;
     bool IsUrlChannel() const;
     bool IsModChannel() const;

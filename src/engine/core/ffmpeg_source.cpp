@@ -139,6 +139,9 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
     sourceRate_ = static_cast<uint32_t>(codec_->sample_rate);
     sourceChannels_ = static_cast<uint32_t>(codec_->ch_layout.nb_channels);
     isModule_ = std::strcmp(format_->iformat->name, "libopenmpt") == 0;
+    // ASF packets carry one time stamp for several frames, so a seek by time stamps lands tens of
+    // milliseconds off; such streams are decoded from their start up to the frame asked for.
+    preciseTimestamps_ = std::strcmp(format_->iformat->name, "asf") != 0;
 
     if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) {
         lengthFrames_ = av_rescale_q(stream->duration, stream->time_base, AVRational{1, VORNEL_ENGINE_RATE});
@@ -273,7 +276,9 @@ bool FfmpegSource::Seek(int64_t frame) {
         frame = lengthFrames_;
     const AVStream* stream = format_->streams[stream_];
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const int64_t ts = av_rescale_q(frame, AVRational{1, VORNEL_ENGINE_RATE}, stream->time_base) + start;
+    const int64_t ts = preciseTimestamps_
+                           ? av_rescale_q(frame, AVRational{1, VORNEL_ENGINE_RATE}, stream->time_base) + start
+                           : start;
     if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
         avformat_seek_file(format_, stream_, INT64_MIN, ts, INT64_MAX, 0) < 0)
         return false;
@@ -285,8 +290,12 @@ bool FfmpegSource::Seek(int64_t frame) {
     inputEnded_ = false;
     flushed_ = false;
     skipTo_ = frame;
-    needTimestamp_ = true;
-    return true;
+    needTimestamp_ = preciseTimestamps_;
+    nextFrame_ = 0;
+    // Decode up to the first frame now: for a stream this waits until the bytes there have been
+    // downloaded, which is what the player's hold-until-downloaded logic expects of a seek.
+    DecodeMore();
+    return !aborted_;
 }
 
 int64_t FfmpegSource::FileBytes() const {

@@ -57,6 +57,7 @@ private:
     AVFrame* frame_ = nullptr;
     int stream_ = -1;
     bool isModule_ = false;
+    bool preciseTimestamps_ = true;
     uint32_t sourceRate_ = 0;
     uint32_t sourceChannels_ = 0;
     int64_t lengthFrames_ = -1;

@@ -90,6 +90,8 @@ bool SmfTiming::Parse(const std::vector<uint8_t>& bytes) {
 bool SmfTiming::ParseSmf() {
     tempo_.clear();
     endTick_ = 0;
+    division_ = 96;
+    smpteSecondsPerTick_ = 0;
     ByteView view(smf_.data(), smf_.size());
     if (!view.Tag("MThd"))
         return false;
@@ -98,19 +100,19 @@ bool SmfTiming::ParseSmf() {
         return false;
     view.Be(2); // format
     const uint32_t tracks = view.Be(2);
-    division_ = static_cast<uint16_t>(view.Be(2));
+    const uint16_t division = static_cast<uint16_t>(view.Be(2));
     view.Skip(headerLen - 6);
-    if (view.Failed() || division_ == 0)
+    if (view.Failed() || division == 0)
         return false;
-    smpteSecondsPerTick_ = 0;
-    if (division_ & 0x8000) {
-        const int fps = -static_cast<int8_t>(division_ >> 8);
-        const int ticksPerFrame = division_ & 0xff;
+    if (division & 0x8000) {
+        const int fps = -static_cast<int8_t>(division >> 8);
+        const int ticksPerFrame = division & 0xff;
         if (fps <= 0 || ticksPerFrame == 0)
             return false;
         // 29 stands for 29.97 drop-frame time code.
         smpteSecondsPerTick_ = 1.0 / ((fps == 29 ? 29.97 : fps) * ticksPerFrame);
     }
+    division_ = division;
     size_t parsed = 0;
     while (parsed < std::min<size_t>(tracks, kMaxTracks) && view.Left() >= 8) {
         if (!view.Tag("MTrk")) {

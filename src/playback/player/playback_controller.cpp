@@ -304,9 +304,11 @@ void PlaybackController::EndOfTrack() {
     if (!list_ || list_->Count() == 0)
         return;
     const int count = list_->Count();
+    const bool random = randomSource_ ? randomSource_() : random_;
+    const bool repeatAll = repeatAllSource_ ? repeatAllSource_() : repeatAll_;
     if (repeatOne_) {
         Open2Play(list_->Item(list_->PlayedIndex()), 0, false);
-    } else if (random_) {
+    } else if (random) {
         int index = 0;
         if (randIncBest_) {
             index = list_->RandomIncBest(count, 10);
@@ -316,7 +318,7 @@ void PlaybackController::EndOfTrack() {
         }
         list_->SetPlayedIndex(index);
         Open2Play(list_->Item(index), 0, false);
-    } else if (repeatAll_) {
+    } else if (repeatAll) {
         PressNext(true);
     } else {
         PressNext(false);

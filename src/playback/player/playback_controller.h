@@ -30,6 +30,11 @@ public:
     void SetRepeatAll(bool on) { repeatAll_ = on; }
     void SetRandIncBest(bool on) { randIncBest_ = on; }
     void SetTop2Down(bool on) { top2down_ = on; }
+    // The random and repeat-all toggles live in the list's window; read at the end of each track.
+    void SetOrderSource(std::function<bool()> random, std::function<bool()> repeatAll) {
+        randomSource_ = std::move(random);
+        repeatAllSource_ = std::move(repeatAll);
+    }
     bool Top2Down() const { return top2down_; }
     bool RepeatOne() const { return repeatOne_; }
 
@@ -108,6 +113,8 @@ private:
     PlayerView& view_;
     FollowedList* list_ = nullptr;
     std::function<void()> onOpened_;
+    std::function<bool()> randomSource_;
+    std::function<bool()> repeatAllSource_;
 
     QTimer playbackTimer_;
     QTimer openWatchdog_;

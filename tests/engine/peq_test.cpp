@@ -1,0 +1,106 @@
+#include "engine/core/peq.h"
+#include "playback/eq_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Gain in dB that bank gives a steady sine of freq (after the filters and the gain glide settle).
+double MeasuredGainDb(PeqBank& bank, double freq) {
+    const int64_t frames = 44100;
+    std::vector<float> signal(frames * 2);
+    for (int64_t i = 0; i < frames; ++i)
+        signal[i * 2] = signal[i * 2 + 1] = float(0.25 * std::sin(2 * M_PI * freq * double(i) / 44100.0));
+    std::vector<float> out = signal;
+    bank.Process(out.data(), frames);
+    double in = 0, got = 0;
+    for (int64_t i = frames / 2; i < frames; ++i) {
+        in += double(signal[i * 2]) * signal[i * 2];
+        got += double(out[i * 2]) * out[i * 2];
+    }
+    return 10 * std::log10(got / in);
+}
+
+uint32_t AddBand(PeqBank& bank, size_t band, float gain) {
+    const uint32_t handle = bank.Add();
+    EXPECT_TRUE(bank.Set(handle, {kEqBands[band].center, kEqBands[band].bandwidth, gain}));
+    return handle;
+}
+
+TEST(PeqBank, EveryBandReachesItsGainAtItsCentreAndStaysFlatTwoOctavesAway) {
+    for (size_t band = 0; band < kEqBands.size(); ++band) {
+        for (float gain : {-15.f, -6.f, 6.f, 15.f}) {
+            SCOPED_TRACE(testing::Message() << "band " << band + 1 << " gain " << gain);
+            PeqBank bank;
+            AddBand(bank, band, gain);
+            EXPECT_NEAR(MeasuredGainDb(bank, kEqBands[band].center), gain, 0.5);
+            const double below = kEqBands[band].center / 4;
+            const double above = kEqBands[band].center * 4;
+            PeqBank fresh;
+            AddBand(fresh, band, gain);
+            EXPECT_NEAR(MeasuredGainDb(fresh, below), 0.0, 1.0);
+            if (above < 20000) {
+                PeqBank again;
+                AddBand(again, band, gain);
+                EXPECT_NEAR(MeasuredGainDb(again, above), 0.0, 1.0);
+            }
+        }
+    }
+}
+
+TEST(PeqBank, GainChangeGlidesInsteadOfJumping) {
+    PeqBank bank;
+    const uint32_t handle = AddBand(bank, 4, 0.f);
+    const int64_t frames = 4410;
+    std::vector<float> signal(frames * 2);
+    for (int64_t i = 0; i < frames; ++i)
+        signal[i * 2] = signal[i * 2 + 1] = float(0.5 * std::sin(2 * M_PI * 1000 * double(i) / 44100.0));
+    std::vector<float> warm = signal;
+    bank.Process(warm.data(), frames);
+    bank.Set(handle, {1000.f, 5.f, 15.f});
+    std::vector<float> out = signal;
+    bank.Process(out.data(), frames);
+    // A sudden +15 dB would leap by more than 0.4 between neighbouring samples of this tone.
+    double largestStep = 0;
+    for (int64_t i = 1; i < frames; ++i)
+        largestStep = std::max(largestStep, double(std::fabs(out[i * 2] - out[(i - 1) * 2])));
+    const double toneStep = 0.5 * 2 * M_PI * 1000 / 44100.0 * std::pow(10, 15 / 20.0);
+    EXPECT_LT(largestStep, toneStep * 1.1);
+    double sum = 0;
+    for (int64_t i = frames / 2; i < frames; ++i)
+        sum += double(out[i * 2]) * out[i * 2];
+    EXPECT_NEAR(std::sqrt(sum / double(frames - frames / 2)), 0.5 / std::sqrt(2) * std::pow(10, 15 / 20.0), 0.2);
+}
+
+TEST(PeqBank, CentreAboveNyquistIsClampedAndStaysStable) {
+    PeqBank bank;
+    const uint32_t handle = bank.Add();
+    ASSERT_TRUE(bank.Set(handle, {30000.f, 4.f, 15.f}));
+    std::vector<float> noise(44100 * 2);
+    uint32_t seed = 1;
+    for (float& v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = float(int32_t(seed) / 2147483648.0 * 0.3);
+    }
+    bank.Process(noise.data(), 44100);
+    for (float v : noise)
+        ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 10.f);
+}
+
+TEST(PeqBank, HandlesAreCheckedAndSlotsRunOut) {
+    PeqBank bank;
+    VornelPeqParams params{};
+    EXPECT_FALSE(bank.Set(0, params));
+    EXPECT_FALSE(bank.Get(3, &params));
+    for (int i = 0; i < PeqBank::kSlots; ++i)
+        EXPECT_NE(bank.Add(), 0u);
+    EXPECT_EQ(bank.Add(), 0u);
+    EXPECT_TRUE(bank.Remove(5));
+    EXPECT_FALSE(bank.Remove(5));
+    EXPECT_EQ(bank.Add(), 5u);
+}
+
+} // namespace
