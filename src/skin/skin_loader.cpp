@@ -1,7 +1,9 @@
 #include "skin/skin_loader.h"
 
+#include "core/name_helpers.h"
+#include "skin/bmp_check.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,7 +32,7 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
             continue;
         }
         QImage image;
-        if (!package.Parts[i].startsWith("BM") || !image.loadFromData(package.Parts[i], "BMP") || image.isNull())
+        if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP") || image.isNull())
             return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
         result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
     }
@@ -85,11 +87,8 @@ QStringList UpdataSkinList(const QString& skinsFolder) {
     QStringList found;
     if (skinsFolder.isEmpty())
         return found;
-    QDirIterator it(skinsFolder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String(".vnsk"), Qt::CaseInsensitive))
-            found << path;
-    }
+    FindFiles(skinsFolder, QStringLiteral("*.vnsk;"), found);
+    // A folder named like a package is searched, not offered.
+    found.removeIf([](const QString& path) { return !QFileInfo(path).isFile(); });
     return found;
 }

@@ -1,6 +1,7 @@
 #include "skin/skin_pack.h"
 
 #include "core/text_codec.h"
+#include "skin/bmp_check.h"
 #include "skin/skin_font.h"
 #include "skin/skin_ini.h"
 
@@ -97,7 +98,7 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
                 return Fail(error, QStringLiteral("%1 is not a font text").arg(path));
         } else {
             QImage image;
-            if (!package.Parts[i].startsWith("BM") || !image.loadFromData(package.Parts[i], "BMP"))
+            if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP"))
                 return Fail(error, QStringLiteral("%1 is not a BMP image").arg(path));
         }
     }

@@ -1,0 +1,121 @@
+#include "skin/img_graphic_hint.h"
+
+#include "skin/hint_background.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+
+QRegion KeyColourRegion(const QImage& image, QRgb key) {
+    QRegion region;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    key |= 0xFF000000u;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        int start = -1;
+        for (int x = 0; x <= rgb.width(); ++x) {
+            const bool opaque = x < rgb.width() && (line[x] | 0xFF000000u) != key;
+            if (opaque && start < 0)
+                start = x;
+            else if (!opaque && start >= 0) {
+                region += QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+    }
+    return region;
+}
+
+TImgGraphicHintWindow::TImgGraphicHintWindow(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setEnabled(false);
+}
+
+void TImgGraphicHintWindow::SetBackground(const QImage& background) {
+    FBackground = background.convertToFormat(QImage::Format_RGB32);
+}
+
+void TImgGraphicHintWindow::SetHintFont(const QFont& font, const QColor& colour) {
+    setFont(font);
+    FTextColor = colour;
+}
+
+void TImgGraphicHintWindow::SetOpacity(int alpha) { setWindowOpacity(qBound(0, alpha, 255) / 255.0); }
+
+QRect TImgGraphicHintWindow::HintRect(const QString& text, QPoint at, const QRect& desktop) const {
+    // As the standard tooltip measures: the text plus a small margin.
+    const QSize textSize = QFontMetrics(font()).size(0, text) + QSize(8, 4);
+    const int h = FBackground.height();
+    const int w = textSize.width() < FBackground.width() ? FBackground.width() : textSize.width() + 2;
+    QRect r(at, QSize(w, h));
+    if (r.bottom() > desktop.bottom())
+        r.moveBottom(desktop.bottom());
+    if (r.right() > desktop.right())
+        r.moveRight(desktop.right());
+    if (r.left() < desktop.left())
+        r.moveLeft(desktop.left());
+    if (r.top() < desktop.top())
+        r.moveTop(desktop.top());
+    return r;
+}
+
+void TImgGraphicHintWindow::ActivateHint(const QString& text, QPoint at) {
+    FText = text;
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    const QRect r = HintRect(text, at, desktop);
+    FComposed = ComposeHintBackground(FBackground, r.width());
+    setGeometry(r);
+    setMask(KeyColourRegion(FComposed, FComposed.pixel(0, 0)));
+    show();
+    raise();
+    update();
+}
+
+void TImgGraphicHintWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, FComposed);
+    p.setPen(FTextColor);
+    p.setFont(font());
+    p.drawText(QRect(5, 0, width() - 5, height()), Qt::AlignLeft | Qt::AlignVCenter, FText);
+}
+
+THintInstaller::THintInstaller(TImgGraphicHintWindow* window, QObject* parent)
+    : QObject(parent), FWindow(window) {}
+
+bool THintInstaller::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !FWindow || !FWindow->HasBackground())
+            break;
+        const QString text = widget->toolTip();
+        if (text.isEmpty()) {
+            FWindow->hide();
+            return true;
+        }
+        auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::hideText();
+        FWindow->ActivateHint(text, help->globalPos() + QPoint(2, 18));
+        return true;
+    }
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        if (FWindow && FWindow->isVisible())
+            FWindow->hide();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

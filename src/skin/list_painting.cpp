@@ -1,0 +1,112 @@
+#include "skin/list_painting.h"
+
+#include "skin/skin.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+
+TListFont FontOf(const TSkinFontSpec& spec) { return {MakeSkinFont(spec), SkinFontColor(spec)}; }
+
+// The row image in three slices: two edge columns each side kept, columns 3–17 stretched between.
+void DrawRowImage(QPainter& p, const QRect& row, const QImage& image) {
+    if (image.isNull())
+        return;
+    const int h = row.height();
+    const int iw = image.width();
+    p.drawImage(QRect(row.left(), row.top(), 2, h), image, QRect(0, 0, 2, image.height()));
+    p.drawImage(QRect(row.left() + 2, row.top(), row.width() - 4, h), image,
+                QRect(3, 0, qMax(1, qMin(15, iw - 3)), image.height()));
+    p.drawImage(QRect(row.right() - 1, row.top(), 2, h), image, QRect(qMax(0, iw - 2), 0, 2, image.height()));
+}
+
+void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& texts, int listWidth,
+               const TListLook& look, const TListFont& top, const TListFont& down) {
+    const int d = look.ItemImageNormBMP.width();
+    const int c = listWidth - (look.ShowScroll ? 18 : 0);
+    const QFontMetrics topMetrics(top.Font);
+    const int timeWidth = topMetrics.horizontalAdvance(texts.time);
+    QString name = texts.Name;
+    if (look.AddNum)
+        name = QString::number(index + 1) + QLatin1Char('.') + name;
+    name = ShortenItemName(name, topMetrics, c - d - timeWidth - 15);
+
+    p.setFont(top.Font);
+    p.setPen(top.Color);
+    p.drawText(QPoint(row.left() + d, row.top() + topMetrics.ascent()), name);
+    p.drawText(QPoint(row.left() + c - timeWidth, row.top() + topMetrics.ascent()), texts.time);
+
+    const QFontMetrics downMetrics(down.Font);
+    p.setFont(down.Font);
+    p.setPen(down.Color);
+    p.drawText(QPoint(row.left() + d, row.top() + look.RowHeight() / 2 + downMetrics.ascent()), ItemSecondLine(texts));
+}
+
+} // namespace
+
+TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor) {
+    TListLook look;
+    const TSkinFonts& f = skin.Fonts;
+    look.NormalItemTopFont = FontOf(f.TNR);
+    look.SelectItemTopFont = FontOf(f.TSL);
+    look.PlayItemTopFont = FontOf(f.TPL);
+    look.NormalItemDownFont = FontOf(f.DNR);
+    look.SelectItemDownFont = FontOf(f.DSL);
+    look.PlayItemDownFont = FontOf(f.DPL);
+    look.SelectItemBMP = skin.Image(spSelectItem);
+    look.PlayItemBMP = skin.Image(spPlayItem);
+    look.ItemImageNormBMP = skin.Image(spItemImageNorm);
+    look.ItemImageSelectBMP = skin.Image(spItemImageSelect);
+    look.ItemImagePlayBMP = skin.Image(spItemImagePlay);
+    look.ListColor = listColor;
+    return look;
+}
+
+QString ShortenItemName(const QString& name, const QFontMetrics& metrics, int maxWidth) {
+    if (metrics.horizontalAdvance(name) <= maxWidth)
+        return name;
+    QString text = name;
+    while (metrics.horizontalAdvance(text) > maxWidth && text.size() >= 4)
+        text.chop(3);
+    return text + QStringLiteral("...");
+}
+
+QString ItemSecondLine(const TListRowTexts& texts) {
+    return QStringLiteral(".::") + texts.Format + QStringLiteral("::. ") + texts.Freq + QStringLiteral(" KHz ") +
+           texts.BitRate + QStringLiteral(" Kbps");
+}
+
+void DrawListItem(QPainter& p, const QRect& row, int index, const TListRowTexts& texts, bool selected,
+                  bool playing, int listWidth, const TListLook& look) {
+    p.save();
+    if (selected) {
+        DrawRowImage(p, row, look.SelectItemBMP);
+        p.drawImage(row.topLeft(), look.ItemImageSelectBMP);
+        DrawTexts(p, row, index, texts, listWidth, look, look.SelectItemTopFont, look.SelectItemDownFont);
+    } else {
+        p.fillRect(row, look.ListColor);
+        p.drawImage(row.topLeft(), look.ItemImageNormBMP);
+        DrawTexts(p, row, index, texts, listWidth, look, look.NormalItemTopFont, look.NormalItemDownFont);
+    }
+    if (playing) {
+        DrawRowImage(p, row, look.PlayItemBMP);
+        p.drawImage(row.topLeft(), look.ItemImagePlayBMP);
+        DrawTexts(p, row, index, texts, listWidth, look, look.PlayItemTopFont, look.PlayItemDownFont);
+    }
+    p.restore();
+}
+
+int MaxScroll(int count, int listHeight, int rowHeight) {
+    if (rowHeight <= 0)
+        return 0;
+    // A list shorter than its view cannot scroll: never a negative maximum.
+    return qMax(0, count - listHeight / rowHeight);
+}
+
+int ItemsInRectCount(int listHeight, int rowHeight) {
+    if (rowHeight <= 0)
+        return 0;
+    return qRound(static_cast<double>(listHeight) / rowHeight);
+}

@@ -1,0 +1,163 @@
+#include "skin/skin_loader.h"
+#include "skin_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+void SetBlobSize(QByteArray& data, int part, qint64 size) {
+    qToLittleEndian<qint64>(size, data.data() + SkinSizesOffset + part * 8);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(SkinPackage, HeaderLayoutHasFixedOffsets) {
+    EXPECT_EQ(SkinSizesOffset, 1152);
+    EXPECT_EQ(SkinHeaderSize, 1352);
+    const QByteArray data = BuildSkinPackage(MakeTestPackage(QStringLiteral("Синий")));
+    EXPECT_EQ(static_cast<unsigned char>(data[0]), QStringLiteral("Синий").toUtf8().size());
+    // Label5 is the 13th record: normal left at +4 of its 40 bytes.
+    EXPECT_EQ(qFromLittleEndian<qint32>(data.constData() + 512 + 12 * 40 + 4), 12 * 3);
+    EXPECT_EQ(qFromLittleEndian<qint64>(data.constData() + 1152), MakeTestPackage().Parts[0].size());
+}
+
+TEST(SkinPackage, BuiltPackageReadsBackWithPlacesFontsAndImages) {
+    EnsureApp();
+    const TSkinPackage source = MakeTestPackage(QStringLiteral("Синий"));
+    TSkin skin;
+    QString error;
+    ASSERT_TRUE(DecodeSkin(BuildSkinPackage(source), skin, &error)) << error.toStdString();
+    EXPECT_EQ(skin.Header.SkinName, QStringLiteral("Синий"));
+    EXPECT_EQ(skin.Header.Places[scLabel3].NormLeft, 13 * 3);
+    EXPECT_EQ(skin.Header.Places[scImgRunString1].NormWidth, 35);
+    EXPECT_FALSE(skin.Header.Places[scImgButton2].MiniVisible);
+    EXPECT_EQ(skin.Image(spHintBack).size(), QSize(30 + spHintBack, 20 + spHintBack));
+    EXPECT_EQ(skin.Fonts.Rs.Size, 9);
+    EXPECT_EQ(skin.Fonts.Rs.Color, 255);
+    EXPECT_TRUE(skin.Fonts.Rs.Bold);
+    EXPECT_TRUE(skin.Fonts.TSL.Bold && skin.Fonts.TSL.Italic);
+    EXPECT_EQ(skin.Fonts.TNR, TSkinFontSpec());
+    EXPECT_TRUE(skin.ListPieces.IsValid() || skin.Image(spListBack).width() < 121);
+}
+
+TEST(SkinPackage, LegacyNameBytesDecodeAsWindows1251) {
+    QByteArray data = BuildSkinPackage(MakeTestPackage());
+    const QByteArray name("\xD1\xE8\xED\xE8\xE9"); // "Синий" in windows-1251
+    data[0] = static_cast<char>(name.size());
+    data.replace(1, name.size(), name);
+    TSkinHeader header;
+    ASSERT_TRUE(ParseSkinHeader(data, header));
+    EXPECT_EQ(header.SkinName.left(5), QStringLiteral("Синий"));
+}
+
+// Each damaged package is refused before anything is allocated for the bad part.
+TEST(SkinPackage, DamagedPackagesAreRefused) {
+    EnsureApp();
+    const QByteArray good = BuildSkinPackage(MakeTestPackage());
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+    };
+    const Case cases[] = {
+        {"header only half there", [](QByteArray& d) { d.truncate(700); }},
+        {"last part cut short", [](QByteArray& d) { d.chop(10); }},
+        {"size of 2^62", [](QByteArray& d) { SetBlobSize(d, 3, qint64(1) << 62); }},
+        {"negative size", [](QByteArray& d) { SetBlobSize(d, 0, -5); }},
+        {"size beyond the end", [](QByteArray& d) { SetBlobSize(d, 24, qint64(d.size())); }},
+        {"image that is no BMP",
+         [](QByteArray& d) {
+             const int at = SkinHeaderSize;
+             d[at] = 'X';
+             d[at + 1] = 'Y';
+         }},
+        {"BMP whose pixels lie beyond the part",
+         [](QByteArray& d) { qToLittleEndian<quint32>(0x7FFFFFF0u, d.data() + SkinHeaderSize + 10); }},
+        {"BMP claiming 60000 x 60000 pixels",
+         [](QByteArray& d) {
+             qToLittleEndian<qint32>(60000, d.data() + SkinHeaderSize + 18);
+             qToLittleEndian<qint32>(60000, d.data() + SkinHeaderSize + 22);
+         }},
+        {"BMP claiming 4000 x 4000 pixels in a few hundred bytes",
+         [](QByteArray& d) {
+             qToLittleEndian<qint32>(4000, d.data() + SkinHeaderSize + 18);
+             qToLittleEndian<qint32>(4000, d.data() + SkinHeaderSize + 22);
+         }},
+        {"font text with binary garbage",
+         [](QByteArray& d) {
+             qint64 offset = SkinHeaderSize;
+             for (int i = 0; i < spMainFonts; ++i)
+                 offset += qFromLittleEndian<qint64>(d.constData() + SkinSizesOffset + i * 8);
+             d[offset + 2] = '\0';
+             d[offset + 3] = '\x01';
+         }},
+    };
+    for (const Case& c : cases) {
+        QByteArray data = good;
+        c.damage(data);
+        TSkin skin;
+        skin.Header.SkinName = QStringLiteral("untouched");
+        EXPECT_FALSE(DecodeSkin(data, skin)) << c.what;
+        EXPECT_EQ(skin.Header.SkinName, QStringLiteral("untouched")) << c.what;
+    }
+}
+
+TEST(SkinPackage, DamagedSkinFallsBackToDefaultAndMissingDefaultFails) {
+    EnsureApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray broken = BuildSkinPackage(MakeTestPackage(QStringLiteral("Broken")));
+    SetBlobSize(broken, 5, qint64(broken.size()) * 2);
+    ASSERT_TRUE(WriteFile(dir.filePath("Broken.vnsk"), broken));
+
+    TSkin skin;
+    int applied = 0;
+    const auto apply = [&](const QString& folder) {
+        EXPECT_EQ(folder, dir.path());
+        ++applied;
+        return true;
+    };
+    EXPECT_EQ(LoadSkinWithFallback(dir.filePath("Broken.vnsk"), skin, dir.path(), apply), -1);
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(skin.IsLoaded());
+
+    ASSERT_TRUE(WriteFile(dir.filePath("Default.vnsk"), BuildSkinPackage(MakeTestPackage(QStringLiteral("Fallback")))));
+    EXPECT_EQ(LoadSkinWithFallback(dir.filePath("Broken.vnsk"), skin, dir.path(), apply), 1);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(skin.Header.SkinName, QStringLiteral("Fallback"));
+    EXPECT_EQ(skin.Path, QFileInfo(dir.filePath("Default.vnsk")).absoluteFilePath());
+    EXPECT_EQ(LoadSkinWithFallback(dir.filePath("missing.vnsk"), skin, dir.path(), apply), 1);
+}
+
+TEST(SkinPackage, LoadSkinReturnsWhatTheApplyCallbackReturns) {
+    EnsureApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteFile(dir.filePath("a.vnsk"), BuildSkinPackage(MakeTestPackage())));
+    TSkin skin;
+    EXPECT_FALSE(LoadSkin(dir.filePath("a.vnsk"), skin, dir.path(), [](const QString&) { return false; }));
+    EXPECT_TRUE(skin.IsLoaded()); // loaded, but a window refused it
+    EXPECT_TRUE(LoadSkin(dir.filePath("a.vnsk"), skin, dir.path(), {}));
+}
+
+TEST(SkinPackage, SkinListFindsSubfoldersAndAnyCaseButNoFolders) {
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("Dark/Inner"));
+    ASSERT_TRUE(root.mkpath("Folder.vnsk"));
+    ASSERT_TRUE(WriteFile(root.filePath("Default.vnsk"), "x"));
+    ASSERT_TRUE(WriteFile(root.filePath("Dark/Inner/Night.VNSK"), "x"));
+    ASSERT_TRUE(WriteFile(root.filePath("notes.txt"), "x"));
+    QStringList found = UpdataSkinList(dir.path());
+    for (QString& path : found)
+        path = root.relativeFilePath(path);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"Dark/Inner/Night.VNSK", "Default.vnsk"}));
+}
