@@ -15,6 +15,7 @@ int CmdRender(const QStringList& args);      // cmd_engine.cpp
 int CmdSkinInfo(const QStringList& args);    // cmd_skin.cpp
 int CmdSkinPack(const QStringList& args);    // cmd_skin.cpp
 int CmdVk(const QStringList& args);          // cmd_vk.cpp
+int CmdVkLogin(const QStringList& args);     // cmd_vk.cpp
 
 // Writes "vornelctl: <message>" on stderr and returns 1.
 int CliFail(const QString& message);

@@ -23,6 +23,7 @@ const CommandEntry kCommands[] = {
     {"skin-info", "skin-info FILE.vnsk            skin package contents as JSON", CmdSkinInfo},
     {"skin-pack", "skin-pack DIR OUT.vnsk         pack a skin folder", CmdSkinPack},
     {"vk", "vk METHOD PARAMS               one VK API call, answer on stdout", CmdVk},
+    {"vk-login", "vk-login LOGIN                 sign in to VK (password asked without echo)", CmdVkLogin},
 };
 
 void PrintHelp() {
