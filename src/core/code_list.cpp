@@ -1,6 +1,7 @@
 #include "code_list.h"
 
 #include <algorithm>
+#include <limits>
 
 QByteArray EncodeCodeList(const QString& text) {
     QByteArray out = QByteArray::number(text.size());

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace {
 
 // Settings files are small; a larger file is not read whole.
