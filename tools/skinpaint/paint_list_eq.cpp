@@ -131,10 +131,6 @@ QImage PaintEqualizer(const TSkinPalette& pal, bool hover) {
         p.setPen(pal.DisplayDim);
         p.drawText(QRect(qRound(x) - 16, band.bottom() + 3, 32, 12), Qt::AlignCenter, FrequencyText(EqBandHz[i]));
     }
-    p.setFont(f);
-    p.setPen(pal.DisplayDim);
-    p.drawText(QRect(panel.right() - 30, panel.bottom() - 13, 26, 12), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Hz"));
 
     // The on/off toggle: its hover look is also its "on" look.
     const QRect power = EqPower;
