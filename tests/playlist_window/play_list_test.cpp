@@ -1,4 +1,5 @@
 #include "fake_prompts.h"
+#include "playlist/window/list_open.h"
 #include "playlist/window/list_opener.h"
 #include "playlist/window/list_teg.h"
 #include "playlist/window/list_update.h"
@@ -316,4 +317,26 @@ TEST_F(WindowFixture, AddFilesThroughTheDialogSelectsTheFirstNew) {
     prompts.FolderToBrowse.clear();
     window.AddFolderClick(); // cancelled: nothing
     EXPECT_EQ(window.Model().Count(), 3);
+}
+
+TEST_F(WindowFixture, OpenModeQuestionDuringABusyDropCanBeAnswered) {
+    TList_Update busy;
+    window.SetBusyWindow(&busy);
+    AddTracks({"Old"});
+    TPlayListModel source;
+    source.AddItem_(MakeFileTrack(QStringLiteral("/m/L1.mp3")));
+    const QString list = scratch.Path(QStringLiteral("mix.vnpl"));
+    ASSERT_TRUE(source.VNPL_Save(list, source.ListHeader(), TPlayListFormat::VNPL));
+    bool answerable = false;
+    QTimer::singleShot(0, [&] {
+        auto* question = window.findChild<TList_Open*>();
+        ASSERT_TRUE(question);
+        answerable = question->isVisible() && question->isEnabled() && !busy.isVisible();
+        question->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+    });
+    window.DropNames({list}, false);
+    EXPECT_TRUE(answerable);
+    EXPECT_EQ(TrackNames(window.Model()), QStringList({"L1"}));
+    EXPECT_FALSE(busy.IsBusy());
+    EXPECT_TRUE(window.isEnabled());
 }

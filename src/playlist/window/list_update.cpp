@@ -26,14 +26,7 @@ void TList_Update::RegisterWindow(QWidget* window) {
 void TList_Update::ShowBusy() {
     if (FDepth++ > 0)
         return;
-    // Only windows we disabled are enabled again, so a window disabled for another reason stays so.
-    FDisabled.clear();
-    for (const QPointer<QWidget>& window : FWindows) {
-        if (window && window->isEnabled()) {
-            window->setEnabled(false);
-            FDisabled.append(window);
-        }
-    }
+    DisableWindows();
     FFrame = 1;
     FImage = BusyFrame(FFrame);
     setFixedSize(FImage.size());
@@ -48,14 +41,46 @@ void TList_Update::CloseBusy() {
         return;
     if (--FDepth > 0)
         return;
+    EnableWindows();
+    FSuspended = 0;
+    FTimer.stop();
+    FFirstShow = false;
+    hide();
+}
+
+void TList_Update::DisableWindows() {
+    // Only windows we disabled are enabled again, so a window disabled for another reason stays so.
+    FDisabled.clear();
+    for (const QPointer<QWidget>& window : FWindows) {
+        if (window && window->isEnabled()) {
+            window->setEnabled(false);
+            FDisabled.append(window);
+        }
+    }
+}
+
+void TList_Update::EnableWindows() {
     for (const QPointer<QWidget>& window : FDisabled) {
         if (window)
             window->setEnabled(true);
     }
     FDisabled.clear();
+}
+
+void TList_Update::Suspend() {
+    if (FDepth == 0 || FSuspended++ > 0)
+        return;
+    EnableWindows();
     FTimer.stop();
-    FFirstShow = false;
     hide();
+}
+
+void TList_Update::Resume() {
+    if (FDepth == 0 || FSuspended == 0 || --FSuspended > 0)
+        return;
+    DisableWindows();
+    FTimer.start();
+    show();
 }
 
 void TList_Update::CentreOnScreen() {
@@ -89,4 +114,14 @@ TBusyScope::TBusyScope(TList_Update* window) : FWindow(window) {
 TBusyScope::~TBusyScope() {
     if (FWindow)
         FWindow->CloseBusy();
+}
+
+TBusyPause::TBusyPause(TList_Update* window) : FWindow(window) {
+    if (FWindow)
+        FWindow->Suspend();
+}
+
+TBusyPause::~TBusyPause() {
+    if (FWindow)
+        FWindow->Resume();
 }

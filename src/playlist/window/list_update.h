@@ -19,6 +19,10 @@ public:
     void ShowBusy();
     void CloseBusy();
     bool IsBusy() const { return FDepth > 0; }
+    // A question to the user in the middle of the work: the windows come back and the animation
+    // hides until Resume. Disabled windows would disable the question's own dialog with them.
+    void Suspend();
+    void Resume();
     int Frame() const { return FFrame; }
     bool FirstShow() const { return FFirstShow; }
 
@@ -31,6 +35,8 @@ protected:
 
 private:
     void NextFrame();
+    void DisableWindows();
+    void EnableWindows();
 
     QList<QPointer<QWidget>> FWindows;
     QList<QPointer<QWidget>> FDisabled;
@@ -39,16 +45,29 @@ private:
     QPoint FDesignPlace;
     int FFrame = 1;
     int FDepth = 0;
+    int FSuspended = 0;
     bool FFirstShow = true;
 };
 
 // Shows the busy window for the life of the scope; a null window is allowed and does nothing.
+// TBusyPause suspends it likewise.
 class TBusyScope {
 public:
     explicit TBusyScope(TList_Update* window);
     ~TBusyScope();
     TBusyScope(const TBusyScope&) = delete;
     TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    QPointer<TList_Update> FWindow;
+};
+
+class TBusyPause {
+public:
+    explicit TBusyPause(TList_Update* window);
+    ~TBusyPause();
+    TBusyPause(const TBusyPause&) = delete;
+    TBusyPause& operator=(const TBusyPause&) = delete;
 
 private:
     QPointer<TList_Update> FWindow;

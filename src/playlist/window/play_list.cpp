@@ -70,8 +70,14 @@ TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
     TEventPump* pump = FPump.get();
     Model().SetOnYield([pump] { (*pump)(); });
     FOpener.SetYield([pump] { (*pump)(); });
-    FOpener.SetAskOpenMode([this] { return OpenDialog()->Ask(); });
-    FOpener.SetOfferSaveCurrent([this] { OfferSaveCurrent(); });
+    FOpener.SetAskOpenMode([this] {
+        TBusyPause pause(FBusy);
+        return OpenDialog()->Ask();
+    });
+    FOpener.SetOfferSaveCurrent([this] {
+        TBusyPause pause(FBusy);
+        OfferSaveCurrent();
+    });
 
     BuildControls();
     BuildMenus();
