@@ -12,10 +12,19 @@ namespace {
 // Settings files are small; a larger file is not read whole.
 constexpr qint64 kMaxIniSize = 16 * 1024 * 1024;
 
-QStringList LoadLines(const QString& path) {
+// The file's lines; a missing file has none. readable (when given) turns false for a file that
+// exists but cannot be read whole, which a write must then not replace with a few keys.
+QStringList LoadLines(const QString& path, bool* readable = nullptr) {
+    if (readable)
+        *readable = true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize)
+    if (!file.exists())
         return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize) {
+        if (readable)
+            *readable = false;
+        return {};
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -188,8 +197,9 @@ bool IniStore::HasKey(const QString& section, const QString& key) const {
 }
 
 bool IniStore::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = LoadLines(path_);
-    return SetValue(lines, section, key, value) && SaveLines(path_, lines, lineEnd_);
+    bool readable = false;
+    QStringList lines = LoadLines(path_, &readable);
+    return readable && SetValue(lines, section, key, value) && SaveLines(path_, lines, lineEnd_);
 }
 
 bool IniStore::WriteInteger(const QString& section, const QString& key, int value) {
@@ -201,7 +211,10 @@ bool IniStore::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 bool IniStore::DeleteKey(const QString& section, const QString& key) {
-    QStringList lines = LoadLines(path_);
+    bool readable = false;
+    QStringList lines = LoadLines(path_, &readable);
+    if (!readable)
+        return false;
     const qsizetype before = lines.size();
     RemoveValue(lines, section, key);
     return lines.size() == before || SaveLines(path_, lines, lineEnd_);
@@ -212,7 +225,7 @@ IniSave IniStore::BeginSave() const {
 }
 
 IniSave::IniSave(const QString& path, IniLineEnd lineEnd)
-    : path_(path), lineEnd_(lineEnd), lines_(LoadLines(path)) {}
+    : path_(path), lineEnd_(lineEnd), lines_(LoadLines(path, &readable_)) {}
 
 QString IniSave::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     QString value;
@@ -236,5 +249,5 @@ void IniSave::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool IniSave::Commit() {
-    return SaveLines(path_, lines_, lineEnd_);
+    return readable_ && SaveLines(path_, lines_, lineEnd_);
 }

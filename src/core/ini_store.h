@@ -54,12 +54,13 @@ public:
     bool WriteBool(const QString& section, const QString& key, bool value);
     void DeleteKey(const QString& section, const QString& key);
 
-    // Replaces the file with the changed text. False when it cannot be written: the whole save is
-    // then abandoned and the file stays as it was.
+    // Replaces the file with the changed text. False when it cannot be written, or could not be read
+    // when the save began: the whole save is then abandoned and the file stays as it was.
     bool Commit();
 
 private:
     QString path_;
     IniLineEnd lineEnd_;
+    bool readable_ = true;
     QStringList lines_;
 };

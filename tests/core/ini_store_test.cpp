@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -149,4 +150,16 @@ TEST_F(IniStoreTest, WindowsMadeFileInLegacyCodePageReads) {
     // "[Main]\r\nSkin=Жук" in windows-1251.
     WriteAll(ini.Path(), "[Main]\r\nSkin=\xC6\xF3\xEA\r\n");
     EXPECT_EQ(ini.ReadString("Main", "Skin", ""), QString::fromUtf8("Жук"));
+}
+
+TEST_F(IniStoreTest, UnreadableFileIsNeverReplacedByAFewKeys) {
+    // A folder where the file should be stands for any file that exists but cannot be read.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("taken.ini"));
+    IniStore ini(PathOf("taken.ini"));
+    EXPECT_EQ(ini.ReadInteger("Main", "volume", 3), 3);
+    EXPECT_FALSE(ini.WriteInteger("Main", "volume", 1));
+    IniSave save = ini.BeginSave();
+    save.WriteInteger("Main", "volume", 1);
+    EXPECT_FALSE(save.Commit());
+    EXPECT_TRUE(QFileInfo(PathOf("taken.ini")).isDir());
 }
