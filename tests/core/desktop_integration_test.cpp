@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +55,10 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheDefault) {
     ASSERT_TRUE(RegisterFileType("MP3", kAudioFileTypeName, "/icons/AudioFile.ico", kProgram));
     EXPECT_TRUE(IsFileTypeRegistered("mp3", kAudioFileTypeName));
     EXPECT_TRUE(ReadAll(MimeApps()).contains("[Default Applications]\naudio/mpeg=vornel.desktop;\n"));
+    // The desktop was told: the database tool indexed our entry.
+    if (!QStandardPaths::findExecutable("update-desktop-database").isEmpty()) {
+        EXPECT_TRUE(ReadAll(data_ + "/applications/mimeinfo.cache").contains("audio/mpeg=vornel.desktop;"));
+    }
 
     const QString entry = QString::fromUtf8(ReadAll(data_ + "/applications/vornel.desktop"));
     EXPECT_TRUE(entry.contains("MimeType=audio/mpeg;\n"));
@@ -97,6 +102,9 @@ TEST_F(DesktopIntegrationTest, PlaylistTypeIsDefinedByUs) {
     EXPECT_TRUE(package.contains("type=\"application/x-vornel-playlist\"")) << package.toStdString();
     EXPECT_TRUE(package.contains("<comment>Vornel beta List</comment>"));
     EXPECT_TRUE(package.contains("pattern=\"*.vnpl\""));
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        EXPECT_TRUE(ReadAll(data_ + "/mime/globs2").contains("application/x-vornel-playlist:*.vnpl"));
+    }
     EXPECT_TRUE(ReadAll(MimeApps()).contains("application/x-vornel-playlist=vornel.desktop;"));
 }
 
