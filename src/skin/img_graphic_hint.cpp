@@ -1,5 +1,6 @@
 #include "skin/img_graphic_hint.h"
 
+#include "core/widgets/picture.h"
 #include "skin/hint_background.h"
 
 #include <QApplication>
@@ -8,25 +9,7 @@
 #include <QScreen>
 #include <QToolTip>
 
-QRegion KeyColourRegion(const QImage& image, QRgb key) {
-    QRegion region;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    key |= 0xFF000000u;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        int start = -1;
-        for (int x = 0; x <= rgb.width(); ++x) {
-            const bool opaque = x < rgb.width() && (line[x] | 0xFF000000u) != key;
-            if (opaque && start < 0)
-                start = x;
-            else if (!opaque && start >= 0) {
-                region += QRect(start, y, x - start, 1);
-                start = -1;
-            }
-        }
-    }
-    return region;
-}
+QRegion KeyColourRegion(const QImage& image, QRgb key) { return RegionFromBitmap(image, key); }
 
 TImgGraphicHintWindow::TImgGraphicHintWindow(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |

@@ -48,5 +48,5 @@ private:
     TImgGraphicHintWindow* FWindow;
 };
 
-// The region of image's pixels that differ from key.
+// The region of image's pixels that differ from key (the window shape of a skin image).
 QRegion KeyColourRegion(const QImage& image, QRgb key);

@@ -218,12 +218,11 @@ TEST_F(ControlTest, RunStringGrowsToItsTextAndDragResumesAfterHalfASecond) {
     EXPECT_GE(run.height(), QFontMetrics(run.font()).height());
     run.SetText(QStringLiteral("A title far too long to fit in two hundred pixels of running text"));
     run.MoveByMouse = true;
+    while (run.LabelPos().x() > 20)
+        run.Tick();
     run.SetInterval(5);
     run.SetRun(true);
-    QTest::qWait(50);
     const QPoint inLabel = run.LabelPos() + QPoint(10, 5);
-    if (inLabel.x() < 0 || inLabel.x() >= run.width())
-        GTEST_SKIP() << "label outside the control at this moment";
     QTest::mousePress(&run, Qt::LeftButton, {}, inLabel);
     EXPECT_TRUE(run.DOWN());
     const QPoint held = run.LabelPos();
