@@ -66,7 +66,8 @@ Bytes Tag(int i) {
 Bytes Audio(const fs::path& dir) {
     fs::path mp3 = dir / "base.mp3";
     std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=5 -ac 2 -c:a libmp3lame "
-                      "-b:a 128k -id3v2_version 0 -write_xing 0 '" + mp3.string() + "'";
+                      "-b:a 128k -id3v2_version 0 -write_xing 0 '" +
+                      mp3.string() + "'";
     if (std::system(cmd.c_str()) == 0) {
         std::ifstream in(mp3, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -80,7 +81,8 @@ Bytes Audio(const fs::path& dir) {
     return frames;
 }
 
-template <class F> double FilesPerSecond(const std::vector<std::string>& files, F&& read, std::size_t& named) {
+template <class F>
+double FilesPerSecond(const std::vector<std::string>& files, F&& read, std::size_t& named) {
     auto start = std::chrono::steady_clock::now();
     named = 0;
     for (const std::string& f : files)
@@ -132,7 +134,8 @@ int main() {
         bestTaglib = std::max(bestTaglib, FilesPerSecond(files, taglib, namedTaglib));
     }
     std::printf("Get_Tag2List: %.0f files/s (%zu of %d named)\n", best, named, kFiles);
-    std::printf("TagLib artist+title (baseline): %.0f files/s (%zu of %d read)\n", bestTaglib, namedTaglib, kFiles);
+    std::printf("TagLib artist+title (baseline): %.0f files/s (%zu of %d read)\n", bestTaglib, namedTaglib,
+                kFiles);
     std::printf("ratio Lorvane/TagLib: %.2f (goal: at least 1.00)\n", best / bestTaglib);
     dlclose(module);
     fs::remove_all(dir);

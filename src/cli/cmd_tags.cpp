@@ -46,7 +46,8 @@ int CmdTags(const QStringList& args) {
     std::string error;
     if (!lorvane::DescribeFile(args[0].toStdString(), info, error))
         return CliFail(QString::fromStdString(error));
-    CliPrint(QString::fromUtf8(QJsonDocument(ToJson(info).toObject()).toJson(QJsonDocument::Indented)).trimmed());
+    CliPrint(
+        QString::fromUtf8(QJsonDocument(ToJson(info).toObject()).toJson(QJsonDocument::Indented)).trimmed());
     return 0;
 }
 

@@ -10,8 +10,12 @@ using namespace lorvane;
 TEST(Ape, ReadsItemsOfBothVersions) {
     TempDir dir;
     TAPEtag tag;
-    Bytes v2 = ApeTag(2000, {{"TITLE", B("Песня")}, {"Artist", B("Band")}, {"Track", B("7/12")},
-                             {"Comment", Bytes(300, 'c')}, {"Year", B("2001")}},
+    Bytes v2 = ApeTag(2000,
+                      {{"TITLE", B("Песня")},
+                       {"Artist", B("Band")},
+                       {"Track", B("7/12")},
+                       {"Comment", Bytes(300, 'c')},
+                       {"Year", B("2001")}},
                       true);
     ASSERT_TRUE(tag.ReadFromFile(dir.write("a.mp3", Cat({MpegFrames(3), v2, Id3v1("x", "y")}))));
     EXPECT_TRUE(tag.Exists());
@@ -33,8 +37,10 @@ TEST(Ape, SaveWritesApe2KeepsOtherItemsAndTheId3v1Tag) {
     Bytes audio = MpegFrames(6);
     Bytes v1tag = Id3v1("v1", "v1");
     Bytes cover = Cat({B("cover.jpg"), {0}, Bytes(500, 0xEE)});
-    Bytes ape = ApeTag(1000, {{"Title", B("\xD1\xF2\xE0\xF0\xEE\xE5")}, {"Cover Art (Front)", cover, 2},
-                              {"REPLAYGAIN_TRACK_GAIN", B("-2 dB")}},
+    Bytes ape = ApeTag(1000,
+                       {{"Title", B("\xD1\xF2\xE0\xF0\xEE\xE5")},
+                        {"Cover Art (Front)", cover, 2},
+                        {"REPLAYGAIN_TRACK_GAIN", B("-2 dB")}},
                        false);
     std::string path = dir.write("a.mp3", Cat({audio, ape, v1tag}));
     TAPEtag tag;
@@ -87,7 +93,8 @@ Bytes MonkeyHeader(std::uint16_t version, std::uint16_t level, std::uint16_t fla
 TEST(Monkey, DerivesFiguresFromTheHeader) {
     TempDir dir;
     TMonkey m;
-    ASSERT_TRUE(m.ReadFromFile(dir.write("a.ape", Cat({MonkeyHeader(3990, 2000, 4, 10, 1000), Bytes(1000, 0)}))));
+    ASSERT_TRUE(
+        m.ReadFromFile(dir.write("a.ape", Cat({MonkeyHeader(3990, 2000, 4, 10, 1000), Bytes(1000, 0)}))));
     EXPECT_TRUE(m.Valid());
     EXPECT_EQ(m.Version(), "3.99");
     EXPECT_EQ(m.Compression(), "Normal");

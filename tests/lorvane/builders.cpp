@@ -11,7 +11,9 @@
 
 namespace lvtest {
 
-Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes B(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -58,7 +60,9 @@ Bytes ReadAll(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 int RunCommand(const std::string& command, std::string* out) {
     FILE* pipe = popen(command.c_str(), "r");
@@ -88,7 +92,9 @@ Frame TextFrame(const std::string& id, std::uint8_t encoding, const Bytes& text)
     return f;
 }
 
-Frame Latin1Frame(const std::string& id, const std::string& text) { return TextFrame(id, 0, B(text)); }
+Frame Latin1Frame(const std::string& id, const std::string& text) {
+    return TextFrame(id, 0, B(text));
+}
 
 Bytes Id3v2(std::uint8_t version, const std::vector<Frame>& frames, std::size_t padding, bool plainV4Sizes,
             std::uint8_t headerFlags) {
@@ -120,8 +126,8 @@ Bytes Id3v2(std::uint8_t version, const std::vector<Frame>& frames, std::size_t 
     return out;
 }
 
-Bytes Id3v1(const std::string& title, const std::string& artist, const std::string& album, const std::string& year,
-            const std::string& comment, int track, int genre) {
+Bytes Id3v1(const std::string& title, const std::string& artist, const std::string& album,
+            const std::string& year, const std::string& comment, int track, int genre) {
     Bytes out(128, 0);
     auto put = [&out](std::size_t at, std::size_t max, const std::string& s) {
         for (std::size_t i = 0; i < s.size() && i < max; ++i)
@@ -141,7 +147,8 @@ Bytes Id3v1(const std::string& title, const std::string& artist, const std::stri
     return out;
 }
 
-Bytes Apic(std::uint8_t encoding, const std::string& mime, std::uint8_t type, const Bytes& desc, const Bytes& data) {
+Bytes Apic(std::uint8_t encoding, const std::string& mime, std::uint8_t type, const Bytes& desc,
+           const Bytes& data) {
     Bytes out{encoding};
     out.insert(out.end(), mime.begin(), mime.end());
     out.push_back(0);
@@ -255,8 +262,8 @@ Bytes FlacFile(const std::vector<std::string>& fields, std::size_t padding, cons
     return out;
 }
 
-Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::size_t dataBytes,
-          std::uint32_t fmtSize, std::uint32_t factSamples) {
+Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+          std::size_t dataBytes, std::uint32_t fmtSize, std::uint32_t factSamples) {
     Bytes fmt;
     PutLe16(fmt, format);
     PutLe16(fmt, channels);
@@ -317,8 +324,8 @@ Bytes Asf(std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate, st
           const std::string& title, const std::string& author, const std::vector<AsfDescriptor>& extended) {
     Bytes fileProps(76, 0);
     PutLe32(fileProps, maxBitRate);
-    Bytes streamProps = Guid({0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C,
-                              0x44, 0x2B});
+    Bytes streamProps = Guid(
+        {0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B});
     streamProps.resize(54, 0);
     PutLe16(streamProps, 0x161);
     PutLe16(streamProps, channels);
@@ -344,19 +351,20 @@ Bytes Asf(std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate, st
         PutLe16(ext, static_cast<std::uint32_t>(d.value.size()));
         ext.insert(ext.end(), d.value.begin(), d.value.end());
     }
-    Bytes objects = Cat({AsfObject(Guid({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0, 0x0C,
-                                         0x20, 0x53, 0x65}),
+    Bytes objects = Cat({AsfObject(Guid({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00,
+                                         0xC0, 0x0C, 0x20, 0x53, 0x65}),
                                    fileProps),
-                         AsfObject(Guid({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00, 0xC0, 0x0C,
-                                         0x20, 0x53, 0x65}),
+                         AsfObject(Guid({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00,
+                                         0xC0, 0x0C, 0x20, 0x53, 0x65}),
                                    streamProps),
-                         AsfObject(Guid({0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00,
-                                         0x62, 0xCE, 0x6C}),
+                         AsfObject(Guid({0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00,
+                                         0xAA, 0x00, 0x62, 0xCE, 0x6C}),
                                    content),
-                         AsfObject(Guid({0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9,
-                                         0x5E, 0xA8, 0x50}),
+                         AsfObject(Guid({0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00,
+                                         0xA0, 0xC9, 0x5E, 0xA8, 0x50}),
                                    ext)});
-    Bytes header = Guid({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C});
+    Bytes header = Guid(
+        {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C});
     PutLe32(header, static_cast<std::uint32_t>(objects.size() + 30));
     PutLe32(header, 0);
     PutLe32(header, 4);

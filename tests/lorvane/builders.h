@@ -46,7 +46,8 @@ Bytes Id3v2(std::uint8_t version, const std::vector<Frame>& frames, std::size_t 
             bool plainV4Sizes = false, std::uint8_t headerFlags = 0);
 Bytes Id3v1(const std::string& title, const std::string& artist, const std::string& album = "",
             const std::string& year = "", const std::string& comment = "", int track = 0, int genre = 255);
-Bytes Apic(std::uint8_t encoding, const std::string& mime, std::uint8_t type, const Bytes& desc, const Bytes& data);
+Bytes Apic(std::uint8_t encoding, const std::string& mime, std::uint8_t type, const Bytes& desc,
+           const Bytes& data);
 
 // --- MPEG ---
 // n frames of MPEG 1 layer III, 128 kbit/s, 44100 Hz, stereo (417 bytes each).
@@ -67,8 +68,8 @@ Bytes VorbisCommentBlock(const std::string& vendor, const std::vector<std::strin
 Bytes FlacFile(const std::vector<std::string>& fields, std::size_t padding, const Bytes& audio);
 
 // --- RIFF / ASF / CDA ---
-Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::size_t dataBytes,
-          std::uint32_t fmtSize = 16, std::uint32_t factSamples = 0);
+Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+          std::size_t dataBytes, std::uint32_t fmtSize = 16, std::uint32_t factSamples = 0);
 struct AsfDescriptor {
     std::string name;
     std::uint16_t type;

@@ -8,7 +8,9 @@ using namespace lvtest;
 
 namespace {
 
-std::string Ctl() { return Quote(std::string(std::getenv("VORNEL_BIN_DIR")) + "/vornelctl"); }
+std::string Ctl() {
+    return Quote(std::string(std::getenv("VORNEL_BIN_DIR")) + "/vornelctl");
+}
 
 // What mutagen (an independent reader) sees in the file: "key=value" lines from a small script.
 std::string Mutagen(const std::string& path, const std::string& script) {
@@ -20,8 +22,8 @@ std::string Mutagen(const std::string& path, const std::string& script) {
 
 std::string FfmpegMake(const TempDir& dir, const std::string& name, const std::string& codec) {
     std::string path = dir.path(name);
-    std::string cmd = "ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=500:duration=2 -ac 2 " + codec +
-                      " -metadata artist=Orig -metadata title=Old " + Quote(path);
+    std::string cmd = "ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=500:duration=2 -ac 2 " +
+                      codec + " -metadata artist=Orig -metadata title=Old " + Quote(path);
     EXPECT_EQ(RunCommand(cmd), 0);
     return path;
 }
@@ -39,10 +41,12 @@ TEST(CliRoundTrip, Mp3TagsReadBackByMutagen) {
     TempDir dir;
     std::string path = FfmpegMake(dir, "a.mp3", "-c:a libmp3lame -b:a 128k");
     std::string audio = AudioHash(path);
-    ASSERT_EQ(RunCommand(Ctl() + " tags-set " + Quote(path) +
-                  " id3v2.title=Новая id3v2.artist=Artist 'id3v2.comment=日本語' id3v2.track=5 id3v2.year=2020"
-                  " id3v1.title=T1 id3v1.artist=A1 id3v1.track=4 id3v1.genre=Rock ape.title=ApeTitle"),
-              0);
+    ASSERT_EQ(
+        RunCommand(
+            Ctl() + " tags-set " + Quote(path) +
+            " id3v2.title=Новая id3v2.artist=Artist 'id3v2.comment=日本語' id3v2.track=5 id3v2.year=2020"
+            " id3v1.title=T1 id3v1.artist=A1 id3v1.track=4 id3v1.genre=Rock ape.title=ApeTitle"),
+        0);
     std::string seen = Mutagen(path, "from mutagen.id3 import ID3\nfrom mutagen.apev2 import APEv2\n"
                                      "t = ID3(sys.argv[1])\n"
                                      "print(t['TPE1'].text[0]); print(t['TRCK'].text[0]);\n"
@@ -63,8 +67,9 @@ TEST(CliRoundTrip, OggAndFlacTagsReadBackByMutagen) {
         SCOPED_TRACE(name);
         std::string path = FfmpegMake(dir, name, codec);
         std::string audio = AudioHash(path);
-        ASSERT_EQ(RunCommand(Ctl() + " tags-set " + Quote(path) + " " + family + ".title=Заголовок " + family +
-                      ".album=Al " + family + ".track=2 " + family + ".comment=" + std::string(70000, 'c')),
+        ASSERT_EQ(RunCommand(Ctl() + " tags-set " + Quote(path) + " " + family + ".title=Заголовок " +
+                             family + ".album=Al " + family + ".track=2 " + family +
+                             ".comment=" + std::string(70000, 'c')),
                   0);
         std::string seen = Mutagen(path, "f = mutagen.File(sys.argv[1])\n"
                                          "print(f['title'][0]); print(f['artist'][0]); print(f['album'][0]);"
@@ -95,10 +100,11 @@ TEST(CliRoundTrip, FullDiskDuringSaveLeavesTheFile) {
     Bytes original = Cat({Id3v2(3, {Latin1Frame("TIT2", "old")}), MpegFrames(2000)});
     std::string path = dir.write("a.mp3", original);
     // The save makes two writes (the tag, then the audio), a flush and a rename: each fails in turn.
-    for (const char* fault : {"write:error=ENOSPC:when=1", "write:error=ENOSPC:when=2", "fsync:error=EIO",
-                              "rename:error=EIO"}) {
-        std::string cmd = "strace -f -o /dev/null -e inject=" + std::string(fault) + " " + Ctl() + " tags-set " +
-                          Quote(path) + " id3v2.comment=" + std::string(6000, 'z') + " >/dev/null 2>&1";
+    for (const char* fault :
+         {"write:error=ENOSPC:when=1", "write:error=ENOSPC:when=2", "fsync:error=EIO", "rename:error=EIO"}) {
+        std::string cmd = "strace -f -o /dev/null -e inject=" + std::string(fault) + " " + Ctl() +
+                          " tags-set " + Quote(path) + " id3v2.comment=" + std::string(6000, 'z') +
+                          " >/dev/null 2>&1";
         EXPECT_EQ(RunCommand(cmd), 1) << fault;
         EXPECT_EQ(ReadAll(path), original) << fault;
         EXPECT_FALSE(Exists(path + "~")) << fault;

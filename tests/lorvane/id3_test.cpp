@@ -100,24 +100,32 @@ TEST(Id3v2, ReadsEveryEncodingSizeRuleAndLayout) {
     extTag[9] = static_cast<std::uint8_t>(extTag.size() - 10);
 
     const std::vector<ReadCase> cases = {
-        {"v2.3 latin", Id3v2(3, {Latin1Frame("TIT2", "Song"), Latin1Frame("TPE1", "Band")}), "Song", "Band", "", "", 0},
-        {"utf16 FF FE", Id3v2(3, {TextFrame("TIT2", 1, Cat({{0xFF, 0xFE}, Utf16("Hi", false)}))}), "Hi", "", "", "", 0},
-        {"utf16 FE FF", Id3v2(3, {TextFrame("TIT2", 1, {0xFE, 0xFF, 0x04, 0x1F, 0, 'a'})}), "Пa", "", "", "", 0},
+        {"v2.3 latin", Id3v2(3, {Latin1Frame("TIT2", "Song"), Latin1Frame("TPE1", "Band")}), "Song", "Band",
+         "", "", 0},
+        {"utf16 FF FE", Id3v2(3, {TextFrame("TIT2", 1, Cat({{0xFF, 0xFE}, Utf16("Hi", false)}))}), "Hi", "",
+         "", "", 0},
+        {"utf16 FE FF", Id3v2(3, {TextFrame("TIT2", 1, {0xFE, 0xFF, 0x04, 0x1F, 0, 'a'})}), "Пa", "", "", "",
+         0},
         {"utf16be", Id3v2(4, {TextFrame("TIT2", 2, {0x04, 0x1F, 0, 'b'})}), "Пb", "", "", "", 0},
         {"utf8", Id3v2(4, {TextFrame("TIT2", 3, B("Ёж"))}), "Ёж", "", "", "", 0},
         {"cp1251", Id3v2(3, {Latin1Frame("TIT2", "\xC5\xE6")}), "Еж", "", "", "", 0},
-        {"v2.4 synchsafe 200", Cat({SynchsafeHeaderFrame("TPE1", frame200)}), "", std::string(199, 'x'), "", "", 0},
-        {"v2.4 plain sizes", Id3v2(4, {Latin1Frame("TPE1", std::string(199, 'y')), Latin1Frame("TIT2", "Z")}, 0, true),
-         "Z", std::string(199, 'y'), "", "", 0},
+        {"v2.4 synchsafe 200", Cat({SynchsafeHeaderFrame("TPE1", frame200)}), "", std::string(199, 'x'), "",
+         "", 0},
+        {"v2.4 plain sizes",
+         Id3v2(4, {Latin1Frame("TPE1", std::string(199, 'y')), Latin1Frame("TIT2", "Z")}, 0, true), "Z",
+         std::string(199, 'y'), "", "", 0},
         {"genre ref", Id3v2(3, {Latin1Frame("TCON", "(17)")}), "", "", "Rock", "", 0},
         {"genre ref text", Id3v2(3, {Latin1Frame("TCON", "(17)Rock")}), "", "", "Rock", "", 0},
         {"track 3/12", Id3v2(3, {Latin1Frame("TRCK", "3/12")}), "", "", "", "3/12", 3},
         {"track A1", Id3v2(3, {Latin1Frame("TRCK", "A1")}), "", "", "", "A1", 0},
-        {"fallbacks", Id3v2(3, {Latin1Frame("TIT1", "Group"), Latin1Frame("TOPE", "Orig")}), "Group", "Orig", "", "", 0},
-        {"v2.2", Id3v2(2, {Latin1Frame("TT2", "Old"), Latin1Frame("TP1", "Timer")}), "Old", "Timer", "", "", 0},
+        {"fallbacks", Id3v2(3, {Latin1Frame("TIT1", "Group"), Latin1Frame("TOPE", "Orig")}), "Group", "Orig",
+         "", "", 0},
+        {"v2.2", Id3v2(2, {Latin1Frame("TT2", "Old"), Latin1Frame("TP1", "Timer")}), "Old", "Timer", "", "",
+         0},
         {"unsync v2.3", unsynced, "A\xD1\x8F", "", "", "", 0},
         {"extended header", extTag, "Ext", "", "", "", 0},
-        {"long value", Id3v2(3, {Latin1Frame("TIT2", std::string(600, 'L'))}), std::string(600, 'L'), "", "", "", 0},
+        {"long value", Id3v2(3, {Latin1Frame("TIT2", std::string(600, 'L'))}), std::string(600, 'L'), "", "",
+         "", 0},
     };
     for (const ReadCase& c : cases) {
         TID3v2 tag = ReadV2(c.tag);
@@ -166,7 +174,8 @@ TEST(Id3v2, SaveKeepsUneditedFramesByteForByte) {
     EXPECT_EQ(data.frames[4].body, rgain.body);
     EXPECT_EQ(data.frames[5].id, "TCOM");
     EXPECT_EQ(data.frames[5].body[0], 1);
-    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
+    EXPECT_TRUE(
+        std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
 
     TID3v2 again;
     ASSERT_TRUE(again.ReadFromFile(path));
@@ -223,10 +232,10 @@ TEST(Id3v2, PaddingDecidesBetweenInPlaceAndRebuild) {
 
 TEST(Id3v2, SaveWritesTheTagsOwnVersionAndKeepsV24Frames) {
     TempDir dir;
-    std::string path = dir.write("v4.mp3", Cat({Id3v2(4, {TextFrame("TIT2", 3, B("Ёлка")),
-                                                          TextFrame("TDRC", 3, B("2004-05-06")),
-                                                          Latin1Frame("TXXX", std::string("\0k\0v", 4))}),
-                                              MpegFrames(4)}));
+    std::string path = dir.write(
+        "v4.mp3", Cat({Id3v2(4, {TextFrame("TIT2", 3, B("Ёлка")), TextFrame("TDRC", 3, B("2004-05-06")),
+                                 Latin1Frame("TXXX", std::string("\0k\0v", 4))}),
+                       MpegFrames(4)}));
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     EXPECT_EQ(tag.Year(), "2004");

@@ -45,9 +45,10 @@ protected:
 
 TEST_F(LorvaneModule, ExportsExactlyTheTwoFunctions) {
     std::string out;
-    ASSERT_EQ(RunCommand("nm -D --defined-only " + Quote(std::string(std::getenv("VORNEL_BIN_DIR")) + "/Modules/Lorvane.so") +
-                  " | awk '$2 == \"T\" {print $3}' | sort",
-                  &out),
+    ASSERT_EQ(RunCommand("nm -D --defined-only " +
+                             Quote(std::string(std::getenv("VORNEL_BIN_DIR")) + "/Modules/Lorvane.so") +
+                             " | awk '$2 == \"T\" {print $3}' | sort",
+                         &out),
               0);
     EXPECT_EQ(out, "Get_Tag2List\nShowTagDLGFromFile\n");
 }

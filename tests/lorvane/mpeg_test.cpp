@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "lorvane/ape/ape_tag.h"
 #include "lorvane/builders.h"
 #include "lorvane/mpeg/mpeg_audio.h"
+
+#include <fstream>
+#include <unistd.h>
 
 using namespace lvtest;
 using namespace lorvane;
@@ -16,7 +20,8 @@ TMPEGaudio ReadMpeg(const Bytes& bytes) {
 } // namespace
 
 TEST(Mpeg, ConstantBitRateFigures) {
-    TMPEGaudio m = ReadMpeg(Cat({Id3v2(3, {Latin1Frame("TIT2", "t")}, 50), MpegFrames(200), Id3v1("a", "b")}));
+    TMPEGaudio m =
+        ReadMpeg(Cat({Id3v2(3, {Latin1Frame("TIT2", "t")}, 50), MpegFrames(200), Id3v1("a", "b")}));
     EXPECT_TRUE(m.Frame().found);
     EXPECT_EQ(m.Frame().position, 0u);
     EXPECT_EQ(m.Frame().size, 417);
@@ -74,4 +79,26 @@ TEST(Mpeg, ReadFailsOnlyForFilesThatCannotBeRead) {
     EXPECT_FALSE(m.ReadFromFile("/nonexistent/x.mp3"));
     MemorySource empty(Bytes{});
     EXPECT_FALSE(m.Read(empty));
+}
+
+// Offsets past 4 GiB: a sparse file whose tags sit at both ends.
+TEST(Mpeg, FilesLargerThanFourGigabytesReadRight) {
+    TempDir dir;
+    std::string path = dir.write("big.mp3", Cat({Id3v2(3, {Latin1Frame("TIT2", "Big")}), MpegFrames(10)}));
+    const std::uint64_t size = (5ull << 30) + 1000;
+    const Bytes tail = Cat({ApeTag(2000, {{"Artist", B("Far")}}, false), Id3v1("End", "Tail")});
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size - tail.size())), 0);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    }
+    TMPEGaudio m;
+    ASSERT_TRUE(m.ReadFromFile(path));
+    EXPECT_EQ(m.FileLength(), size);
+    EXPECT_EQ(m.ID3v2().Title(), "Big");
+    EXPECT_EQ(m.ID3v1().Title(), "End");
+    EXPECT_NEAR(m.Duration(), double(size - m.ID3v2().Size() - 128) * 8 / 128000, 1e-3);
+    TAPEtag ape;
+    ASSERT_TRUE(ape.ReadFromFile(path));
+    EXPECT_EQ(ape.Artist(), "Far");
 }

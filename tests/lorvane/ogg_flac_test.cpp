@@ -11,7 +11,8 @@ using namespace lorvane;
 namespace {
 
 // An Ogg Vorbis file made by ffmpeg with the given metadata; empty path when ffmpeg fails.
-std::string MakeOgg(const TempDir& dir, const std::string& name, const std::string& metadata, double seconds = 2) {
+std::string MakeOgg(const TempDir& dir, const std::string& name, const std::string& metadata,
+                    double seconds = 2) {
     std::string path = dir.path(name);
     std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=330:duration=" +
                       std::to_string(seconds) + " -ac 2 -c:a libvorbis " + metadata + " " + Quote(path);
@@ -66,7 +67,8 @@ Bytes AudioPayload(const std::string& path) {
 
 TEST(Ogg, ReadsFiguresAndComments) {
     TempDir dir;
-    std::string path = MakeOgg(dir, "a.ogg", "-metadata artist=Band -metadata title=Song -metadata track=3/12");
+    std::string path =
+        MakeOgg(dir, "a.ogg", "-metadata artist=Band -metadata title=Song -metadata track=3/12");
     ASSERT_FALSE(path.empty());
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
@@ -83,8 +85,8 @@ TEST(Ogg, ReadsFiguresAndComments) {
 
 TEST(Ogg, SaveKeepsOtherFieldsAndTheAudio) {
     TempDir dir;
-    std::string path = MakeOgg(dir, "b.ogg",
-                               "-metadata PERFORMER=P -metadata REPLAYGAIN_TRACK_GAIN=-1.5 -metadata description=D");
+    std::string path = MakeOgg(
+        dir, "b.ogg", "-metadata PERFORMER=P -metadata REPLAYGAIN_TRACK_GAIN=-1.5 -metadata description=D");
     ASSERT_FALSE(path.empty());
     Bytes audioBefore = AudioPayload(path);
     TOggVorbis ogg;
@@ -180,7 +182,8 @@ TEST(Flac, SaveUsesPaddingAndKeepsTheAudioInPlace) {
     ASSERT_TRUE(f.SaveTag(path));
     Bytes after = ReadAll(path);
     ASSERT_EQ(after.size(), flac.size());
-    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
+    EXPECT_TRUE(
+        std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
     TFLACfile again;
     ASSERT_TRUE(again.ReadFromFile(path));
     EXPECT_EQ(again.Title(), "Новое");
@@ -191,7 +194,8 @@ TEST(Flac, SaveUsesPaddingAndKeepsTheAudioInPlace) {
     again.SetComment(std::string(5000, 'c'));
     ASSERT_TRUE(again.SaveTag(path));
     after = ReadAll(path);
-    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
+    EXPECT_TRUE(
+        std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
     ASSERT_TRUE(again.ReadFromFile(path));
     EXPECT_EQ(again.CommentText(), std::string(5000, 'c'));
 }

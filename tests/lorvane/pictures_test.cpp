@@ -17,10 +17,10 @@ const Bytes kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1,
 } // namespace
 
 TEST(Pictures, ListsApicFramesInOrderWithTheirDescriptions) {
-    TAPIC apic = ReadPictures(Id3v2(3, {{"APIC", Apic(0, "image/jpeg", 3, B("front"), kJpeg)},
-                                        {"TIT2", {0, 'x'}},
-                                        {"APIC", Apic(1, "image/png", 4, Cat({{0xFF, 0xFE}, Utf16("back", false)}),
-                                                      Bytes(200, 1))}}));
+    TAPIC apic = ReadPictures(Id3v2(
+        3, {{"APIC", Apic(0, "image/jpeg", 3, B("front"), kJpeg)},
+            {"TIT2", {0, 'x'}},
+            {"APIC", Apic(1, "image/png", 4, Cat({{0xFF, 0xFE}, Utf16("back", false)}), Bytes(200, 1))}}));
     ASSERT_EQ(apic.Pictures().Count(), 2u);
     const TPictureInfo& front = apic.Pictures().Item(0);
     EXPECT_EQ(front.mimeType, "image/jpeg");

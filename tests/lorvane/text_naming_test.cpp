@@ -11,8 +11,8 @@ using namespace lvtest;
 using namespace lorvane;
 
 TEST(Text, EightBitBytesAreUtf8WhenValidElseLegacyCodePage) {
-    EXPECT_EQ(Decode8Bit("\xD0\x9F\xD1\x80\xD0\xB8"), "При");           // UTF-8 stays
-    EXPECT_EQ(Decode8Bit("\xCF\xF0\xE8\xE2\xE5\xF2"), "Привет");        // windows-1251
+    EXPECT_EQ(Decode8Bit("\xD0\x9F\xD1\x80\xD0\xB8"), "При");    // UTF-8 stays
+    EXPECT_EQ(Decode8Bit("\xCF\xF0\xE8\xE2\xE5\xF2"), "Привет"); // windows-1251
     EXPECT_EQ(EncodeLegacy("Привет").value(), "\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_FALSE(EncodeLegacy("日本").has_value());
     EXPECT_EQ(EncodeLegacyLossy("a日b"), "a?b");
@@ -57,8 +57,8 @@ TEST(Naming, MpegNamesFollowTheTagsAndFallBackToTheFileName) {
         {"x.mp3", {}, true, "A", "T", "A- T"},
         {"x.mp3", Id3v2(3, {Latin1Frame("TPE1", "B"), Latin1Frame("TIT2", "U")}), true, "A", "T", "B- U"},
         {"x.mp3", Id3v2(3, {Latin1Frame("TPE1", "B")}), true, "A", "T", "A- T"},
-        {"Name.mp3", Id3v2(4, {TextFrame("TPE1", 3, B("Группа")), TextFrame("TIT2", 3, B("Песня"))}), false, "", "",
-         "Группа- Песня"},
+        {"Name.mp3", Id3v2(4, {TextFrame("TPE1", 3, B("Группа")), TextFrame("TIT2", 3, B("Песня"))}), false,
+         "", "", "Группа- Песня"},
     };
     TagNamer namer;
     for (const NameCase& c : cases) {
@@ -79,5 +79,6 @@ TEST(Naming, NoNameForStreamsMissingFilesAndUnknownExtensions) {
     EXPECT_FALSE(namer.NameOf(dir.write("c.m4a", MpegFrames(3))));
     EXPECT_FALSE(namer.NameOf(dir.write("empty.mp3", {}))); // shorter than an ID3v1 tag: the read fails
     // A file with a tag but no MPEG frame reports no tags: the base name stands.
-    EXPECT_EQ(namer.NameOf(dir.write("Noframe.mp3", Cat({Bytes(500, 0), Id3v1("T", "A")}))).value(), "Noframe");
+    EXPECT_EQ(namer.NameOf(dir.write("Noframe.mp3", Cat({Bytes(500, 0), Id3v1("T", "A")}))).value(),
+              "Noframe");
 }

@@ -48,9 +48,11 @@ TEST(Wma, ReadsDescriptionsAndExtendedContent) {
 TEST(Wma, ReadsAFileFfmpegWrote) {
     TempDir dir;
     std::string path = dir.path("a.wma");
-    ASSERT_EQ(RunCommand("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -ac 2 -c:a wmav2 -b:a 128k "
-                  "-metadata title=Song -metadata artist=Band " + Quote(path)),
-              0);
+    ASSERT_EQ(
+        RunCommand("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -ac 2 -c:a wmav2 -b:a 128k "
+                   "-metadata title=Song -metadata artist=Band " +
+                   Quote(path)),
+        0);
     TWMAfile w;
     ASSERT_TRUE(w.ReadFromFile(path));
     EXPECT_TRUE(w.Valid());

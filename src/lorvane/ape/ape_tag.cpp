@@ -13,11 +13,11 @@ constexpr std::size_t kMaxKeyLength = 255;
 
 // Where the tag sits in the file.
 struct Placement {
-    bool ok = false;          // the footer area could be read
+    bool ok = false; // the footer area could be read
     bool exists = false;
-    std::uint64_t shift = 0;  // 128 when an ID3v1 tag ends the file
-    std::uint64_t start = 0;  // first byte of the tag (its header when there is one)
-    std::uint64_t end = 0;    // first byte after the footer
+    std::uint64_t shift = 0; // 128 when an ID3v1 tag ends the file
+    std::uint64_t start = 0; // first byte of the tag (its header when there is one)
+    std::uint64_t end = 0;   // first byte after the footer
     std::uint32_t version = 0, size = 0, count = 0, flags = 0;
 };
 
@@ -51,7 +51,9 @@ Placement Locate(const ByteSource& source) {
     return p;
 }
 
-bool IsTextItem(const TAPEtag::Item& item) { return ((item.flags >> 1) & 3) == 0; }
+bool IsTextItem(const TAPEtag::Item& item) {
+    return ((item.flags >> 1) & 3) == 0;
+}
 
 std::string ItemText(const TAPEtag::Item& item, std::uint32_t version) {
     std::string raw = CutAtNul(std::string(item.value.begin(), item.value.end()));
@@ -75,7 +77,8 @@ TAPEtag::Fields FieldsOf(const std::vector<TAPEtag::Item>& items, std::uint32_t 
     f.artist = Value(items, version, "Artist");
     f.album = Value(items, version, "Album");
     f.trackText = Value(items, version, "Track");
-    f.track = static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
+    f.track =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
     f.year = Value(items, version, "Year");
     f.genre = Value(items, version, "Genre");
     f.comment = Value(items, version, "Comment");
@@ -142,7 +145,9 @@ void SetItem(std::vector<TAPEtag::Item>& items, const std::string& key, const st
 
 } // namespace
 
-void TAPEtag::Reset() { *this = TAPEtag(); }
+void TAPEtag::Reset() {
+    *this = TAPEtag();
+}
 
 bool TAPEtag::ReadFromFile(const std::string& path) {
     Reset();
@@ -235,12 +240,26 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
     return rewrite.commit(path);
 }
 
-void TAPEtag::SetTitle(const std::string& v) { f_.title = Trim(v); }
-void TAPEtag::SetArtist(const std::string& v) { f_.artist = Trim(v); }
-void TAPEtag::SetAlbum(const std::string& v) { f_.album = Trim(v); }
-void TAPEtag::SetYear(const std::string& v) { f_.year = Trim(v); }
-void TAPEtag::SetGenre(const std::string& v) { f_.genre = Trim(v); }
-void TAPEtag::SetComment(const std::string& v) { f_.comment = Trim(v); }
-void TAPEtag::SetCopyright(const std::string& v) { f_.copyright = Trim(v); }
+void TAPEtag::SetTitle(const std::string& v) {
+    f_.title = Trim(v);
+}
+void TAPEtag::SetArtist(const std::string& v) {
+    f_.artist = Trim(v);
+}
+void TAPEtag::SetAlbum(const std::string& v) {
+    f_.album = Trim(v);
+}
+void TAPEtag::SetYear(const std::string& v) {
+    f_.year = Trim(v);
+}
+void TAPEtag::SetGenre(const std::string& v) {
+    f_.genre = Trim(v);
+}
+void TAPEtag::SetComment(const std::string& v) {
+    f_.comment = Trim(v);
+}
+void TAPEtag::SetCopyright(const std::string& v) {
+    f_.copyright = Trim(v);
+}
 
 } // namespace lorvane

@@ -8,7 +8,9 @@
 
 namespace lorvane {
 
-void TMonkey::Reset() { *this = TMonkey(); }
+void TMonkey::Reset() {
+    *this = TMonkey();
+}
 
 bool TMonkey::ReadFromFile(const std::string& path) {
     Reset();
@@ -55,7 +57,9 @@ bool TMonkey::Read(const ByteSource& source) {
     return true;
 }
 
-bool TMonkey::Valid() const { return marker_ && sampleRate_ >= 1 && channels_ != 0; }
+bool TMonkey::Valid() const {
+    return marker_ && sampleRate_ >= 1 && channels_ != 0;
+}
 
 std::string TMonkey::Version() const {
     if (!Valid() || version_ == 0)
@@ -109,7 +113,9 @@ std::uint64_t TMonkey::Samples() const {
     return std::uint64_t(BlocksPerFrame()) * (frames_ - 1) + finalFrameSamples_;
 }
 
-double TMonkey::Duration() const { return Valid() ? double(Samples()) / sampleRate_ : 0; }
+double TMonkey::Duration() const {
+    return Valid() ? double(Samples()) / sampleRate_ : 0;
+}
 
 double TMonkey::Ratio() const {
     if (!Valid())

@@ -29,7 +29,7 @@ constexpr Guid kAudioMedia = {0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11,
 constexpr std::uint32_t kMaxObjects = 4096;
 constexpr std::size_t kMaxStringBytes = 500; // 250 characters: these values are shown, never written back
 constexpr const char* kSlotNames[] = {"WM/TITLE", "WM/AUTHOR", "WM/ALBUMTITLE", "WM/TRACK",
-                                      "WM/YEAR", "WM/GENRE", "WM/DESCRIPTION"};
+                                      "WM/YEAR",  "WM/GENRE",  "WM/DESCRIPTION"};
 
 bool IsGuid(ByteView b, std::size_t o, const Guid& g) {
     return b.has(o, 16) && std::memcmp(b.data() + o, g.data(), 16) == 0;
@@ -89,7 +89,9 @@ void ReadObject(ByteView o, Slots& s) {
 
 } // namespace
 
-void TWMAfile::Reset() { *this = TWMAfile(); }
+void TWMAfile::Reset() {
+    *this = TWMAfile();
+}
 
 bool TWMAfile::ReadFromFile(const std::string& path) {
     Reset();

@@ -44,7 +44,9 @@ std::map<std::string, std::string> ReadSection(const std::string& path, const st
 
 } // namespace
 
-void TCDAtrack::Reset() { *this = TCDAtrack(); }
+void TCDAtrack::Reset() {
+    *this = TCDAtrack();
+}
 
 std::string TCDAtrack::DatabasePath() {
     if (const char* home = std::getenv("VORNEL_HOME"); home && *home)

@@ -79,7 +79,9 @@ std::vector<std::uint8_t> BlockHeader(std::uint8_t type, bool last, std::uint32_
 
 } // namespace
 
-void TFLACfile::Reset() { *this = TFLACfile(); }
+void TFLACfile::Reset() {
+    *this = TFLACfile();
+}
 
 bool TFLACfile::ReadFromFile(const std::string& path) {
     Reset();
@@ -117,9 +119,13 @@ bool TFLACfile::Read(const ByteSource& source) {
     return true;
 }
 
-bool TFLACfile::Valid() const { return channels_ > 0 && sampleRate_ > 0 && bitsPerSample_ > 0 && samples_ > 0; }
+bool TFLACfile::Valid() const {
+    return channels_ > 0 && sampleRate_ > 0 && bitsPerSample_ > 0 && samples_ > 0;
+}
 
-double TFLACfile::Duration() const { return Valid() ? double(samples_) / sampleRate_ : 0; }
+double TFLACfile::Duration() const {
+    return Valid() ? double(samples_) / sampleRate_ : 0;
+}
 
 double TFLACfile::Ratio() const {
     if (!Valid())
@@ -194,7 +200,8 @@ bool TFLACfile::SaveTag(const std::string& path) const {
             rewrite.addBytes(BlockHeader(o.type, false, o.original->length));
             rewrite.addOriginal(o.original->offset, o.original->length);
         } else {
-            rewrite.addBytes(BlockHeader(bVorbisComment, false, static_cast<std::uint32_t>(newComment.size())));
+            rewrite.addBytes(
+                BlockHeader(bVorbisComment, false, static_cast<std::uint32_t>(newComment.size())));
             rewrite.addBytes(newComment);
         }
     }

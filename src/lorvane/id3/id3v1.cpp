@@ -11,9 +11,12 @@ std::string Field(ByteView tag, std::size_t offset, std::size_t length) {
     return Decode8Bit(TrimRight(CutAtNul(tag.str(offset, length))));
 }
 
-std::string Clip(const std::string& v, std::size_t chars) { return Utf8Prefix(TrimRight(v), chars); }
+std::string Clip(const std::string& v, std::size_t chars) {
+    return Utf8Prefix(TrimRight(v), chars);
+}
 
-void PutField(std::vector<std::uint8_t>& block, std::size_t offset, std::size_t length, const std::string& text) {
+void PutField(std::vector<std::uint8_t>& block, std::size_t offset, std::size_t length,
+              const std::string& text) {
     std::string bytes = EncodeLegacyLossy(text);
     for (std::size_t i = 0; i < bytes.size() && i < length; ++i)
         block[offset + i] = static_cast<std::uint8_t>(bytes[i]);
@@ -27,7 +30,9 @@ bool HasTagAtEnd(const ByteSource& source, bool& ok) {
 
 } // namespace
 
-void TID3v1::Reset() { *this = TID3v1(); }
+void TID3v1::Reset() {
+    *this = TID3v1();
+}
 
 bool TID3v1::ReadFromFile(const std::string& path) {
     Reset();
@@ -102,10 +107,20 @@ bool TID3v1::SaveToFile(const std::string& path) {
     return rewrite.commit(path);
 }
 
-void TID3v1::SetTitle(const std::string& v) { title_ = Clip(v, 30); }
-void TID3v1::SetArtist(const std::string& v) { artist_ = Clip(v, 30); }
-void TID3v1::SetAlbum(const std::string& v) { album_ = Clip(v, 30); }
-void TID3v1::SetYear(const std::string& v) { year_ = Clip(v, 4); }
-void TID3v1::SetComment(const std::string& v) { comment_ = Clip(v, 30); }
+void TID3v1::SetTitle(const std::string& v) {
+    title_ = Clip(v, 30);
+}
+void TID3v1::SetArtist(const std::string& v) {
+    artist_ = Clip(v, 30);
+}
+void TID3v1::SetAlbum(const std::string& v) {
+    album_ = Clip(v, 30);
+}
+void TID3v1::SetYear(const std::string& v) {
+    year_ = Clip(v, 4);
+}
+void TID3v1::SetComment(const std::string& v) {
+    comment_ = Clip(v, 30);
+}
 
 } // namespace lorvane

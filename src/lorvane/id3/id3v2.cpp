@@ -10,18 +10,45 @@
 namespace lorvane {
 namespace {
 
-enum Slot { sTitle, sArtist, sAlbum, sTrack, sYear, sGenre, sComment, sComposer, sEncoder, sCopyright, sLanguage,
-            sLink, sYear2, sArtist2, sTitle2, sAlbum2, kSlotCount };
+enum Slot {
+    sTitle,
+    sArtist,
+    sAlbum,
+    sTrack,
+    sYear,
+    sGenre,
+    sComment,
+    sComposer,
+    sEncoder,
+    sCopyright,
+    sLanguage,
+    sLink,
+    sYear2,
+    sArtist2,
+    sTitle2,
+    sAlbum2,
+    kSlotCount
+};
 
 struct SlotNames {
     const char* v34;
     const char* v22;
 };
-constexpr std::array<SlotNames, kSlotCount> kSlots = {{{"TIT2", "TT2"}, {"TPE1", "TP1"}, {"TALB", "TAL"},
-                                                       {"TRCK", "TRK"}, {"TYER", "TYE"}, {"TCON", "TCO"},
-                                                       {"COMM", "COM"}, {"TCOM", "TCM"}, {"TENC", "TEN"},
-                                                       {"TCOP", "TCR"}, {"TLAN", "TLA"}, {"WXXX", "WXX"},
-                                                       {"TDRC", "TOR"}, {"TOPE", "TOA"}, {"TIT1", "TT1"},
+constexpr std::array<SlotNames, kSlotCount> kSlots = {{{"TIT2", "TT2"},
+                                                       {"TPE1", "TP1"},
+                                                       {"TALB", "TAL"},
+                                                       {"TRCK", "TRK"},
+                                                       {"TYER", "TYE"},
+                                                       {"TCON", "TCO"},
+                                                       {"COMM", "COM"},
+                                                       {"TCOM", "TCM"},
+                                                       {"TENC", "TEN"},
+                                                       {"TCOP", "TCR"},
+                                                       {"TLAN", "TLA"},
+                                                       {"WXXX", "WXX"},
+                                                       {"TDRC", "TOR"},
+                                                       {"TOPE", "TOA"},
+                                                       {"TIT1", "TT1"},
                                                        {"TOAL", "TOT"}}};
 
 // The frame of a slot in a tag of the given version. ID3v2.4 has no TYER: its year is TDRC, with
@@ -34,7 +61,9 @@ std::string SlotId(int slot, std::uint8_t version) {
     return version < 3 ? kSlots[slot].v22 : kSlots[slot].v34;
 }
 
-bool IsDescribed(int slot) { return slot == sComment || slot == sLink; }
+bool IsDescribed(int slot) {
+    return slot == sComment || slot == sLink;
+}
 
 std::string DecodeWithEncoding(std::uint8_t encoding, ByteView bytes) {
     switch (encoding) {
@@ -91,7 +120,8 @@ Described DecodeDescribed(const Id3Frame& frame, bool hasLanguage) {
     d.description = Trim(DecodeWithEncoding(enc, rest.sub(0, len)));
     ByteView value = rest.sub(len + term);
     // A URL is always 8-bit text, whatever the encoding of its description.
-    d.text = Trim(hasLanguage ? DecodeWithEncoding(enc, value) : Decode8Bit(CutAtNul(value.str(0, value.size()))));
+    d.text =
+        Trim(hasLanguage ? DecodeWithEncoding(enc, value) : Decode8Bit(CutAtNul(value.str(0, value.size()))));
     return d;
 }
 
@@ -193,7 +223,8 @@ std::vector<std::uint8_t> DescribedFrameBody(const std::string& value, const Des
     if (comment)
         PutText(body, old.language.size() == 3 ? old.language : std::string("eng"));
     if (!old.description.empty())
-        PutText(body, enc == 0 ? *EncodeLegacy(old.description) : "\xFF\xFE" + Utf8ToUtf16le(old.description));
+        PutText(body,
+                enc == 0 ? *EncodeLegacy(old.description) : "\xFF\xFE" + Utf8ToUtf16le(old.description));
     body.push_back(0);
     if (enc == 1)
         body.push_back(0);
@@ -226,11 +257,15 @@ void ApplySlot(Id3TagData& tag, int slot, const std::string& value) {
         tag.frames.push_back(std::move(frame));
 }
 
-std::string TrimmedSetting(const std::string& v) { return Trim(v); }
+std::string TrimmedSetting(const std::string& v) {
+    return Trim(v);
+}
 
 } // namespace
 
-void TID3v2::Reset() { *this = TID3v2(); }
+void TID3v2::Reset() {
+    *this = TID3v2();
+}
 
 bool TID3v2::ReadFromFile(const std::string& path) {
     Reset();
@@ -295,8 +330,9 @@ bool TID3v2::SaveToFile(const std::string& path) const {
         return false;
     // A small tag with room is kept at its size so the audio does not move; otherwise the tag
     // gets 4 KiB (or what its frames need).
-    std::uint64_t newSize = (tag.exists && oldSize >= needed && oldSize <= 4096) ? oldSize
-                                                                               : std::max<std::uint64_t>(needed, 4096);
+    std::uint64_t newSize = (tag.exists && oldSize >= needed && oldSize <= 4096)
+                                ? oldSize
+                                : std::max<std::uint64_t>(needed, 4096);
     std::vector<std::uint8_t> block{'I', 'D', '3', tag.version, 0, 0};
     PutSynchsafe32(block, static_cast<std::uint32_t>(newSize - 10));
     block.insert(block.end(), frames.begin(), frames.end());
@@ -308,16 +344,38 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     return rewrite.commit(path);
 }
 
-void TID3v2::SetTitle(const std::string& v) { f_.title = TrimmedSetting(v); }
-void TID3v2::SetArtist(const std::string& v) { f_.artist = TrimmedSetting(v); }
-void TID3v2::SetAlbum(const std::string& v) { f_.album = TrimmedSetting(v); }
-void TID3v2::SetYear(const std::string& v) { f_.year = TrimmedSetting(v); }
-void TID3v2::SetGenre(const std::string& v) { f_.genre = TrimmedSetting(v); }
-void TID3v2::SetComment(const std::string& v) { f_.comment = TrimmedSetting(v); }
-void TID3v2::SetComposer(const std::string& v) { f_.composer = TrimmedSetting(v); }
-void TID3v2::SetEncoder(const std::string& v) { f_.encoder = TrimmedSetting(v); }
-void TID3v2::SetCopyright(const std::string& v) { f_.copyright = TrimmedSetting(v); }
-void TID3v2::SetLanguage(const std::string& v) { f_.language = TrimmedSetting(v); }
-void TID3v2::SetLink(const std::string& v) { f_.link = TrimmedSetting(v); }
+void TID3v2::SetTitle(const std::string& v) {
+    f_.title = TrimmedSetting(v);
+}
+void TID3v2::SetArtist(const std::string& v) {
+    f_.artist = TrimmedSetting(v);
+}
+void TID3v2::SetAlbum(const std::string& v) {
+    f_.album = TrimmedSetting(v);
+}
+void TID3v2::SetYear(const std::string& v) {
+    f_.year = TrimmedSetting(v);
+}
+void TID3v2::SetGenre(const std::string& v) {
+    f_.genre = TrimmedSetting(v);
+}
+void TID3v2::SetComment(const std::string& v) {
+    f_.comment = TrimmedSetting(v);
+}
+void TID3v2::SetComposer(const std::string& v) {
+    f_.composer = TrimmedSetting(v);
+}
+void TID3v2::SetEncoder(const std::string& v) {
+    f_.encoder = TrimmedSetting(v);
+}
+void TID3v2::SetCopyright(const std::string& v) {
+    f_.copyright = TrimmedSetting(v);
+}
+void TID3v2::SetLanguage(const std::string& v) {
+    f_.language = TrimmedSetting(v);
+}
+void TID3v2::SetLink(const std::string& v) {
+    f_.link = TrimmedSetting(v);
+}
 
 } // namespace lorvane

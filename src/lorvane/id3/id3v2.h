@@ -49,8 +49,8 @@ public:
     void SetLink(const std::string& v);
 
     struct Fields {
-        std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright, language,
-            link;
+        std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright,
+            language, link;
         std::uint16_t track = 0;
     };
 

@@ -16,7 +16,9 @@ std::vector<std::uint8_t> Deunsynchronise(ByteView data) {
     return out;
 }
 
-bool IsIdChar(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsIdChar(std::uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 bool IsFrameId(ByteView body, std::size_t pos, std::size_t idLength) {
     if (!body.has(pos, idLength) || body.at(pos) < 'A' || body.at(pos) > 'Z')
@@ -54,7 +56,9 @@ void WalkFrames(ByteView body, Id3TagData& tag) {
     while (body.has(pos, headerLength) && tag.frames.size() < kMaxFrames) {
         if (!IsFrameId(body, pos, idLength))
             break;
-        std::size_t size = v == 2 ? body.u24be(pos + 3) : v == 3 ? body.u32be(pos + 4) : V4FrameSize(body, pos);
+        std::size_t size = v == 2   ? body.u24be(pos + 3)
+                           : v == 3 ? body.u32be(pos + 4)
+                                    : V4FrameSize(body, pos);
         if (size > body.size() - pos - headerLength)
             break;
         Id3Frame frame;
@@ -127,7 +131,8 @@ bool ReadId3v2Frames(const ByteSource& source, Id3TagData& tag) {
         raw = Deunsynchronise(ByteView(raw));
     ByteView body(raw);
     if (tag.version >= 3 && (tag.headerFlags & 0x40)) {
-        std::size_t skip = tag.version == 3 ? std::size_t(body.u32be(0)) + 4 : std::size_t(body.synchsafe32(0));
+        std::size_t skip =
+            tag.version == 3 ? std::size_t(body.u32be(0)) + 4 : std::size_t(body.synchsafe32(0));
         body = body.sub(skip);
     }
     WalkFrames(body, tag);

@@ -19,11 +19,11 @@ struct Id3Frame {
 };
 
 struct Id3TagData {
-    bool exists = false;         // the data starts with "ID3"
-    std::uint8_t version = 0;    // major version byte
+    bool exists = false;      // the data starts with "ID3"
+    std::uint8_t version = 0; // major version byte
     std::uint8_t headerFlags = 0;
-    std::uint64_t size = 0;      // whole tag, header (and footer) included; 0 when larger than the file
-    bool complete = false;       // every byte of the tag was read (a save may rewrite it)
+    std::uint64_t size = 0; // whole tag, header (and footer) included; 0 when larger than the file
+    bool complete = false;  // every byte of the tag was read (a save may rewrite it)
     std::vector<Id3Frame> frames;
 };
 

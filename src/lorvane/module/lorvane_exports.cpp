@@ -42,7 +42,7 @@ extern "C" __attribute__((visibility("default"))) void Get_Tag2List(const char* 
 // Opens the tag dialog for the file and returns its window id; for a missing file, a stream
 // address or an extension without a dialog it opens nothing and returns the last dialog's id.
 extern "C" __attribute__((visibility("default"))) std::uintptr_t ShowTagDLGFromFile(const char* fileName,
-                                                                                 std::uintptr_t owner) {
+                                                                                    std::uintptr_t owner) {
     (void)owner;
     if (!fileName)
         return gState.lastDialogHandle;

@@ -60,7 +60,9 @@ std::uint32_t TableBitRate(const TMPEGFrame& f) {
     return kBitRates[f.versionID == 3 ? 0 : 1][3 - f.layerID][f.bitRateID & 15];
 }
 
-std::uint32_t TableSampleRate(const TMPEGFrame& f) { return kSampleRates[f.versionID & 3][f.sampleRateID & 3]; }
+std::uint32_t TableSampleRate(const TMPEGFrame& f) {
+    return kSampleRates[f.versionID & 3][f.sampleRateID & 3];
+}
 
 std::uint32_t CoefficientOf(const TMPEGFrame& f) {
     if (f.versionID == 3)
@@ -68,13 +70,16 @@ std::uint32_t CoefficientOf(const TMPEGFrame& f) {
     return f.layerID == 3 ? 24 : f.layerID == 2 ? 144 : 72;
 }
 
-std::uint32_t PaddingOf(const TMPEGFrame& f) { return f.padding ? (f.layerID == 3 ? 4 : 1) : 0; }
+std::uint32_t PaddingOf(const TMPEGFrame& f) {
+    return f.padding ? (f.layerID == 3 ? 4 : 1) : 0;
+}
 
 std::uint32_t FrameLength(const TMPEGFrame& f) {
     std::uint32_t rate = TableSampleRate(f);
     if (rate == 0)
         return 0;
-    return static_cast<std::uint32_t>(std::uint64_t(CoefficientOf(f)) * TableBitRate(f) * 1000 / rate) + PaddingOf(f);
+    return static_cast<std::uint32_t>(std::uint64_t(CoefficientOf(f)) * TableBitRate(f) * 1000 / rate) +
+           PaddingOf(f);
 }
 
 std::size_t VbrOffset(const TMPEGFrame& f) {
@@ -142,7 +147,9 @@ std::string SearchVendor(ByteView b, std::uint16_t firstFrameSize) {
 
 } // namespace
 
-void TMPEGaudio::Reset() { *this = TMPEGaudio(); }
+void TMPEGaudio::Reset() {
+    *this = TMPEGaudio();
+}
 
 bool TMPEGaudio::ReadFromFile(const std::string& path) {
     Reset();
@@ -185,13 +192,27 @@ bool TMPEGaudio::Read(const ByteSource& source) {
     return true;
 }
 
-std::string TMPEGaudio::Version() const { return kVersions[frame_.versionID & 3]; }
-std::string TMPEGaudio::Layer() const { return kLayers[frame_.layerID & 3]; }
-std::string TMPEGaudio::ChannelMode() const { return kModes[frame_.modeID <= 4 ? frame_.modeID : 4]; }
-std::string TMPEGaudio::Emphasis() const { return kEmphasis[frame_.emphasisID & 3]; }
-std::uint32_t TMPEGaudio::SampleRate() const { return TableSampleRate(frame_); }
-std::uint32_t TMPEGaudio::Coefficient() const { return CoefficientOf(frame_); }
-std::uint32_t TMPEGaudio::PaddingSize() const { return PaddingOf(frame_); }
+std::string TMPEGaudio::Version() const {
+    return kVersions[frame_.versionID & 3];
+}
+std::string TMPEGaudio::Layer() const {
+    return kLayers[frame_.layerID & 3];
+}
+std::string TMPEGaudio::ChannelMode() const {
+    return kModes[frame_.modeID <= 4 ? frame_.modeID : 4];
+}
+std::string TMPEGaudio::Emphasis() const {
+    return kEmphasis[frame_.emphasisID & 3];
+}
+std::uint32_t TMPEGaudio::SampleRate() const {
+    return TableSampleRate(frame_);
+}
+std::uint32_t TMPEGaudio::Coefficient() const {
+    return CoefficientOf(frame_);
+}
+std::uint32_t TMPEGaudio::PaddingSize() const {
+    return PaddingOf(frame_);
+}
 
 std::uint64_t TMPEGaudio::AudioSize() const {
     std::uint64_t tags = id3v2_.Size() + (id3v1_.Exists() ? 128 : 0);

@@ -27,7 +27,9 @@ std::string PartAfterDash(const std::string& base) {
 
 } // namespace
 
-std::string ExtractDisplayName(const std::string& path) { return path.substr(NameStart(path)); }
+std::string ExtractDisplayName(const std::string& path) {
+    return path.substr(NameStart(path));
+}
 
 std::string ExtractBaseName(const std::string& path) {
     std::string name = ExtractDisplayName(path);

@@ -59,15 +59,15 @@ std::vector<std::uint8_t> OggPageHeader(const OggPage& page, std::uint32_t crc) 
     return out;
 }
 
-std::vector<std::vector<std::uint8_t>> PaginateOggPackets(const std::vector<std::vector<std::uint8_t>>& packets,
-                                                          std::uint32_t serial, std::uint32_t firstSequence,
-                                                          std::uint64_t lastGranule) {
+std::vector<std::vector<std::uint8_t>>
+PaginateOggPackets(const std::vector<std::vector<std::uint8_t>>& packets, std::uint32_t serial,
+                   std::uint32_t firstSequence, std::uint64_t lastGranule) {
     // Lacing values of all packets in a row: a packet of n bytes is n / 255 values of 255 and one
     // of n % 255 (a zero ends a packet whose size is a multiple of 255).
     std::vector<std::uint8_t> lacing;
     std::vector<std::uint8_t> data;
     for (const auto& packet : packets) {
-        for (std::size_t n = packet.size(); ; n -= 255) {
+        for (std::size_t n = packet.size();; n -= 255) {
             lacing.push_back(static_cast<std::uint8_t>(n < 255 ? n : 255));
             if (n < 255)
                 break;

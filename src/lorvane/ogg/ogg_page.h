@@ -37,8 +37,8 @@ std::vector<std::uint8_t> OggPageHeader(const OggPage& page, std::uint32_t crc);
 
 // Pages for a row of packets that start a fresh page and end one: each page holds at most 255
 // lacing values; a page that ends no packet has granule position -1.
-std::vector<std::vector<std::uint8_t>> PaginateOggPackets(const std::vector<std::vector<std::uint8_t>>& packets,
-                                                          std::uint32_t serial, std::uint32_t firstSequence,
-                                                          std::uint64_t lastGranule);
+std::vector<std::vector<std::uint8_t>>
+PaginateOggPackets(const std::vector<std::vector<std::uint8_t>>& packets, std::uint32_t serial,
+                   std::uint32_t firstSequence, std::uint64_t lastGranule);
 
 } // namespace lorvane

@@ -57,7 +57,8 @@ bool ReadHeaders(const ByteSource& source, std::uint64_t offset, VorbisHeaders& 
             break;
     }
     h.end = pos;
-    h.complete = h.packets.size() == 3 && !h.pages.empty() && h.pages.back().lacing.back() < 255 && current.empty();
+    h.complete =
+        h.packets.size() == 3 && !h.pages.empty() && h.pages.back().lacing.back() < 255 && current.empty();
     return true;
 }
 
@@ -95,7 +96,9 @@ std::uint64_t Id3v2SizeAtStart(const ByteSource& source) {
 
 } // namespace
 
-void TOggVorbis::Reset() { *this = TOggVorbis(); }
+void TOggVorbis::Reset() {
+    *this = TOggVorbis();
+}
 
 bool TOggVorbis::ReadFromFile(const std::string& path) {
     Reset();
@@ -176,9 +179,10 @@ bool TOggVorbis::SaveTag(const std::string& path) const {
 
     const OggPage& firstPage = h.pages[0];
     const std::uint32_t serial = firstPage.serial;
-    auto newPages = PaginateOggPackets({packet, h.packets[2]}, serial, firstPage.sequence + 1,
-                                       h.pages.back().granule);
-    const std::int64_t shift = static_cast<std::int64_t>(newPages.size()) - static_cast<std::int64_t>(h.pages.size() - 1);
+    auto newPages =
+        PaginateOggPackets({packet, h.packets[2]}, serial, firstPage.sequence + 1, h.pages.back().granule);
+    const std::int64_t shift =
+        static_cast<std::int64_t>(newPages.size()) - static_cast<std::int64_t>(h.pages.size() - 1);
 
     FileRewrite rewrite;
     rewrite.addOriginal(0, firstPage.offset + firstPage.totalLength());

@@ -6,7 +6,9 @@
 namespace lorvane {
 namespace {
 
-std::string NameOf(const std::string& field) { return ToUpperAscii(field.substr(0, field.find('='))); }
+std::string NameOf(const std::string& field) {
+    return ToUpperAscii(field.substr(0, field.find('=')));
+}
 
 } // namespace
 
@@ -84,7 +86,8 @@ VorbisFields ReadVorbisFields(const VorbisComment& c) {
         f.artist = c.Get("PERFORMER");
     f.album = c.Get("ALBUM");
     f.trackText = c.Get("TRACKNUMBER");
-    f.track = static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
+    f.track =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
     f.date = c.Get("DATE");
     f.genre = c.Get("GENRE");
     f.comment = c.Get("COMMENT");

@@ -104,7 +104,8 @@ template <class Reader> InfoNode VorbisNode(const Reader& r) {
     n.add("comment", r.CommentText());
     InfoNode fields = InfoNode::Array();
     for (const std::string& f : r.Comment().Fields())
-        fields.push(InfoNode::Text(f.size() > 256 ? f.substr(0, f.find('=')) + "=<" + std::to_string(f.size()) + " bytes>" : f));
+        fields.push(InfoNode::Text(
+            f.size() > 256 ? f.substr(0, f.find('=')) + "=<" + std::to_string(f.size()) + " bytes>" : f));
     n.add("fields", std::move(fields));
     return n;
 }

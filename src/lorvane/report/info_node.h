@@ -37,8 +37,12 @@ struct InfoNode {
         n.integer = value;
         return add(key, std::move(n));
     }
-    InfoNode& add(const std::string& key, std::uint64_t value) { return add(key, static_cast<std::int64_t>(value)); }
-    InfoNode& add(const std::string& key, std::uint32_t value) { return add(key, static_cast<std::int64_t>(value)); }
+    InfoNode& add(const std::string& key, std::uint64_t value) {
+        return add(key, static_cast<std::int64_t>(value));
+    }
+    InfoNode& add(const std::string& key, std::uint32_t value) {
+        return add(key, static_cast<std::int64_t>(value));
+    }
     InfoNode& add(const std::string& key, int value) { return add(key, static_cast<std::int64_t>(value)); }
     InfoNode& add(const std::string& key, double value) {
         InfoNode n = make(Kind::Double);

@@ -49,12 +49,36 @@ bool ApplyAll(const Edits& edits, const std::string& family, const Setters& sett
 using SetterMap = std::map<std::string, std::function<bool(const std::string&)>>;
 
 template <class Tag> SetterMap VorbisSetters(Tag& t) {
-    return {{"title", [&t](const std::string& v) { t.SetTitle(v); return true; }},
-            {"artist", [&t](const std::string& v) { t.SetArtist(v); return true; }},
-            {"album", [&t](const std::string& v) { t.SetAlbum(v); return true; }},
-            {"date", [&t](const std::string& v) { t.SetDate(v); return true; }},
-            {"genre", [&t](const std::string& v) { t.SetGenre(v); return true; }},
-            {"comment", [&t](const std::string& v) { t.SetComment(v); return true; }},
+    return {{"title",
+             [&t](const std::string& v) {
+                 t.SetTitle(v);
+                 return true;
+             }},
+            {"artist",
+             [&t](const std::string& v) {
+                 t.SetArtist(v);
+                 return true;
+             }},
+            {"album",
+             [&t](const std::string& v) {
+                 t.SetAlbum(v);
+                 return true;
+             }},
+            {"date",
+             [&t](const std::string& v) {
+                 t.SetDate(v);
+                 return true;
+             }},
+            {"genre",
+             [&t](const std::string& v) {
+                 t.SetGenre(v);
+                 return true;
+             }},
+            {"comment",
+             [&t](const std::string& v) {
+                 t.SetComment(v);
+                 return true;
+             }},
             {"track", [&t](const std::string& v) {
                  std::uint32_t n;
                  if (!ParseNumber(v, 65535, n))
@@ -70,26 +94,46 @@ bool EditId3v1(const std::string& path, const Edits& edits, std::string& error) 
         // A file shorter than a tag still gets one.
         t.Reset();
     }
-    SetterMap setters = {
-        {"title", [&t](const std::string& v) { t.SetTitle(v); return true; }},
-        {"artist", [&t](const std::string& v) { t.SetArtist(v); return true; }},
-        {"album", [&t](const std::string& v) { t.SetAlbum(v); return true; }},
-        {"year", [&t](const std::string& v) { t.SetYear(v); return true; }},
-        {"comment", [&t](const std::string& v) { t.SetComment(v); return true; }},
-        {"track", [&t](const std::string& v) {
-             std::uint32_t n;
-             if (!ParseNumber(v, 255, n))
-                 return false;
-             t.SetTrack(static_cast<std::uint8_t>(n));
-             return true;
-         }},
-        {"genre", [&t](const std::string& v) {
-             std::uint32_t n = GenreIndex(v);
-             if (n == 255 && !Trim(v).empty() && !ParseNumber(v, 255, n))
-                 return false;
-             t.SetGenreID(static_cast<std::uint8_t>(Trim(v).empty() ? 255 : n));
-             return true;
-         }}};
+    SetterMap setters = {{"title",
+                          [&t](const std::string& v) {
+                              t.SetTitle(v);
+                              return true;
+                          }},
+                         {"artist",
+                          [&t](const std::string& v) {
+                              t.SetArtist(v);
+                              return true;
+                          }},
+                         {"album",
+                          [&t](const std::string& v) {
+                              t.SetAlbum(v);
+                              return true;
+                          }},
+                         {"year",
+                          [&t](const std::string& v) {
+                              t.SetYear(v);
+                              return true;
+                          }},
+                         {"comment",
+                          [&t](const std::string& v) {
+                              t.SetComment(v);
+                              return true;
+                          }},
+                         {"track",
+                          [&t](const std::string& v) {
+                              std::uint32_t n;
+                              if (!ParseNumber(v, 255, n))
+                                  return false;
+                              t.SetTrack(static_cast<std::uint8_t>(n));
+                              return true;
+                          }},
+                         {"genre", [&t](const std::string& v) {
+                              std::uint32_t n = GenreIndex(v);
+                              if (n == 255 && !Trim(v).empty() && !ParseNumber(v, 255, n))
+                                  return false;
+                              t.SetGenreID(static_cast<std::uint8_t>(Trim(v).empty() ? 255 : n));
+                              return true;
+                          }}};
     if (!ApplyAll(edits, "id3v1", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -101,25 +145,68 @@ bool EditId3v2(const std::string& path, const Edits& edits, std::string& error) 
         error = "cannot read the file: " + path;
         return false;
     }
-    SetterMap setters = {
-        {"title", [&t](const std::string& v) { t.SetTitle(v); return true; }},
-        {"artist", [&t](const std::string& v) { t.SetArtist(v); return true; }},
-        {"album", [&t](const std::string& v) { t.SetAlbum(v); return true; }},
-        {"year", [&t](const std::string& v) { t.SetYear(v); return true; }},
-        {"genre", [&t](const std::string& v) { t.SetGenre(v); return true; }},
-        {"comment", [&t](const std::string& v) { t.SetComment(v); return true; }},
-        {"composer", [&t](const std::string& v) { t.SetComposer(v); return true; }},
-        {"encoder", [&t](const std::string& v) { t.SetEncoder(v); return true; }},
-        {"copyright", [&t](const std::string& v) { t.SetCopyright(v); return true; }},
-        {"language", [&t](const std::string& v) { t.SetLanguage(v); return true; }},
-        {"link", [&t](const std::string& v) { t.SetLink(v); return true; }},
-        {"track", [&t](const std::string& v) {
-             std::uint32_t n;
-             if (!ParseNumber(v, 65535, n))
-                 return false;
-             t.SetTrack(static_cast<std::uint16_t>(n));
-             return true;
-         }}};
+    SetterMap setters = {{"title",
+                          [&t](const std::string& v) {
+                              t.SetTitle(v);
+                              return true;
+                          }},
+                         {"artist",
+                          [&t](const std::string& v) {
+                              t.SetArtist(v);
+                              return true;
+                          }},
+                         {"album",
+                          [&t](const std::string& v) {
+                              t.SetAlbum(v);
+                              return true;
+                          }},
+                         {"year",
+                          [&t](const std::string& v) {
+                              t.SetYear(v);
+                              return true;
+                          }},
+                         {"genre",
+                          [&t](const std::string& v) {
+                              t.SetGenre(v);
+                              return true;
+                          }},
+                         {"comment",
+                          [&t](const std::string& v) {
+                              t.SetComment(v);
+                              return true;
+                          }},
+                         {"composer",
+                          [&t](const std::string& v) {
+                              t.SetComposer(v);
+                              return true;
+                          }},
+                         {"encoder",
+                          [&t](const std::string& v) {
+                              t.SetEncoder(v);
+                              return true;
+                          }},
+                         {"copyright",
+                          [&t](const std::string& v) {
+                              t.SetCopyright(v);
+                              return true;
+                          }},
+                         {"language",
+                          [&t](const std::string& v) {
+                              t.SetLanguage(v);
+                              return true;
+                          }},
+                         {"link",
+                          [&t](const std::string& v) {
+                              t.SetLink(v);
+                              return true;
+                          }},
+                         {"track", [&t](const std::string& v) {
+                              std::uint32_t n;
+                              if (!ParseNumber(v, 65535, n))
+                                  return false;
+                              t.SetTrack(static_cast<std::uint16_t>(n));
+                              return true;
+                          }}};
     if (!ApplyAll(edits, "id3v2", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -129,21 +216,48 @@ bool EditApe(const std::string& path, const Edits& edits, std::string& error) {
     TAPEtag t;
     if (!t.ReadFromFile(path))
         t.Reset();
-    SetterMap setters = {
-        {"title", [&t](const std::string& v) { t.SetTitle(v); return true; }},
-        {"artist", [&t](const std::string& v) { t.SetArtist(v); return true; }},
-        {"album", [&t](const std::string& v) { t.SetAlbum(v); return true; }},
-        {"year", [&t](const std::string& v) { t.SetYear(v); return true; }},
-        {"genre", [&t](const std::string& v) { t.SetGenre(v); return true; }},
-        {"comment", [&t](const std::string& v) { t.SetComment(v); return true; }},
-        {"copyright", [&t](const std::string& v) { t.SetCopyright(v); return true; }},
-        {"track", [&t](const std::string& v) {
-             std::uint32_t n;
-             if (!ParseNumber(v, 65535, n))
-                 return false;
-             t.SetTrack(static_cast<std::uint16_t>(n));
-             return true;
-         }}};
+    SetterMap setters = {{"title",
+                          [&t](const std::string& v) {
+                              t.SetTitle(v);
+                              return true;
+                          }},
+                         {"artist",
+                          [&t](const std::string& v) {
+                              t.SetArtist(v);
+                              return true;
+                          }},
+                         {"album",
+                          [&t](const std::string& v) {
+                              t.SetAlbum(v);
+                              return true;
+                          }},
+                         {"year",
+                          [&t](const std::string& v) {
+                              t.SetYear(v);
+                              return true;
+                          }},
+                         {"genre",
+                          [&t](const std::string& v) {
+                              t.SetGenre(v);
+                              return true;
+                          }},
+                         {"comment",
+                          [&t](const std::string& v) {
+                              t.SetComment(v);
+                              return true;
+                          }},
+                         {"copyright",
+                          [&t](const std::string& v) {
+                              t.SetCopyright(v);
+                              return true;
+                          }},
+                         {"track", [&t](const std::string& v) {
+                              std::uint32_t n;
+                              if (!ParseNumber(v, 65535, n))
+                                  return false;
+                              t.SetTrack(static_cast<std::uint16_t>(n));
+                              return true;
+                          }}};
     if (!ApplyAll(edits, "ape", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -187,8 +301,10 @@ bool ApplyTagEdits(const std::string& path, const Edits& edits, std::string& err
         bool fits;
         bool (*edit)(const std::string&, const Edits&, std::string&);
     };
-    const Family families[] = {{"id3v1", mpegOrApe, EditId3v1}, {"id3v2", mpegOrApe, EditId3v2},
-                               {"ape", mpegOrApe, EditApe},     {"ogg", ext == ".ogg", EditOgg},
+    const Family families[] = {{"id3v1", mpegOrApe, EditId3v1},
+                               {"id3v2", mpegOrApe, EditId3v2},
+                               {"ape", mpegOrApe, EditApe},
+                               {"ogg", ext == ".ogg", EditOgg},
                                {"flac", ext == ".flac", EditFlac}};
     std::map<std::string, Edits> byFamily;
     for (const auto& edit : edits) {
@@ -202,8 +318,8 @@ bool ApplyTagEdits(const std::string& path, const Edits& edits, std::string& err
             return false;
         }
         if (!match->fits) {
-            error = "a " + std::string(match->name) + " tag does not belong in a " + (ext.empty() ? "this" : ext) +
-                    " file";
+            error = "a " + std::string(match->name) + " tag does not belong in a " +
+                    (ext.empty() ? "this" : ext) + " file";
             return false;
         }
         byFamily[family].push_back(edit);

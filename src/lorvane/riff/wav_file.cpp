@@ -6,7 +6,9 @@
 
 namespace lorvane {
 
-void TWAVfile::Reset() { *this = TWAVfile(); }
+void TWAVfile::Reset() {
+    *this = TWAVfile();
+}
 
 bool TWAVfile::ReadFromFile(const std::string& path) {
     Reset();

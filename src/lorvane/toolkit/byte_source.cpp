@@ -9,7 +9,9 @@
 
 namespace lorvane {
 
-FileSource::~FileSource() { ::close(fd_); }
+FileSource::~FileSource() {
+    ::close(fd_);
+}
 
 std::unique_ptr<FileSource> FileSource::open(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -78,6 +80,8 @@ void PutSynchsafe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int s = 21; s >= 0; s -= 7)
         out.push_back(static_cast<std::uint8_t>((v >> s) & 0x7F));
 }
-void PutText(std::vector<std::uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 } // namespace lorvane

@@ -43,13 +43,16 @@ public:
                (std::uint32_t(at(o + 3)) << 24);
     }
     std::uint32_t u32be(std::size_t o) const {
-        return (std::uint32_t(at(o)) << 24) | (std::uint32_t(at(o + 1)) << 16) | (std::uint32_t(at(o + 2)) << 8) |
-               std::uint32_t(at(o + 3));
+        return (std::uint32_t(at(o)) << 24) | (std::uint32_t(at(o + 1)) << 16) |
+               (std::uint32_t(at(o + 2)) << 8) | std::uint32_t(at(o + 3));
     }
-    std::uint64_t u64le(std::size_t o) const { return std::uint64_t(u32le(o)) | (std::uint64_t(u32le(o + 4)) << 32); }
+    std::uint64_t u64le(std::size_t o) const {
+        return std::uint64_t(u32le(o)) | (std::uint64_t(u32le(o + 4)) << 32);
+    }
     // The 28-bit "synchsafe" integer of ID3v2: four bytes of seven bits each.
     std::uint32_t synchsafe32(std::size_t o) const {
-        return ((at(o) & 0x7Fu) << 21) | ((at(o + 1) & 0x7Fu) << 14) | ((at(o + 2) & 0x7Fu) << 7) | (at(o + 3) & 0x7Fu);
+        return ((at(o) & 0x7Fu) << 21) | ((at(o + 1) & 0x7Fu) << 14) | ((at(o + 2) & 0x7Fu) << 7) |
+               (at(o + 3) & 0x7Fu);
     }
     std::string str(std::size_t offset, std::size_t count) const {
         ByteView s = sub(offset, count);

@@ -19,7 +19,8 @@ CodePageSetting& Setting() {
 }
 
 // One conversion through iconv; nullopt when a character cannot be converted and lossy is false.
-std::optional<std::string> Convert(const std::string& from, const std::string& to, const std::string& in, bool lossy) {
+std::optional<std::string> Convert(const std::string& from, const std::string& to, const std::string& in,
+                                   bool lossy) {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
@@ -125,8 +126,8 @@ bool IsValidUtf8(const std::string& s) {
                 return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += len;
     }
@@ -231,7 +232,9 @@ std::string TrimLeft(const std::string& text) {
     return text.substr(start);
 }
 
-std::string Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(const std::string& text) {
+    return TrimLeft(TrimRight(text));
+}
 
 std::string Utf8Prefix(const std::string& text, std::size_t maxChars) {
     std::size_t chars = 0;

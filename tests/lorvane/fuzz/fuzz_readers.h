@@ -7,9 +7,9 @@
 
 #include "lorvane/toolkit/byte_source.h"
 
-#define LORVANE_FUZZ_ENTRY(body)                                                                                   \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {                            \
-        lorvane::MemorySource source(data, size);                                                                   \
-        body;                                                                                                       \
-        return 0;                                                                                                   \
+#define LORVANE_FUZZ_ENTRY(body)                                                                             \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {                      \
+        lorvane::MemorySource source(data, size);                                                            \
+        body;                                                                                                \
+        return 0;                                                                                            \
     }
