@@ -99,6 +99,8 @@ TEST(Id3v2, ReadsEveryEncodingSizeRuleAndLayout) {
     Bytes extTag = Cat({extHeader, ext, Bytes(frames.begin() + 10, frames.end())});
     extTag[9] = static_cast<std::uint8_t>(extTag.size() - 10);
 
+    // ID3v2.4 per-frame unsynchronisation with a data length indicator.
+    Frame v4unsync{"TIT2", {0, 0, 0, 3, 0, 'A', 0xFF, 0x00, 'B'}, 0, 0x03};
     const std::vector<ReadCase> cases = {
         {"v2.3 latin", Id3v2(3, {Latin1Frame("TIT2", "Song"), Latin1Frame("TPE1", "Band")}), "Song", "Band",
          "", "", 0},
@@ -124,6 +126,10 @@ TEST(Id3v2, ReadsEveryEncodingSizeRuleAndLayout) {
          0},
         {"unsync v2.3", unsynced, "A\xD1\x8F", "", "", "", 0},
         {"extended header", extTag, "Ext", "", "", "", 0},
+        {"v2.4 frame unsync", Id3v2(4, {v4unsync}),
+         "A\xD1\x8F"
+         "B",
+         "", "", "", 0},
         {"long value", Id3v2(3, {Latin1Frame("TIT2", std::string(600, 'L'))}), std::string(600, 'L'), "", "",
          "", 0},
     };

@@ -102,3 +102,19 @@ TEST(Mpeg, FilesLargerThanFourGigabytesReadRight) {
     ASSERT_TRUE(ape.ReadFromFile(path));
     EXPECT_EQ(ape.Artist(), "Far");
 }
+
+TEST(Mpeg, ReadsLayerTwoFilesFfmpegWrote) {
+    TempDir dir;
+    std::string path = dir.path("a.mp2");
+    ASSERT_EQ(
+        RunCommand("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -ac 2 -c:a mp2 -b:a 192k " +
+                   Quote(path)),
+        0);
+    TMPEGaudio m;
+    ASSERT_TRUE(m.ReadFromFile(path));
+    EXPECT_TRUE(m.Valid());
+    EXPECT_EQ(m.Layer(), "Layer II");
+    EXPECT_EQ(m.BitRate(), 192u);
+    EXPECT_EQ(m.Encoder(), "QDesign"); // the layer II rule of the encoder guess
+    EXPECT_NEAR(m.Duration(), 2.0, 0.1);
+}
