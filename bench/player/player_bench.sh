@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Whole-program figures of the player under Xvfb: start to first window, idle resident memory, and
+# CPU while playing an MP3 against ffplay (FFmpeg + SDL2, the floor of our stack) in the same run.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="${VORNEL_BENCH_BIN:-$here/../bin}"
+if [ -z "${VORNEL_BENCH_UNDER_XVFB:-}" ]; then
+  exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a "$0" "$@"
+fi
+work="$(mktemp -d)"
+trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export VORNEL_HOME="$work/home/" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+mkdir -p "$VORNEL_HOME"
+printf '[Options]\r\nCheckExt=0\r\nAutoMin=0\r\n' > "$VORNEL_HOME/vornel.ini"
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ac 2 -ar 44100 -b:a 192k "$work/tone.mp3"
+
+now_ms() { date +%s%3N; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Vornel beta"'; }
+stop_player() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
+
+# 1. Start to the main window mapped (best of three).
+best=999999
+for _ in 1 2 3; do
+  start=$(now_ms)
+  "$bin/vornel" & pid=$!
+  until window_shown; do sleep 0.005; done
+  took=$(( $(now_ms) - start ))
+  [ "$took" -lt "$best" ] && best=$took
+  stop_player
+  sleep 0.3
+done
+echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare Qt window ~70 ms)"
+
+# 2. Idle in the tray: resident memory after start-up settles.
+"$bin/vornel" & pid=$!
+until window_shown; do sleep 0.01; done
+sleep 3
+idle=$(rss_kib "$pid")
+echo "idle resident: $(( idle / 1024 )) MiB (goal < 50 MiB; peers 28-90 MiB)"
+stop_player
+sleep 0.3
+
+# 3. CPU while playing, against ffplay on the same file.
+measure_cpu() { # pid seconds -> percent of one core
+  local p=$1 s=$2 t0 t1 hz
+  hz=$(getconf CLK_TCK)
+  t0=$(cpu_ticks "$p"); sleep "$s"; t1=$(cpu_ticks "$p")
+  echo "scale=2; ($t1 - $t0) * 100 / ($hz * $s)" | bc
+}
+"$bin/vornel" "$work/tone.mp3" & pid=$!
+until window_shown; do sleep 0.01; done
+sleep 2
+ours=$(measure_cpu "$pid" 15)
+stop_player
+ffplay -loglevel quiet -nodisp -autoexit "$work/tone.mp3" & fp=$!
+sleep 2
+floor=$(measure_cpu "$fp" 15)
+kill "$fp" 2>/dev/null || true; wait "$fp" 2>/dev/null || true
+ratio=$(echo "scale=2; if ($floor > 0) $ours / $floor else 0" | bc)
+echo "playing CPU: ${ours}% of a core, ffplay ${floor}% -> ratio ${ratio} (goal <= 1.3)"
