@@ -31,6 +31,12 @@ void LoadedModule::Unload() {
 LoadedModule LoadModule(const std::string& path, const std::vector<std::string>& requiredSymbols,
                         std::string* error) {
     LoadedModule module;
+    // dlopen("") would hand back the program itself.
+    if (path.empty()) {
+        if (error)
+            *error = "no module path";
+        return module;
+    }
     module.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module.handle_) {
         if (error) {
