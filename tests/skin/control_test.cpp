@@ -7,6 +7,7 @@
 #include "skin/skin_chooser.h"
 #include "skin_test_support.h"
 
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -328,4 +329,25 @@ TEST_F(ControlTest, ChooserListsBaseNamesAndAppliesOnlyASelection) {
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen[0][1].toString(), chooser.SkinPaths()[1]);
     EXPECT_FALSE(chooser.isVisible());
+}
+
+TEST_F(ControlTest, InstalledHintShowsTooltipsInTheSkinnedWindow) {
+    TImgGraphicHintWindow hint;
+    THintInstaller installer(&hint);
+    QWidget target(&window);
+    target.setGeometry(0, 0, 50, 50);
+    target.setToolTip(QStringLiteral("Громкость"));
+    target.installEventFilter(&installer);
+    QHelpEvent help(QEvent::ToolTip, {5, 5}, target.mapToGlobal(QPoint(5, 5)));
+    // Without a background the standard tooltip keeps the event.
+    QApplication::sendEvent(&target, &help);
+    EXPECT_FALSE(hint.isVisible());
+    QImage background = Plain({40, 22}, Qt::darkGray);
+    background.setPixel(0, 0, qRgb(255, 0, 255));
+    hint.SetBackground(background);
+    QApplication::sendEvent(&target, &help);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.HintText(), QStringLiteral("Громкость"));
+    QTest::mousePress(&target, Qt::LeftButton, {}, {5, 5});
+    EXPECT_FALSE(hint.isVisible());
 }

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,4 +128,40 @@ TEST(BuiltSkins, PackerRebuildsTheSameBytesFromThePaintedFolder) {
     ASSERT_TRUE(broken.waitForFinished(60000));
     EXPECT_EQ(broken.exitCode(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("broken.vnsk")));
+}
+
+// skin-info reads packages with images only: it must work with no display at all.
+TEST(BuiltSkins, SkinInfoDescribesAPackageWithoutADisplay) {
+    EnsureApp();
+    const QString ctl = QDir(BinDir()).filePath("vornelctl");
+    if (!QFile::exists(ctl))
+        GTEST_SKIP() << "vornelctl not built";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess info;
+    info.setProcessEnvironment(env);
+    info.start(ctl, {"skin-info", QDir(BinDir()).filePath("Skins/Default.vnsk")});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(info.readAllStandardOutput()).object();
+    EXPECT_EQ(root["SkinName"].toString(), QStringLiteral("Vornel"));
+    EXPECT_EQ(root["Parts"].toArray().size(), SkinPartCount);
+    EXPECT_EQ(root["Parts"].toArray()[0].toObject()["Width"].toInt(), 320);
+    EXPECT_TRUE(root["Places"].toObject()["ImgRunString1"].toObject()["Mini"].toObject()["Visible"].toBool());
+    EXPECT_EQ(root["Fonts"].toObject()["Rs"].toObject()["Size"].toInt(), 9);
+
+    QTemporaryDir dir;
+    QFile cut(dir.filePath("cut.vnsk"));
+    QFile whole(QDir(BinDir()).filePath("Skins/Default.vnsk"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && whole.open(QIODevice::ReadOnly));
+    cut.write(whole.read(5000));
+    cut.close();
+    QProcess broken;
+    broken.setProcessEnvironment(env);
+    broken.start(ctl, {"skin-info", cut.fileName()});
+    ASSERT_TRUE(broken.waitForFinished(60000));
+    EXPECT_EQ(broken.exitCode(), 1);
+    EXPECT_TRUE(broken.readAllStandardError().contains("main.bmp"));
 }
