@@ -85,6 +85,24 @@ TEST_F(NetvoraTest, SavedTokenSignsInAfterARestartWithOneCheck) {
     EXPECT_EQ(requests[0]["query"], "");
 }
 
+TEST_F(NetvoraTest, CredentialsOfAnotherAccountBypassTheSavedToken) {
+    ASSERT_TRUE(fake.Setup({{"accounts", {{{"login", "ann@example.com"}, {"password", "s3cret pass"}, {"user_id", 1234}},
+                                          {{"login", "bob@example.com"}, {"password", "pw2"}, {"user_id", 5678}}}}}));
+    ASSERT_TRUE(api->Initialize(0, 0, 0));
+    ASSERT_EQ(SignInWithPassword(), NETVORA_LOGIN_OK);
+    fake.ClearRequests();
+    ASSERT_EQ(SignInWithPassword("bob@example.com", "pw2"), NETVORA_LOGIN_OK);
+    EXPECT_STREQ(api->GetUserId(), "5678");
+    EXPECT_STREQ(api->GetSavedLogin(), "bob@example.com");
+    json requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["path"], "/token");
+    // The password served that one sign-in only: signing in again uses the new token.
+    fake.ClearRequests();
+    ASSERT_EQ(api->Login(), NETVORA_LOGIN_OK);
+    EXPECT_EQ(fake.Requests()[0]["path"], "/method/users.get");
+}
+
 TEST_F(NetvoraTest, RefusedTokenIsAnAccessErrorAndIsForgotten) {
     ASSERT_TRUE(api->Initialize(0, 0, 0));
     ASSERT_EQ(SignInWithPassword(), NETVORA_LOGIN_OK);
