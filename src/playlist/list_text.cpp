@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <vector>
 
 namespace {
 
@@ -54,7 +57,73 @@ std::optional<QByteArray> ReadListFile(const QString& path) {
     return file.readAll();
 }
 
-QStringList DecodeListLines(const QByteArray& bytes) { return SplitTextLines(DecodeLegacyText(bytes)); }
+namespace {
+
+// The byte ranges of the lines: a line ends at LF, its CRs are dropped later, and a last piece that
+// holds nothing but CRs is no line. Line ends are ASCII bytes, which neither UTF-8 nor a legacy code
+// page uses inside a character, so decoding line by line gives the text of decoding the whole file.
+std::vector<QByteArrayView> ByteLines(const QByteArray& bytes) {
+    std::vector<QByteArrayView> pieces;
+    const QByteArrayView all(bytes);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) {
+            const QByteArrayView rest = all.sliced(start);
+            if (rest.count('\r') != rest.size())
+                pieces.push_back(rest);
+            break;
+        }
+        pieces.push_back(all.sliced(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+QString WithoutCr(QByteArrayView piece) {
+    QByteArray line = piece.toByteArray();
+    line.replace("\r", "");
+    return QString::fromLatin1(line);
+}
+
+template <typename Decoder>
+QString DecodeLine(Decoder& decoder, QByteArrayView piece) {
+    if (piece.endsWith('\r'))
+        piece.chop(1); // the usual CR LF: no copy needed
+    if (!piece.contains('\r'))
+        return decoder.decode(piece);
+    QByteArray line = piece.toByteArray();
+    line.replace("\r", "");
+    return decoder.decode(line);
+}
+
+} // namespace
+
+QStringList DecodeListLines(const QByteArray& bytes) {
+    // Decoding whole lines straight from the file's bytes spares a copy of the whole text, which
+    // matters for lists of many thousands of tracks. The result is DecodeLegacyText + SplitTextLines.
+    const std::vector<QByteArrayView> pieces = ByteLines(bytes);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(pieces.size()));
+    // Only a byte-order mark at the very start of the file is skipped; one starting a later line is text.
+    QStringDecoder first(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder later(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    bool valid = true;
+    for (size_t i = 0; i < pieces.size() && valid; ++i) {
+        QStringDecoder& decoder = i == 0 ? first : later;
+        lines.append(DecodeLine(decoder, pieces[i]));
+        valid = !decoder.hasError();
+    }
+    if (valid)
+        return lines;
+
+    lines.clear();
+    QStringDecoder legacy(LegacyCodePage().toUtf8().constData());
+    for (QByteArrayView piece : pieces)
+        lines.append(legacy.isValid() ? DecodeLine(legacy, piece) : WithoutCr(piece));
+    return lines;
+}
 
 QString ListFolder(const QString& listPath) {
     QString folder = QFileInfo(listPath).absolutePath();

@@ -9,15 +9,88 @@
 
 namespace {
 
-qint32 ListNumber(const QString& text) {
+bool ListFlag(QStringView text) { return text == u"1"; }
+
+QChar FlagChar(bool flag) { return flag ? u'1' : u'0'; }
+
+qint32 ListNumber(QStringView text) {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? value : 0;
 }
 
-bool ListFlag(const QString& text) { return text == u'1'; }
+// TakeListKey over one line without moving the rest of the line for every key. The line read so far
+// is text[0, gapStart) + text[gapEnd, end): a key taken right where the gap ends (the writer's own
+// order) only widens the gap. Anything else first closes the gap and then works like TakeListKey.
+class ListLine {
+public:
+    explicit ListLine(QString line) : text(std::move(line)) {}
 
-QChar FlagChar(bool flag) { return flag ? u'1' : u'0'; }
+    // The value of key; valid until the next call.
+    QStringView TakeView(QStringView key) {
+        if (gapStart != gapEnd && !KeyStartsRest(key))
+            CloseGap();
+        const QStringView all(text);
+        const qsizetype from = gapEnd; // with an open gap the key stands right here
+        const qsizetype start = gapStart == gapEnd ? AsciiIndexOf(all, key) : from;
+        if (start < 0)
+            return {};
+        const qsizetype end = EndMark(all);
+        const qsizetype valueStart = start + key.size();
+        if (end < valueStart)
+            return {};
+        const QStringView value = all.mid(valueStart, end - valueStart);
+        if (gapStart == gapEnd)
+            gapStart = start;
+        gapEnd = end + 1;
+        return value;
+    }
+
+    QString Take(QStringView key) { return TakeView(key).toString(); }
+
+private:
+    // True when key's first occurrence in the line read so far is right after the gap.
+    bool KeyStartsRest(QStringView key) const {
+        const QStringView all(text);
+        const QStringView rest = all.sliced(gapEnd);
+        if (rest.size() < key.size() || AsciiIndexOf(rest.first(key.size()), key) != 0)
+            return false;
+        // Nor may the key start earlier: inside the part before the gap or across it.
+        const QStringView before = all.first(gapStart);
+        for (qsizetype i = std::max<qsizetype>(0, gapStart - key.size() + 1); i < gapStart; ++i) {
+            const QStringView head = before.sliced(i);
+            if (AsciiEquals(head, key.first(head.size())) &&
+                AsciiEquals(rest.first(key.size() - head.size()), key.sliced(head.size())))
+                return false;
+        }
+        if (gapStart >= key.size() && AsciiIndexOf(before, key) >= 0)
+            return false;
+        return true;
+    }
+
+    // The end mark in text coordinates; with an open gap a mark before it counts as "before the key".
+    qsizetype EndMark(QStringView all) const {
+        for (char16_t mark : {u'*', u'}', u'>'}) {
+            qsizetype at = all.first(gapStart).indexOf(QChar(mark));
+            if (gapStart == gapEnd)
+                at = all.indexOf(QChar(mark));
+            else if (at < 0)
+                at = all.indexOf(QChar(mark), gapEnd);
+            if (at >= 0)
+                return at;
+        }
+        return -1;
+    }
+
+    void CloseGap() {
+        text.remove(gapStart, gapEnd - gapStart);
+        gapEnd = gapStart;
+    }
+
+    QString text;
+    qsizetype gapStart = 0;
+    qsizetype gapEnd = 0;
+};
 
 } // namespace
 
@@ -83,29 +156,30 @@ QString VnplTrackLine(const TTrackData& t) {
     return line;
 }
 
-TTrackData ParseListItem(QString line) {
+TTrackData ParseListItem(QString text) {
+    ListLine line(std::move(text));
     TTrackData t;
-    t.filename = TakeListKey(line, u"File=");
-    t.Name = TakeListKey(line, u"Name=");
-    t.OrigName = TakeListKey(line, u"OrgName=");
-    t.time = ListNumber(TakeListKey(line, u"Time="));
-    t.Format = TakeListKey(line, u"Format=");
-    t.BitRate = ListNumber(TakeListKey(line, u"BitRate="));
-    t.Freq = ListNumber(TakeListKey(line, u"Freq="));
-    t.InBest = ListFlag(TakeListKey(line, u"BestFlag="));
-    t.InfoUpdt = ListFlag(TakeListKey(line, u"UpdateFlag="));
-    t.VKFlag = ListFlag(TakeListKey(line, u"VKFlag="));
+    t.filename = line.Take(u"File=");
+    t.Name = line.Take(u"Name=");
+    t.OrigName = line.Take(u"OrgName=");
+    t.time = ListNumber(line.TakeView(u"Time="));
+    t.Format = line.Take(u"Format=");
+    t.BitRate = ListNumber(line.TakeView(u"BitRate="));
+    t.Freq = ListNumber(line.TakeView(u"Freq="));
+    t.InBest = ListFlag(line.TakeView(u"BestFlag="));
+    t.InfoUpdt = ListFlag(line.TakeView(u"UpdateFlag="));
+    t.VKFlag = ListFlag(line.TakeView(u"VKFlag="));
     if (t.VKFlag) {
-        t.aid = TakeListKey(line, u"aid=");
-        t.owner_id = TakeListKey(line, u"owner_id=");
-        t.Uploader_id = TakeListKey(line, u"Uploader_id=");
-        t.lyrics_id = TakeListKey(line, u"lyrics_id=");
+        t.aid = line.Take(u"aid=");
+        t.owner_id = line.Take(u"owner_id=");
+        t.Uploader_id = line.Take(u"Uploader_id=");
+        t.lyrics_id = line.Take(u"lyrics_id=");
     }
-    t.CUEFlag = ListFlag(TakeListKey(line, u"CUEFlag="));
+    t.CUEFlag = ListFlag(line.TakeView(u"CUEFlag="));
     if (t.CUEFlag) {
-        t.OneFile = ListFlag(TakeListKey(line, u"OneFile="));
-        t.Index01 = TakeListKey(line, u"Index01=");
-        t.Index00 = TakeListKey(line, u"Index00=");
+        t.OneFile = ListFlag(line.TakeView(u"OneFile="));
+        t.Index01 = line.Take(u"Index01=");
+        t.Index00 = line.Take(u"Index00=");
     }
     return t;
 }

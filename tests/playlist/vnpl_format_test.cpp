@@ -338,3 +338,73 @@ TEST(VnplFormat, TenThousandTracksRoundTripByteForByte) {
 }
 
 } // namespace
+
+namespace {
+
+// The reader's track parsing spelled out with TakeListKey, key by key in the writer's order.
+TTrackData ReferenceParse(QString line) {
+    auto number = [](const QString& v) {
+        bool ok = false;
+        const int n = v.toInt(&ok, 10);
+        return ok ? n : 0;
+    };
+    TTrackData t;
+    t.filename = TakeListKey(line, u"File=");
+    t.Name = TakeListKey(line, u"Name=");
+    t.OrigName = TakeListKey(line, u"OrgName=");
+    t.time = number(TakeListKey(line, u"Time="));
+    t.Format = TakeListKey(line, u"Format=");
+    t.BitRate = number(TakeListKey(line, u"BitRate="));
+    t.Freq = number(TakeListKey(line, u"Freq="));
+    t.InBest = TakeListKey(line, u"BestFlag=") == "1";
+    t.InfoUpdt = TakeListKey(line, u"UpdateFlag=") == "1";
+    t.VKFlag = TakeListKey(line, u"VKFlag=") == "1";
+    if (t.VKFlag) {
+        t.aid = TakeListKey(line, u"aid=");
+        t.owner_id = TakeListKey(line, u"owner_id=");
+        t.Uploader_id = TakeListKey(line, u"Uploader_id=");
+        t.lyrics_id = TakeListKey(line, u"lyrics_id=");
+    }
+    t.CUEFlag = TakeListKey(line, u"CUEFlag=") == "1";
+    if (t.CUEFlag) {
+        t.OneFile = TakeListKey(line, u"OneFile=") == "1";
+        t.Index01 = TakeListKey(line, u"Index01=");
+        t.Index00 = TakeListKey(line, u"Index00=");
+    }
+    return t;
+}
+
+TEST(VnplFormat, TrackParsingMatchesTakeListKeyOnOddLines) {
+    const char* lines[] = {
+        "<File=/a.mp3*Name=A*OrgName=a*Time=1*Format=MP3*BitRate=2*Freq=3*BestFlag=1*UpdateFlag=1*VKFlag=1"
+        "*aid=4*owner_id=5*Uploader_id=6*lyrics_id=7*CUEFlag=1*OneFile=1*Index01=00:01:02*Index00=>",
+        "<Name=A*File=/a.mp3*OrgName=a*Time=1>",                 // keys out of order
+        "<File=/a.mp3*OrgName=a*Name=A*Time=1>",                 // "Name=" first found inside "OrgName="
+        "<File=/a.mp3*Time=1*Name=A>",                           // a key behind one not taken yet
+        "<File=/x*File=/y*Name=Z>",                              // a key twice
+        "<File=/a/Name=odd.mp3*Name=A*OrgName=B>",               // a key inside a value
+        "Name=A<File=/f*Name=B*OrgName=C>",                      // a key before the line start
+        "<Fi*le=/f*Name=A>",                                     // an end mark splitting a key
+        "<File=/f}*Name=A}*OrgName=B>",                          // "}" inside values
+        "<File=/f*Name=A",                                       // no closing mark
+        "<File=/f}Name=A}Time=5}",                               // no "*" at all
+        "<FILE=/f*NAME=a*orgname=b*TIME=-7*FORMAT=X*BITRATE=+5*FREQ= 9*BESTFLAG=1*VKFLAG=1*AID=1*CUEFLAG=1>",
+        "",
+        "file",
+        "<File=*Name=*OrgName=*Time=*>",
+    };
+    for (const char* text : lines) {
+        const QString line = QString::fromLatin1(text);
+        const TTrackData a = ParseListItem(line);
+        const TTrackData b = ReferenceParse(line);
+        EXPECT_EQ(std::tie(a.Name, a.filename, a.OrigName, a.time, a.Format, a.BitRate, a.Freq, a.InBest,
+                           a.InfoUpdt, a.VKFlag, a.CUEFlag, a.aid, a.owner_id, a.Uploader_id, a.lyrics_id,
+                           a.Index01, a.Index00, a.OneFile),
+                  std::tie(b.Name, b.filename, b.OrigName, b.time, b.Format, b.BitRate, b.Freq, b.InBest,
+                           b.InfoUpdt, b.VKFlag, b.CUEFlag, b.aid, b.owner_id, b.Uploader_id, b.lyrics_id,
+                           b.Index01, b.Index00, b.OneFile))
+            << text;
+    }
+}
+
+} // namespace
