@@ -26,7 +26,9 @@ size_t CollectBody(char* data, size_t size, size_t count, void* target) {
     return bytes;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 HttpOutcome OutcomeOf(CURLcode code) {
     switch (code) {
@@ -47,9 +49,13 @@ HttpOutcome OutcomeOf(CURLcode code) {
 
 } // namespace
 
-bool HttpInitialize() { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+bool HttpInitialize() {
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+}
 
-void HttpFinalize() { curl_global_cleanup(); }
+void HttpFinalize() {
+    curl_global_cleanup();
+}
 
 HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits) {
     HttpResult result;

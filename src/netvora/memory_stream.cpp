@@ -13,7 +13,9 @@ struct MemoryStream : NetvoraStream {
     uint64_t position = 0;
 };
 
-MemoryStream* Self(NetvoraStream* stream) { return static_cast<MemoryStream*>(stream); }
+MemoryStream* Self(NetvoraStream* stream) {
+    return static_cast<MemoryStream*>(stream);
+}
 
 int32_t ReadBytes(NetvoraStream* stream, void* buffer, uint32_t count, uint32_t* bytesRead) {
     MemoryStream* self = Self(stream);
@@ -47,7 +49,9 @@ int32_t SeekTo(NetvoraStream* stream, int64_t offset, int32_t origin, uint64_t* 
     return NETVORA_S_OK;
 }
 
-void ReleaseStream(NetvoraStream* stream) { delete Self(stream); }
+void ReleaseStream(NetvoraStream* stream) {
+    delete Self(stream);
+}
 
 } // namespace
 

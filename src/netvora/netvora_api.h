@@ -20,11 +20,11 @@ enum {
 
 // Results of CallMethod.
 enum {
-    NETVORA_CALL_OK = 0,              // *answer holds the body (a VK error object is an answer too)
-    NETVORA_CALL_ACCESS_ERROR = -2,   // HTTP 4xx/5xx or a transfer failure other than the connection
-    NETVORA_CALL_NO_CONNECTION = -3,  // connect or name lookup failure, time-out
-    NETVORA_CALL_NOT_SIGNED_IN = -4,  // Login has not succeeded in this run
-    NETVORA_CALL_BAD_ARGUMENT = -5    // no method name, or one with characters other than A-Z a-z 0-9 . _
+    NETVORA_CALL_OK = 0,             // *answer holds the body (a VK error object is an answer too)
+    NETVORA_CALL_ACCESS_ERROR = -2,  // HTTP 4xx/5xx or a transfer failure other than the connection
+    NETVORA_CALL_NO_CONNECTION = -3, // connect or name lookup failure, time-out
+    NETVORA_CALL_NOT_SIGNED_IN = -4, // Login has not succeeded in this run
+    NETVORA_CALL_BAD_ARGUMENT = -5   // no method name, or one with characters other than A-Z a-z 0-9 . _
 };
 
 // Seek origins and read statuses of NetvoraStream (the values of their COM counterparts).

@@ -21,7 +21,9 @@ const char* KeepForCaller(std::string text) {
     return kept.c_str();
 }
 
-std::string TextOf(const char* text) { return text ? std::string(text) : std::string(); }
+std::string TextOf(const char* text) {
+    return text ? std::string(text) : std::string();
+}
 
 bool Initialize(uintptr_t, uintptr_t, uintptr_t) {
     try {
@@ -63,8 +65,12 @@ const char* GetSavedLogin() {
 }
 
 // The password is never kept, so there is nothing to hand back.
-uintptr_t GetSavedPasswordData() { return 0; }
-const char* SavedPasswordText(uintptr_t) { return ""; }
+uintptr_t GetSavedPasswordData() {
+    return 0;
+}
+const char* SavedPasswordText(uintptr_t) {
+    return "";
+}
 
 void LoginRejected(bool rejected) {
     if (!rejected)
@@ -136,4 +142,6 @@ const NetvoraApiTable kTable = {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const NetvoraApiTable* InitAPI(void) { return &kTable; }
+extern "C" __attribute__((visibility("default"))) const NetvoraApiTable* InitAPI(void) {
+    return &kTable;
+}

@@ -12,7 +12,7 @@ namespace {
 bool MakeFolders(const std::string& folder) {
     if (folder.empty())
         return true;
-    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-TExternStream::TExternStream(NetvoraStream* stream) : FStream(stream) { open(QIODevice::ReadOnly); }
+TExternStream::TExternStream(NetvoraStream* stream) : FStream(stream) {
+    open(QIODevice::ReadOnly);
+}
 
 TExternStream::~TExternStream() {
     close();

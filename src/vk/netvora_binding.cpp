@@ -10,7 +10,9 @@ bool EveryEntryPresent(const NetvoraApiTable& api) {
 
 } // namespace
 
-TNetvoraBinding::~TNetvoraBinding() { Unload(); }
+TNetvoraBinding::~TNetvoraBinding() {
+    Unload();
+}
 
 bool TNetvoraBinding::Load(const QString& path, QString* error) {
     Unload();
@@ -43,7 +45,9 @@ void TNetvoraBinding::Unload() {
     FModule.Unload();
 }
 
-bool TNetvoraBinding::IsLoggedIn() const { return FModule.IsLoaded() && FApi.IsLoggedIn(); }
+bool TNetvoraBinding::IsLoggedIn() const {
+    return FModule.IsLoaded() && FApi.IsLoggedIn();
+}
 
 QString TNetvoraBinding::GetUserId() const {
     if (!FModule.IsLoaded())

@@ -57,7 +57,8 @@ std::unique_ptr<TUser> UserFromJSON(const QJsonObject& object, bool withPhoto, c
                                     const TPhotoFetcher& fetch) {
     auto user = std::make_unique<TUser>();
     user->uid = JsonNumberText(object, QStringLiteral("uid"));
-    user->Name = JsonText(object, QStringLiteral("first_name")) + u' ' + JsonText(object, QStringLiteral("last_name"));
+    user->Name =
+        JsonText(object, QStringLiteral("first_name")) + u' ' + JsonText(object, QStringLiteral("last_name"));
     if (!withPhoto)
         return user;
     const QString link = JsonText(object, QStringLiteral("photo"));

@@ -15,7 +15,9 @@ const QString TVkRequests::kNotSignedInMessage = QStringLiteral("Вызов api 
 
 namespace {
 
-QString PairOf(const TTrackData& track) { return track.owner_id + u'_' + track.aid; }
+QString PairOf(const TTrackData& track) {
+    return track.owner_id + u'_' + track.aid;
+}
 
 } // namespace
 
@@ -55,7 +57,9 @@ TVkRequests::TAnswer TVkRequests::Request(const QString& method, const QString& 
     return {TAnswerState::Response, doc.object().value(QLatin1String("response"))};
 }
 
-QString TVkRequests::CacheFolderPath() const { return FCacheFolder.isEmpty() ? CacheFolder() : FCacheFolder; }
+QString TVkRequests::CacheFolderPath() const {
+    return FCacheFolder.isEmpty() ? CacheFolder() : FCacheFolder;
+}
 
 std::unique_ptr<TUser> TVkRequests::UserFrom(const QJsonValue& value, bool withPhoto) const {
     if (!value.isObject())
@@ -151,14 +155,16 @@ void TVkRequests::UpdateVKLinks(TPlayListModel& list) const {
 }
 
 QString TVkRequests::GetLyrics(const QString& lyricsId) const {
-    const TAnswer answer = Request(QStringLiteral("audio.getLyrics"), QStringLiteral("lyrics_id=") + lyricsId);
+    const TAnswer answer =
+        Request(QStringLiteral("audio.getLyrics"), QStringLiteral("lyrics_id=") + lyricsId);
     if (answer.state != TAnswerState::Response)
         return QString();
     return JsonText(answer.response.toObject(), QStringLiteral("text"));
 }
 
 bool TVkRequests::AddAudio(const QString& aid, const QString& ownerId) const {
-    return Request(QStringLiteral("audio.add"), QStringLiteral("aid=") + aid + QStringLiteral("&oid=") + ownerId)
+    return Request(QStringLiteral("audio.add"),
+                   QStringLiteral("aid=") + aid + QStringLiteral("&oid=") + ownerId)
                .state == TAnswerState::Response;
 }
 

@@ -47,7 +47,8 @@ public:
     // Renews the stream links of the list's VK tracks, 200 a call ("audio.getById").
     void UpdateVKLinks(TPlayListModel& list) const;
     // The search results appended to list ("audio.search"); clear empties the list first.
-    void SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list, bool clear) const;
+    void SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list,
+                     bool clear) const;
     // The lyrics text, lines separated by line breaks, or empty.
     QString GetLyrics(const QString& lyricsId) const;
     bool AddAudio(const QString& aid, const QString& ownerId) const;

@@ -86,8 +86,9 @@ TEST_F(NetvoraTest, SavedTokenSignsInAfterARestartWithOneCheck) {
 }
 
 TEST_F(NetvoraTest, CredentialsOfAnotherAccountBypassTheSavedToken) {
-    ASSERT_TRUE(fake.Setup({{"accounts", {{{"login", "ann@example.com"}, {"password", "s3cret pass"}, {"user_id", 1234}},
-                                          {{"login", "bob@example.com"}, {"password", "pw2"}, {"user_id", 5678}}}}}));
+    ASSERT_TRUE(fake.Setup({{"accounts",
+                             {{{"login", "ann@example.com"}, {"password", "s3cret pass"}, {"user_id", 1234}},
+                              {{"login", "bob@example.com"}, {"password", "pw2"}, {"user_id", 5678}}}}}));
     ASSERT_TRUE(api->Initialize(0, 0, 0));
     ASSERT_EQ(SignInWithPassword(), NETVORA_LOGIN_OK);
     fake.ClearRequests();
@@ -128,16 +129,21 @@ TEST_F(NetvoraTest, LoginResultsFollowTheServersAnswer) {
         {"wrong password", json::object(), "wrong", NETVORA_LOGIN_WRONG_PASSWORD},
         {"no password at all", json::object(), "", NETVORA_LOGIN_WRONG_PASSWORD},
         {"server error", {{"fail_status", 500}}, "s3cret pass", NETVORA_LOGIN_ACCESS_ERROR},
-        {"other OAuth error", {{"token_override", {400, {{"error", "need_captcha"}}}}}, "s3cret pass",
+        {"other OAuth error",
+         {{"token_override", {400, {{"error", "need_captcha"}}}}},
+         "s3cret pass",
          NETVORA_LOGIN_ACCESS_ERROR},
-        {"answer without a token", {{"token_override", {200, {{"user_id", 1}}}}}, "s3cret pass",
+        {"answer without a token",
+         {{"token_override", {200, {{"user_id", 1}}}}},
+         "s3cret pass",
          NETVORA_LOGIN_ACCESS_ERROR},
         {"connection dropped", {{"drop", true}}, "s3cret pass", NETVORA_LOGIN_NO_CONNECTION},
         {"time-out", {{"delay", 3}}, "s3cret pass", NETVORA_LOGIN_NO_CONNECTION},
     };
     WriteSettings(R"({"RequestTimeout": 1})");
     for (const Case& c : cases) {
-        ASSERT_TRUE(fake.Setup({{"fail_status", 0}, {"drop", false}, {"delay", 0}, {"token_override", nullptr}}));
+        ASSERT_TRUE(
+            fake.Setup({{"fail_status", 0}, {"drop", false}, {"delay", 0}, {"token_override", nullptr}}));
         ASSERT_TRUE(fake.Setup(c.fakeState));
         ASSERT_TRUE(api->Initialize(0, 0, 0));
         EXPECT_EQ(SignInWithPassword("ann@example.com", c.password), c.expected) << c.name;

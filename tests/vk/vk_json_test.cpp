@@ -11,7 +11,9 @@
 
 namespace {
 
-QJsonObject Object(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject Object(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
 
 } // namespace
 
@@ -67,7 +69,7 @@ TEST(UploaderFromUrl, CutsTheIdFromTheFirstPathSegment) {
         {"http://cs1234.userapi.com/u91/audio/abc.mp3", "91"},
         {"http://cs9.vkontakte.ru/u42/audio/x.mp3", "42"},
         {"http://cs1-2.vk.me/u1234/audio/abc.mp3", "1234"},
-        {"http://cs1.vk.com/u77", ""},            // no "/" after the id
+        {"http://cs1.vk.com/u77", ""}, // no "/" after the id
         {"", ""},
     };
     for (const Case& c : cases)

@@ -28,7 +28,9 @@ void AddVkTracks(TPlayListModel& list, int count, int ownerId = 1234) {
     }
 }
 
-TUser Ann() { return TUser{QStringLiteral("1234"), QStringLiteral("Ann Lee"), QString()}; }
+TUser Ann() {
+    return TUser{QStringLiteral("1234"), QStringLiteral("Ann Lee"), QString()};
+}
 
 } // namespace
 
@@ -51,8 +53,10 @@ TEST_F(VkSessionTest, RequestsWithoutSignInShowTheMessageAndChangeNothing) {
 
 TEST_F(VkSessionTest, ReplacingUserAudioNamesTheListAfterTheUser) {
     SignIn();
-    ASSERT_TRUE(fake.Setup({{"audio", {{"1234", {AudioRecord(7, 1234, "Band", "Rock &amp; Roll &quot;live&quot;"),
-                                                  AudioRecord(8, 1234, "Other", "Song")}}}}}));
+    ASSERT_TRUE(fake.Setup({{"audio",
+                             {{"1234",
+                               {AudioRecord(7, 1234, "Band", "Rock &amp; Roll &quot;live&quot;"),
+                                AudioRecord(8, 1234, "Other", "Song")}}}}}));
     TPlayListModel list;
     AddVkTracks(list, 3, 999);
     requests->GetUserAudio(Ann(), list, true);
@@ -92,8 +96,9 @@ TEST_F(VkSessionTest, ReplacingWithOnlyTheUserGivesAnEmptyListAndAnErrorChangesN
 
 TEST_F(VkSessionTest, SearchSendsTheQueryFormEncodedWithItsOptions) {
     SignIn();
-    ASSERT_TRUE(fake.Setup({{"audio", {{"5678", {AudioRecord(1, 5678, "Band", "Song"),
-                                                  AudioRecord(2, 5678, "Band", "Other")}}}}}));
+    ASSERT_TRUE(fake.Setup(
+        {{"audio",
+          {{"5678", {AudioRecord(1, 5678, "Band", "Song"), AudioRecord(2, 5678, "Band", "Other")}}}}}));
     TPlayListModel list;
     AddVkTracks(list, 1);
     requests->SearchAudio("Band Song", TSearchParams{}, list, false);
@@ -210,11 +215,12 @@ TEST_F(VkSessionTest, StatusFallsBackToTheTrackName) {
     local.VKFlag = false;
     requests->SetStatus(QString(), &local);
     requests->SetStatus(QStringLiteral("Back soon"), nullptr);
-    EXPECT_EQ(ParamsOf("status.set"),
-              (QStringList{"audio=1234_1", "audio=1234_5",
-                           "text=%D0%93%D1%80%D1%83%D0%BF%D0%BF%D0%B0%2D+%D0%9F%D0%B5%D1%81%D0%BD%D1%8F+%26+co",
-                           "text=%D0%93%D1%80%D1%83%D0%BF%D0%BF%D0%B0%2D+%D0%9F%D0%B5%D1%81%D0%BD%D1%8F+%26+co",
-                           "text=Back+soon"}));
+    EXPECT_EQ(
+        ParamsOf("status.set"),
+        (QStringList{"audio=1234_1", "audio=1234_5",
+                     "text=%D0%93%D1%80%D1%83%D0%BF%D0%BF%D0%B0%2D+%D0%9F%D0%B5%D1%81%D0%BD%D1%8F+%26+co",
+                     "text=%D0%93%D1%80%D1%83%D0%BF%D0%BF%D0%B0%2D+%D0%9F%D0%B5%D1%81%D0%BD%D1%8F+%26+co",
+                     "text=Back+soon"}));
 
     // No answer at all ends the attempt.
     fake.ClearRequests();
@@ -225,8 +231,8 @@ TEST_F(VkSessionTest, StatusFallsBackToTheTrackName) {
 
 TEST_F(VkSessionTest, StatusFromTheOpeningThreadOverlapsAListRequest) {
     SignIn();
-    ASSERT_TRUE(fake.Setup({{"audio", {{"1234", OwnAudio(40)}}}, {"status", {{"1234", "Hello"}}},
-                            {"delay", 0.01}}));
+    ASSERT_TRUE(
+        fake.Setup({{"audio", {{"1234", OwnAudio(40)}}}, {"status", {{"1234", "Hello"}}}, {"delay", 0.01}}));
     QStringList statuses;
     std::thread opener([&] {
         for (int i = 0; i < 10; ++i)

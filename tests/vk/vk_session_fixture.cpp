@@ -10,7 +10,8 @@ void VkSessionTest::SetUp() {
     setenv("VORNEL_VK_API", fake.ApiUrl().c_str(), 1);
     setenv("VORNEL_VK_OAUTH", fake.OAuthUrl().c_str(), 1);
     const char* bin = std::getenv("VORNEL_BIN_DIR");
-    const QString modules = QString::fromUtf8(bin && *bin ? bin : VORNEL_TEST_BIN_DIR) + "/Modules/Netvora.so";
+    const QString modules =
+        QString::fromUtf8(bin && *bin ? bin : VORNEL_TEST_BIN_DIR) + "/Modules/Netvora.so";
     QString loadError;
     ASSERT_TRUE(netvora.Load(modules, &loadError)) << loadError.toStdString();
     ASSERT_TRUE(netvora.Api().Initialize(0, 0, 0));
@@ -42,7 +43,11 @@ nlohmann::json AudioRecord(int aid, int ownerId, const std::string& artist, cons
     std::string link = url.empty() ? "http://cs1-2.vk.com/u" + std::to_string(ownerId) + "/audio/a" +
                                          std::to_string(aid) + ".mp3"
                                    : url;
-    return {{"aid", aid},       {"owner_id", ownerId}, {"artist", artist},
-            {"title", title},   {"duration", 200},     {"url", link},
+    return {{"aid", aid},
+            {"owner_id", ownerId},
+            {"artist", artist},
+            {"title", title},
+            {"duration", 200},
+            {"url", link},
             {"lyrics_id", std::to_string(aid * 10)}};
 }

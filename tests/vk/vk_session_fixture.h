@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fakes/vk_fake_server.h"
+#include "qt_print.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
-#include "qt_print.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

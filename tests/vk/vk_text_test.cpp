@@ -20,7 +20,8 @@ struct TestStream : NetvoraStream {
     TestStream(std::string data, int* releaseCount) : bytes(std::move(data)), releases(releaseCount) {
         Read = [](NetvoraStream* s, void* buffer, uint32_t count, uint32_t* got) -> int32_t {
             auto* self = static_cast<TestStream*>(s);
-            uint32_t n = uint32_t(std::min<uint64_t>(count, self->bytes.size() - std::min<uint64_t>(self->position, self->bytes.size())));
+            uint32_t n = uint32_t(std::min<uint64_t>(
+                count, self->bytes.size() - std::min<uint64_t>(self->position, self->bytes.size())));
             std::memcpy(buffer, self->bytes.data() + self->position, n);
             self->position += n;
             *got = n;
@@ -28,7 +29,7 @@ struct TestStream : NetvoraStream {
         };
         Seek = [](NetvoraStream* s, int64_t offset, int32_t origin, uint64_t* pos) -> int32_t {
             auto* self = static_cast<TestStream*>(s);
-            int64_t base = origin == NETVORA_SEEK_END ? int64_t(self->bytes.size())
+            int64_t base = origin == NETVORA_SEEK_END   ? int64_t(self->bytes.size())
                            : origin == NETVORA_SEEK_CUR ? int64_t(self->position)
                                                         : 0;
             self->position = uint64_t(base + offset);
