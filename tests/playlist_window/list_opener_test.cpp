@@ -287,3 +287,23 @@ TEST(OpeningNames, ExtensionKeysAndClassification) {
     EXPECT_EQ(ClassifyName(QStringLiteral("/nowhere/noext")), TNameKind::nkFolder);
     EXPECT_EQ(ClassifyName(QStringLiteral("/nowhere/a.mp3")), TNameKind::nkFile);
 }
+
+TEST(OpeningLists, SheetThatBreaksHalfwayKeepsTheTracksReadSoFar) {
+    TScratch scratch;
+    scratch.Touch(QStringLiteral("disc/image.flac"));
+    const QString sheet = scratch.Write(QStringLiteral("disc/image.cue"),
+                                        "PERFORMER \"Band\"\r\nTITLE \"Live\"\r\nFILE \"image.flac\" WAVE\r\n"
+                                        "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    PERFORMER \"Band\"\r\n"
+                                        "    INDEX 01 00:00:00\r\n"
+                                        "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    PERFORMER \"Band\"\r\n"
+                                        "    INDEX 01 04:00:00\r\n"
+                                        "  TRACK 03 AUDIO\r\n    TITLE \"Three\"\r\n    PERFORMER \"Band\"\r\n"
+                                        "    INDEX 01 xx:00:00\r\n");
+    TPlayListModel model;
+    Fill(model, 1);
+    TListOpener opener(model);
+    opener.SetPlayListAddMode(plamAppend);
+    opener.OpenDropped({sheet});
+    EXPECT_EQ(TrackNames(model), QStringList({"X0", "Band-One", "Band-Two"}));
+    EXPECT_TRUE(model.HasCUE());
+}

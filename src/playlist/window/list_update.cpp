@@ -32,8 +32,7 @@ void TList_Update::ShowBusy() {
     setFixedSize(FImage.size());
     setMask(RegionFromBitmap(FImage, FImage.pixel(0, 0)));
     FTimer.start();
-    show();
-    raise();
+    show(); // stays above the others by its window flags
 }
 
 void TList_Update::CloseBusy() {

@@ -41,8 +41,8 @@ public:
     // and runs long operations without the busy window.
     void SetBusyWindow(TList_Update* busy);
     TList_Update* BusyWindow() const { return FBusy; }
-    void SetHeaderEditor(TList_TEG* editor) { FHeaderEditor = editor; }
-    void SetOpenModeDialog(TList_Open* dialog) { FOpenDialog = dialog; }
+    void SetHeaderEditor(TList_TEG* editor);
+    void SetOpenModeDialog(TList_Open* dialog);
     void SetUrlDialog(TNet_OpenDLG* dialog);
     // Shows the tag library's dialog for a file and returns its window (null when none opened).
     void SetShowTagDialog(std::function<QWidget*(const QString& fileName)> show) { FShowTagDialog = std::move(show); }
