@@ -29,7 +29,8 @@ bool SetLegacyCodePage(const QString& name) {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decode is lazy: only converting the result sets the error flag.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -22,3 +22,10 @@ TEST(TextCodec, LineSplittingDropsLoneCarriageReturns) {
     EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd\r\n"), (QStringList{"a", "b", "cd"}));
     EXPECT_EQ(SplitTextLines(""), QStringList{});
 }
+
+TEST(TextCodec, Utf8Validity) {
+    EXPECT_TRUE(IsValidUtf8(QByteArray()));
+    EXPECT_TRUE(IsValidUtf8(QByteArray("\xD0\x96\xD1\x83\xD0\xBA")));
+    EXPECT_FALSE(IsValidUtf8(QByteArray("\xC6\xF3\xEA")));
+    EXPECT_FALSE(IsValidUtf8(QByteArray("abc\xD0")));
+}
