@@ -12,11 +12,13 @@
 namespace {
 
 QJsonObject BoundsJson(bool visible, qint32 left, qint32 top, qint32 width, qint32 height) {
-    return QJsonObject{{"Visible", visible}, {"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
+    return QJsonObject{
+        {"Visible", visible}, {"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
 }
 
 QJsonObject FontJson(const TSkinFontSpec& f) {
-    return QJsonObject{{"Name", f.Name}, {"Size", f.Size}, {"Color", f.Color}, {"Style", SkinFontStyleText(f)}};
+    return QJsonObject{
+        {"Name", f.Name}, {"Size", f.Size}, {"Color", f.Color}, {"Style", SkinFontStyleText(f)}};
 }
 
 } // namespace
@@ -38,13 +40,14 @@ int CmdSkinInfo(const QStringList& args) {
     QJsonObject places;
     for (int i = 0; i < SkinControlCount; ++i) {
         const TControlPlace& p = skin.Header.Places[i];
-        places[SkinControlName(i)] =
-            QJsonObject{{"Normal", BoundsJson(p.NormVisible, p.NormLeft, p.NormTop, p.NormWidth, p.NormHeight)},
-                        {"Mini", BoundsJson(p.MiniVisible, p.MiniLeft, p.MiniTop, p.MiniWidth, p.MiniHeight)}};
+        places[SkinControlName(i)] = QJsonObject{
+            {"Normal", BoundsJson(p.NormVisible, p.NormLeft, p.NormTop, p.NormWidth, p.NormHeight)},
+            {"Mini", BoundsJson(p.MiniVisible, p.MiniLeft, p.MiniTop, p.MiniWidth, p.MiniHeight)}};
     }
     QJsonArray parts;
     for (int i = 0; i < SkinPartCount; ++i) {
-        QJsonObject part{{"Index", i + 1}, {"Name", SkinPartFileName(i)}, {"BlobSize", package.Parts[i].size()}};
+        QJsonObject part{
+            {"Index", i + 1}, {"Name", SkinPartFileName(i)}, {"BlobSize", package.Parts[i].size()}};
         if (!IsFontPart(i)) {
             part["Width"] = skin.Images[i].width();
             part["Height"] = skin.Images[i].height();
@@ -56,7 +59,8 @@ int CmdSkinInfo(const QStringList& args) {
                             {"Rs", FontJson(f.Rs)},   {"Hnt", FontJson(f.Hnt)}, {"TNR", FontJson(f.TNR)},
                             {"TSL", FontJson(f.TSL)}, {"TPL", FontJson(f.TPL)}, {"DNR", FontJson(f.DNR)},
                             {"DSL", FontJson(f.DSL)}, {"DPL", FontJson(f.DPL)}};
-    const QJsonObject root{{"SkinName", skin.Header.SkinName}, {"Places", places}, {"Parts", parts}, {"Fonts", fonts}};
+    const QJsonObject root{
+        {"SkinName", skin.Header.SkinName}, {"Places", places}, {"Parts", parts}, {"Fonts", fonts}};
     CliPrint(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
     return 0;
 }

@@ -8,7 +8,9 @@ constexpr qint64 MaxSide = 32767;
 // RLE8 spends two bytes on at most 255 pixels; nothing legitimate expands further.
 constexpr qint64 MaxRleRatio = 128;
 
-template <typename T> T Read(const QByteArray& b, int at) { return qFromLittleEndian<T>(b.constData() + at); }
+template <typename T> T Read(const QByteArray& b, int at) {
+    return qFromLittleEndian<T>(b.constData() + at);
+}
 
 } // namespace
 
@@ -41,8 +43,8 @@ bool BmpFitsItsBytes(const QByteArray& bmp) {
     if (pixelsAt < 14 + infoSize || pixelsAt > size)
         return false;
     switch (compression) {
-    case 0: // BI_RGB
-    case 3: // BI_BITFIELDS
+    case 0:   // BI_RGB
+    case 3:   // BI_BITFIELDS
     case 6: { // BI_ALPHABITFIELDS
         const qint64 stride = (width * bits + 31) / 32 * 4;
         return pixelsAt + stride * height <= size;

@@ -110,9 +110,13 @@ void TImgButton::Click(bool fake) {
     Release(Qt::LeftButton, centre);
 }
 
-void TImgButton::mousePressEvent(QMouseEvent* event) { Press(event->button(), event->position().toPoint()); }
+void TImgButton::mousePressEvent(QMouseEvent* event) {
+    Press(event->button(), event->position().toPoint());
+}
 
-void TImgButton::mouseMoveEvent(QMouseEvent*) { PointerMoved(); }
+void TImgButton::mouseMoveEvent(QMouseEvent*) {
+    PointerMoved();
+}
 
 void TImgButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
@@ -122,6 +126,10 @@ void TImgButton::mouseReleaseEvent(QMouseEvent* event) {
     Release(event->button(), pos);
 }
 
-void TImgButton::enterEvent(QEnterEvent*) { PointerMoved(); }
+void TImgButton::enterEvent(QEnterEvent*) {
+    PointerMoved();
+}
 
-void TImgButton::leaveEvent(QEvent*) { PointerLeft(); }
+void TImgButton::leaveEvent(QEvent*) {
+    PointerLeft();
+}

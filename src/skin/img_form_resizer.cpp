@@ -21,7 +21,9 @@ TimgFormResizer::TimgFormResizer(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::SizeFDiagCursor);
 }
 
-TimgFormResizer::~TimgFormResizer() { delete FOutline; }
+TimgFormResizer::~TimgFormResizer() {
+    delete FOutline;
+}
 
 QSize TimgFormResizer::ScreenSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

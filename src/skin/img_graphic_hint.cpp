@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QToolTip>
 
-QRegion KeyColourRegion(const QImage& image, QRgb key) { return RegionFromBitmap(image, key); }
+QRegion KeyColourRegion(const QImage& image, QRgb key) {
+    return RegionFromBitmap(image, key);
+}
 
 TImgGraphicHintWindow::TImgGraphicHintWindow(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -29,7 +31,9 @@ void TImgGraphicHintWindow::SetHintFont(const QFont& font, const QColor& colour)
     FTextColor = colour;
 }
 
-void TImgGraphicHintWindow::SetOpacity(int alpha) { setWindowOpacity(qBound(0, alpha, 255) / 255.0); }
+void TImgGraphicHintWindow::SetOpacity(int alpha) {
+    setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+}
 
 QRect TImgGraphicHintWindow::HintRect(const QString& text, QPoint at, const QRect& desktop) const {
     // As the standard tooltip measures: the text plus a small margin.

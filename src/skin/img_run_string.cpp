@@ -46,7 +46,9 @@ void TImgRunString::SetTextColor(const QColor& colour) {
     update();
 }
 
-void TImgRunString::SetInterval(int ms) { FTimer.setInterval(qMax(1, ms)); }
+void TImgRunString::SetInterval(int ms) {
+    FTimer.setInterval(qMax(1, ms));
+}
 
 void TImgRunString::SetRun(bool run) {
     FRun = run;
@@ -76,7 +78,9 @@ void TImgRunString::_Update() {
     update();
 }
 
-void TImgRunString::resizeEvent(QResizeEvent*) { _Update(); }
+void TImgRunString::resizeEvent(QResizeEvent*) {
+    _Update();
+}
 
 void TImgRunString::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)

@@ -25,7 +25,9 @@ void TImgTrackBar::SetMax(int max) {
     update();
 }
 
-void TImgTrackBar::SetMin(int min) { FState.Min = min; }
+void TImgTrackBar::SetMin(int min) {
+    FState.Min = min;
+}
 
 void TImgTrackBar::SetProgress(int progress) {
     if (FState.Progress != progress) {
@@ -39,7 +41,9 @@ void TImgTrackBar::SetMaxProg(int maxProg) {
     update();
 }
 
-void TImgTrackBar::SetMinProg(int minProg) { FState.MinProg = minProg; }
+void TImgTrackBar::SetMinProg(int minProg) {
+    FState.MinProg = minProg;
+}
 
 void TImgTrackBar::SetProg2Pos(bool on) {
     FState.Prog2Pos = on;

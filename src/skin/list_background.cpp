@@ -75,9 +75,11 @@ TPlaylistLayout ComputePlaylistLayout(const TPlaylistDesign& design, QSize windo
     const int a = window.width();
     const int b = window.height();
     TPlaylistLayout layout;
-    layout.Resizer = QRect(QPoint(a - design.Resizer.width(), b - design.Resizer.height()), design.Resizer.size());
+    layout.Resizer =
+        QRect(QPoint(a - design.Resizer.width(), b - design.Resizer.height()), design.Resizer.size());
     layout.List = QRect(design.List.topLeft(), QSize(a - 35, b - 105));
-    layout.ScrollBar = QRect(layout.List.right() + 2, layout.List.top(), design.ScrollBar.width(), layout.List.height());
+    layout.ScrollBar =
+        QRect(layout.List.right() + 2, layout.List.top(), design.ScrollBar.width(), layout.List.height());
     layout.Search = QRect(design.Search.topLeft(), QSize(a - 48, design.Search.height()));
     layout.CloseButton = QRect(QPoint(a - 10 - design.CloseButton.width(), design.CloseButton.top()),
                                design.CloseButton.size());

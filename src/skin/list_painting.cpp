@@ -8,7 +8,9 @@
 
 namespace {
 
-TListFont FontOf(const TSkinFontSpec& spec) { return {MakeSkinFont(spec), SkinFontColor(spec)}; }
+TListFont FontOf(const TSkinFontSpec& spec) {
+    return {MakeSkinFont(spec), SkinFontColor(spec)};
+}
 
 // The row image in three slices: two edge columns each side kept, columns 3–17 stretched between.
 void DrawRowImage(QPainter& p, const QRect& row, const QImage& image) {
@@ -41,7 +43,8 @@ void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& te
     const QFontMetrics downMetrics(down.Font);
     p.setFont(down.Font);
     p.setPen(down.Color);
-    p.drawText(QPoint(row.left() + d, row.top() + look.RowHeight() / 2 + downMetrics.ascent()), ItemSecondLine(texts));
+    p.drawText(QPoint(row.left() + d, row.top() + look.RowHeight() / 2 + downMetrics.ascent()),
+               ItemSecondLine(texts));
 }
 
 } // namespace
@@ -74,8 +77,8 @@ QString ShortenItemName(const QString& name, const QFontMetrics& metrics, int ma
 }
 
 QString ItemSecondLine(const TListRowTexts& texts) {
-    return QStringLiteral(".::") + texts.Format + QStringLiteral("::. ") + texts.Freq + QStringLiteral(" KHz ") +
-           texts.BitRate + QStringLiteral(" Kbps");
+    return QStringLiteral(".::") + texts.Format + QStringLiteral("::. ") + texts.Freq +
+           QStringLiteral(" KHz ") + texts.BitRate + QStringLiteral(" Kbps");
 }
 
 void DrawListItem(QPainter& p, const QRect& row, int index, const TListRowTexts& texts, bool selected,

@@ -28,7 +28,9 @@ TSkinList::TSkinList(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     connect(FList, &QListWidget::itemDoubleClicked, this, &TSkinList::ApplySelected);
 }
 
-void TSkinList::SetSkinsFolder(const QString& folder) { FFolder = folder; }
+void TSkinList::SetSkinsFolder(const QString& folder) {
+    FFolder = folder;
+}
 
 void TSkinList::UpdataSkinList() {
     FPaths = ::UpdataSkinList(FFolder.isEmpty() ? SkinsFolder() : FFolder);

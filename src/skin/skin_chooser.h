@@ -18,7 +18,7 @@ public:
     void UpdataSkinList();
     const QStringList& SkinPaths() const { return FPaths; }
     QListWidget* List() const { return FList; }
-    void ApplySelected(); // "Применить"
+    void ApplySelected();  // "Применить"
     void AcceptSelected(); // "OK"
 
 signals:

@@ -22,7 +22,8 @@ enum class FaceKind { Sans, Serif, Mono };
 
 FaceKind KindOfFace(const QString& face) {
     static const char* const serif[] = {"times", "georgia", "serif", "cambria", "garamond", "book antiqua"};
-    static const char* const mono[] = {"courier", "consolas", "lucida console", "mono", "fixedsys", "terminal"};
+    static const char* const mono[] = {"courier", "consolas", "lucida console",
+                                       "mono",    "fixedsys", "terminal"};
     const QString lower = face.toLower();
     for (const char* word : mono) {
         if (lower.contains(QLatin1String(word)))
@@ -44,7 +45,8 @@ bool DecodeFontText(const QByteArray& bytes, QString& text) {
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         if (bytes.size() % 2 != 0)
             return false;
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE);
         decoded = decoder(bytes.mid(2));
         if (decoder.hasError())
             return false;

@@ -10,8 +10,8 @@ class QFont;
 // display (vornelctl skin-info).
 struct TSkinFontSpec {
     QString Name = QStringLiteral("MS Sans Serif");
-    int Size = 8;       // points, as on a 96 dpi screen
-    qint64 Color = 0;   // Windows colour value: 0x00BBGGRR
+    int Size = 8;     // points, as on a 96 dpi screen
+    qint64 Color = 0; // Windows colour value: 0x00BBGGRR
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

@@ -9,9 +9,9 @@ namespace SkinLayout {
 
 // Playlist window at its design size (the skin's playlist images are this big).
 inline constexpr QSize PlaylistSize{301, 400};
-inline constexpr QRect PlaylistCaption{12, 6, 240, 20};  // drag area with the window's title
-inline constexpr QRect PlaylistClose{273, 8, 18, 16};    // ImgButton7 "Закрыть"
-inline constexpr QRect PlaylistList{12, 34, 266, 295};   // Main_PlayList: width − 35, height − 105
+inline constexpr QRect PlaylistCaption{12, 6, 240, 20};     // drag area with the window's title
+inline constexpr QRect PlaylistClose{273, 8, 18, 16};       // ImgButton7 "Закрыть"
+inline constexpr QRect PlaylistList{12, 34, 266, 295};      // Main_PlayList: width − 35, height − 105
 inline constexpr QRect PlaylistScrollBar{279, 34, 12, 295}; // ImgTrackBar1
 inline constexpr QRect PlaylistSearch{12, 336, 253, 20};    // Edit1: width − 48
 inline constexpr QRect PlaylistListButton{12, 364, 40, 22}; // ImgButton8 "Список"

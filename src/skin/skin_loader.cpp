@@ -27,13 +27,17 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
         if (IsFontPart(i)) {
             QString text;
             if (!DecodeFontText(package.Parts[i], text))
-                return Fail(error, QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
+                return Fail(
+                    error,
+                    QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
             (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
             continue;
         }
         QImage image;
-        if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP") || image.isNull())
-            return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+        if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP") ||
+            image.isNull())
+            return Fail(
+                error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
         result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
     }
     const QString main = QStringLiteral("main");
@@ -76,7 +80,8 @@ TSkin& SharedSkin() {
     return skin;
 }
 
-int LoadSkinWithFallback(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply) {
+int LoadSkinWithFallback(const QString& path, TSkin& skin, const QString& skinsFolder,
+                         const TApplySkin& apply) {
     if (LoadSkin(path, skin, skinsFolder, apply))
         return 0;
     const QString fallback = QDir(skinsFolder).filePath(QString::fromLatin1(DefaultSkinFileName));

@@ -23,7 +23,8 @@ constexpr const char* DefaultSkinFileName = "Default.vnsk";
 
 // Loads path, else "Default.vnsk" of skinsFolder. Returns 0 when path loaded, 1 when the default
 // had to stand in, -1 when both failed.
-int LoadSkinWithFallback(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply);
+int LoadSkinWithFallback(const QString& path, TSkin& skin, const QString& skinsFolder,
+                         const TApplySkin& apply);
 
 // Every ".vnsk" of the folder and its subfolders (extension in any letter case), in the order found.
 QStringList UpdataSkinList(const QString& skinsFolder);

@@ -64,7 +64,9 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
     const QDir dir(folder);
     QByteArray placesBytes;
     if (!ReadWhole(dir.filePath(QString::fromLatin1(SkinPlacesFileName)), placesBytes))
-        return Fail(error, QStringLiteral("cannot read %1 in %2").arg(QString::fromLatin1(SkinPlacesFileName), folder));
+        return Fail(
+            error,
+            QStringLiteral("cannot read %1 in %2").arg(QString::fromLatin1(SkinPlacesFileName), folder));
     const QString places = DecodeLegacyText(placesBytes);
 
     TSkinPackage package;
@@ -78,7 +80,8 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
         qint32 b[4];
         if (!normal.isNull()) {
             if (!ParsePlaceValue(normal, place.NormVisible, b))
-                return Fail(error, QStringLiteral("bad Normal place of %1: %2").arg(SkinControlName(i), normal));
+                return Fail(error,
+                            QStringLiteral("bad Normal place of %1: %2").arg(SkinControlName(i), normal));
             place.NormLeft = b[0], place.NormTop = b[1], place.NormWidth = b[2], place.NormHeight = b[3];
         }
         if (!mini.isNull()) {

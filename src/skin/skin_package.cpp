@@ -6,9 +6,13 @@
 
 namespace {
 
-qint32 ReadInt32(const char* p) { return qFromLittleEndian<qint32>(p); }
+qint32 ReadInt32(const char* p) {
+    return qFromLittleEndian<qint32>(p);
+}
 
-void WriteInt32(char* p, qint32 v) { qToLittleEndian<qint32>(v, p); }
+void WriteInt32(char* p, qint32 v) {
+    qToLittleEndian<qint32>(v, p);
+}
 
 TControlPlace ReadPlace(const char* p) {
     TControlPlace place;
@@ -56,17 +60,36 @@ void SetError(QString* error, const QString& text) {
 
 } // namespace
 
-bool IsFontPart(int part) { return part == spMainFonts || part == spListFonts; }
+bool IsFontPart(int part) {
+    return part == spMainFonts || part == spListFonts;
+}
 
 QString SkinPartFileName(int part) {
-    static const char* const names[SkinPartCount] = {
-        "main.bmp",         "main_hover.bmp",    "mini.bmp",          "slider.bmp",
-        "slider_down.bmp",  "volume_slider.bmp", "volume_slider_down.bmp",
-        "pause.bmp",        "play.bmp",          "main_fonts.ini",    "list.bmp",
-        "list_hover.bmp",   "list_slider.bmp",   "list_slider_down.bmp",
-        "row_selected.bmp", "row_playing.bmp",   "mark.bmp",          "mark_selected.bmp",
-        "mark_playing.bmp", "list_fonts.ini",    "eq.bmp",            "eq_hover.bmp",
-        "eq_slider.bmp",    "eq_slider_down.bmp", "hint.bmp"};
+    static const char* const names[SkinPartCount] = {"main.bmp",
+                                                     "main_hover.bmp",
+                                                     "mini.bmp",
+                                                     "slider.bmp",
+                                                     "slider_down.bmp",
+                                                     "volume_slider.bmp",
+                                                     "volume_slider_down.bmp",
+                                                     "pause.bmp",
+                                                     "play.bmp",
+                                                     "main_fonts.ini",
+                                                     "list.bmp",
+                                                     "list_hover.bmp",
+                                                     "list_slider.bmp",
+                                                     "list_slider_down.bmp",
+                                                     "row_selected.bmp",
+                                                     "row_playing.bmp",
+                                                     "mark.bmp",
+                                                     "mark_selected.bmp",
+                                                     "mark_playing.bmp",
+                                                     "list_fonts.ini",
+                                                     "eq.bmp",
+                                                     "eq_hover.bmp",
+                                                     "eq_slider.bmp",
+                                                     "eq_slider_down.bmp",
+                                                     "hint.bmp"};
     if (part < 0 || part >= SkinPartCount)
         return {};
     return QString::fromLatin1(names[part]);

@@ -32,11 +32,14 @@ QImage Strip(int frames, QSize frame) {
     return strip;
 }
 
-int FrameShown(const TImgButton& b) { return qRed(b.ShownImage().pixel(0, 0)); }
+int FrameShown(const TImgButton& b) {
+    return qRed(b.ShownImage().pixel(0, 0));
+}
 
 // A pointer move delivered straight to the widget, whether or not the platform tracks the pointer.
 void MovePointer(QWidget* widget, QPoint pos) {
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -90,8 +93,10 @@ TEST_F(ControlTest, ToggleFlipsAfterClickAndReleaseHandlers) {
     button.SetMain(Plain({400, 300}, Qt::white));
     button.SetOver(Plain({400, 300}, Qt::blue));
     QStringList order;
-    QObject::connect(&button, &TImgButton::pressed, [&] { order << QStringLiteral("press:%1").arg(button.Checked()); });
-    QObject::connect(&button, &TImgButton::clicked, [&] { order << QStringLiteral("click:%1").arg(button.Checked()); });
+    QObject::connect(&button, &TImgButton::pressed,
+                     [&] { order << QStringLiteral("press:%1").arg(button.Checked()); });
+    QObject::connect(&button, &TImgButton::clicked,
+                     [&] { order << QStringLiteral("click:%1").arg(button.Checked()); });
     QObject::connect(&button, &TImgButton::released,
                      [&] { order << QStringLiteral("release:%1").arg(button.Checked()); });
     QTest::mouseClick(&button, Qt::LeftButton, {}, {5, 5});

@@ -15,8 +15,9 @@ TEST(SkinFont, AbsentKeysGiveTheDefaults) {
 }
 
 TEST(SkinFont, KeysAndStylesAreRead) {
-    const QString ini = QStringLiteral("[other]\nRsFontS=30\n[MAIN]\n rsfontn = Verdana \nRsFontS=11\n"
-                                       "RsFontC=16711680\nRsFontF=[fsBold,fsItalic]\nBtFontF=fsUnderline,fsStrikeOut\n");
+    const QString ini =
+        QStringLiteral("[other]\nRsFontS=30\n[MAIN]\n rsfontn = Verdana \nRsFontS=11\n"
+                       "RsFontC=16711680\nRsFontF=[fsBold,fsItalic]\nBtFontF=fsUnderline,fsStrikeOut\n");
     const TSkinFontSpec rs = ReadSkinFont(ini, "main", "Rs");
     EXPECT_EQ(rs.Name, QStringLiteral("Verdana"));
     EXPECT_EQ(rs.Size, 11);

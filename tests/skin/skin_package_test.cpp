@@ -129,7 +129,8 @@ TEST(SkinPackage, DamagedSkinFallsBackToDefaultAndMissingDefaultFails) {
     EXPECT_EQ(applied, 0);
     EXPECT_FALSE(skin.IsLoaded());
 
-    ASSERT_TRUE(WriteFile(dir.filePath("Default.vnsk"), BuildSkinPackage(MakeTestPackage(QStringLiteral("Fallback")))));
+    ASSERT_TRUE(WriteFile(dir.filePath("Default.vnsk"),
+                          BuildSkinPackage(MakeTestPackage(QStringLiteral("Fallback")))));
     EXPECT_EQ(LoadSkinWithFallback(dir.filePath("Broken.vnsk"), skin, dir.path(), apply), 1);
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(skin.Header.SkinName, QStringLiteral("Fallback"));

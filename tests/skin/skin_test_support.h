@@ -46,7 +46,8 @@ inline TSkinPackage MakeTestPackage(const QString& name = QStringLiteral("Test s
     }
     for (int i = 0; i < SkinPartCount; ++i) {
         if (i == spMainFonts)
-            package.Parts[i] = "[main]\r\nRsFontN=DejaVu Sans\r\nRsFontS=9\r\nRsFontC=255\r\nRsFontF=fsBold\r\n";
+            package.Parts[i] =
+                "[main]\r\nRsFontN=DejaVu Sans\r\nRsFontS=9\r\nRsFontC=255\r\nRsFontF=fsBold\r\n";
         else if (i == spListFonts)
             package.Parts[i] = "[list]\r\nTSLFontF=fsBold,fsItalic\r\n";
         else

@@ -32,7 +32,9 @@ TSkin LoadBuilt(const QString& name) {
     return skin;
 }
 
-QRect NormalRect(const TControlPlace& p) { return QRect(p.NormLeft, p.NormTop, p.NormWidth, p.NormHeight); }
+QRect NormalRect(const TControlPlace& p) {
+    return QRect(p.NormLeft, p.NormTop, p.NormWidth, p.NormHeight);
+}
 
 } // namespace
 
@@ -75,7 +77,8 @@ TEST(BuiltSkins, MainWindowControlsStayInsideTheirFormsAndTimeTextsFit) {
     EXPECT_FALSE(longTime.intersects(bitRate));
     const QFontMetrics mtm(MakeSkinFont(skin.Fonts.Mtm));
     EXPECT_LE(mtm.horizontalAdvance(QStringLiteral("[1:00:00/ 1:00:00]")), longTime.width());
-    EXPECT_LE(QFontMetrics(MakeSkinFont(skin.Fonts.Bt)).horizontalAdvance(QStringLiteral("1411 kbps")), bitRate.width());
+    EXPECT_LE(QFontMetrics(MakeSkinFont(skin.Fonts.Bt)).horizontalAdvance(QStringLiteral("1411 kbps")),
+              bitRate.width());
     const TControlPlace& shortTime = skin.Header.Places[scLabel1];
     ASSERT_TRUE(shortTime.MiniVisible);
     EXPECT_LE(QFontMetrics(MakeSkinFont(skin.Fonts.Tm)).horizontalAdvance(QStringLiteral("[1:00:00]")),
@@ -98,7 +101,8 @@ TEST(BuiltSkins, PlaylistBackgroundComposesToTheDesignAtDesignSize) {
     }
     // The list colour is read 4 pixels inside the list.
     const QPoint inList = SkinLayout::PlaylistList.topLeft() + QPoint(4, 4);
-    EXPECT_EQ(design.pixel(inList), skin.Image(spItemImageNorm).pixel(skin.Image(spItemImageNorm).width() - 1, 29));
+    EXPECT_EQ(design.pixel(inList),
+              skin.Image(spItemImageNorm).pixel(skin.Image(spItemImageNorm).width() - 1, 29));
 }
 
 TEST(BuiltSkins, PackerRebuildsTheSameBytesFromThePaintedFolder) {

@@ -37,7 +37,8 @@ void Arrowhead(QPainter& p, QPointF tip, qreal angleDeg, qreal size, const QColo
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 void FillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border) {

@@ -28,7 +28,8 @@ void PaintCaption(QPainter& p, const TSkinPalette& pal, QPoint at, const QString
     p.restore();
 }
 
-void PaintFace(QPainter& p, const TSkinPalette& pal, const QRect& r, TGlyph glyph, bool hover, qreal pad = 2) {
+void PaintFace(QPainter& p, const TSkinPalette& pal, const QRect& r, TGlyph glyph, bool hover,
+               qreal pad = 2) {
     if (hover)
         FillRounded(p, QRectF(r).adjusted(0, 1, 0, -1), 4, pal.HoverPill, QColor());
     DrawGlyph(p, glyph, QRectF(r).adjusted(pad, pad, -pad, -pad), hover ? pal.GlyphHover : pal.Glyph);
@@ -72,8 +73,9 @@ QImage PaintPlaylist(const TSkinPalette& pal, bool hover) {
     p.setBrush(Mix(pal.Glyph, pal.BodyBottom, 0.35));
     for (int row = 0; row < 3; ++row) {
         for (int col = 2 - row; col < 3; ++col)
-            p.drawEllipse(QPointF(PlaylistResizer.left() + 3.5 + col * 3.5, PlaylistResizer.top() + 2.5 + row * 3.5),
-                          1.0, 1.0);
+            p.drawEllipse(
+                QPointF(PlaylistResizer.left() + 3.5 + col * 3.5, PlaylistResizer.top() + 2.5 + row * 3.5),
+                1.0, 1.0);
     }
     return img;
 }
@@ -88,7 +90,8 @@ QImage PaintRow(const TSkinPalette& pal, const QColor& fill, int width, bool lef
 }
 
 QImage PaintMark(const TSkinPalette& pal, const QColor& fill, TGlyph glyph, const QColor& colour) {
-    QImage mark = fill.isValid() ? PaintRow(pal, fill, MarkWidth, true) : PaintRow(pal, pal.ListBack, MarkWidth, true);
+    QImage mark =
+        fill.isValid() ? PaintRow(pal, fill, MarkWidth, true) : PaintRow(pal, pal.ListBack, MarkWidth, true);
     QPainter p(&mark);
     DrawGlyph(p, glyph, QRectF(4, 6, 14, 14), colour);
     return mark;
@@ -103,7 +106,9 @@ QImage PaintKnob(const QColor& backdrop, QSize size, const QColor& fill, const Q
     return knob;
 }
 
-QString FrequencyText(int hz) { return hz >= 1000 ? QStringLiteral("%1k").arg(hz / 1000) : QString::number(hz); }
+QString FrequencyText(int hz) {
+    return hz >= 1000 ? QStringLiteral("%1k").arg(hz / 1000) : QString::number(hz);
+}
 
 QImage PaintEqualizer(const TSkinPalette& pal, bool hover) {
     QImage img = PaintBody(pal, EqSize, 11);
@@ -126,28 +131,33 @@ QImage PaintEqualizer(const TSkinPalette& pal, bool hover) {
     for (int i = 0; i < EqBandCount; ++i) {
         const QRect band = EqBand(i);
         const qreal x = band.left() + EqSlider.width();
-        FillRounded(p, QRectF(x - 2, band.top() + 2, 4, band.height() - 4), 2, hover ? pal.Accent : pal.Groove,
-                    QColor());
+        FillRounded(p, QRectF(x - 2, band.top() + 2, 4, band.height() - 4), 2,
+                    hover ? pal.Accent : pal.Groove, QColor());
         p.setPen(pal.DisplayDim);
-        p.drawText(QRect(qRound(x) - 16, band.bottom() + 3, 32, 12), Qt::AlignCenter, FrequencyText(EqBandHz[i]));
+        p.drawText(QRect(qRound(x) - 16, band.bottom() + 3, 32, 12), Qt::AlignCenter,
+                   FrequencyText(EqBandHz[i]));
     }
 
     // The on/off toggle: its hover look is also its "on" look.
     const QRect power = EqPower;
     FillRounded(p, power, 8, hover ? pal.Accent : pal.Display, hover ? pal.Accent : pal.DisplayBorder);
-    DrawGlyph(p, TGlyph::Power, QRectF(power.left() + 2, power.top() + 1, 14, 14), hover ? pal.AccentText : pal.Glyph);
+    DrawGlyph(p, TGlyph::Power, QRectF(power.left() + 2, power.top() + 1, 14, 14),
+              hover ? pal.AccentText : pal.Glyph);
     QFont on(pal.FontFace);
     on.setPixelSize(8);
     on.setBold(true);
     p.setFont(on);
     p.setPen(hover ? pal.AccentText : pal.Glyph);
-    p.drawText(QRect(power.left() + 15, power.top(), 17, power.height()), Qt::AlignCenter, QStringLiteral("ON"));
+    p.drawText(QRect(power.left() + 15, power.top(), 17, power.height()), Qt::AlignCenter,
+               QStringLiteral("ON"));
     PaintFace(p, pal, EqClose, TGlyph::Close, hover);
     return img;
 }
 
 QString ListFonts(const TSkinPalette& pal) {
-    auto colour = [](const QColor& c) { return QString::number(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    auto colour = [](const QColor& c) {
+        return QString::number(c.red() | (c.green() << 8) | (c.blue() << 16));
+    };
     struct Font {
         const char* Prefix;
         int Size;

@@ -53,9 +53,14 @@ QImage PaintNormal(const TSkinPalette& pal, bool hover) {
         QRect Rect;
         TGlyph Glyph;
     };
-    const Face faces[] = {{Prev, TGlyph::Prev},         {Stop, TGlyph::Stop},     {Next, TGlyph::Next},
-                          {Repeat, TGlyph::RepeatOne},  {PlaylistBtn, TGlyph::Playlist},
-                          {EqBtn, TGlyph::Equalizer},   {OnTop, TGlyph::OnTop},   {PinBtn, TGlyph::Pin},
+    const Face faces[] = {{Prev, TGlyph::Prev},
+                          {Stop, TGlyph::Stop},
+                          {Next, TGlyph::Next},
+                          {Repeat, TGlyph::RepeatOne},
+                          {PlaylistBtn, TGlyph::Playlist},
+                          {EqBtn, TGlyph::Equalizer},
+                          {OnTop, TGlyph::OnTop},
+                          {PinBtn, TGlyph::Pin},
                           {CloseBtn, TGlyph::Close}};
     for (const Face& face : faces)
         PaintButtonFace(p, pal, face.Rect, face.Glyph, hover);
@@ -79,7 +84,9 @@ QImage PaintPlayStrip(const TSkinPalette& pal, const QImage& back, TGlyph glyph)
     QPainter p(&strip);
     for (int frame = 0; frame < 3; ++frame) {
         p.drawImage(frame * w, 0, back, Play.left(), Play.top(), w, h);
-        const QColor fill = frame == 0 ? pal.Accent : frame == 1 ? pal.Accent.lighter(115) : pal.Accent.darker(120);
+        const QColor fill = frame == 0   ? pal.Accent
+                            : frame == 1 ? pal.Accent.lighter(115)
+                                         : pal.Accent.darker(120);
         const QRectF disc(frame * w + (w - 24) / 2.0, 0, 24, 24);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -100,7 +107,8 @@ QImage PaintKnob(const TSkinPalette& pal, const QImage& back, const QRect& bar, 
     const qreal inset = small ? 1.0 : 0.5;
     p.setPen(QPen(pressed ? pal.Accent.darker(130) : pal.Accent, 1.2));
     p.setBrush(pressed ? pal.Accent : pal.Display);
-    p.drawEllipse(QRectF(inset, inset, SliderSize - 2 * inset, SliderSize - 2 * inset).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawEllipse(
+        QRectF(inset, inset, SliderSize - 2 * inset, SliderSize - 2 * inset).adjusted(0.5, 0.5, -0.5, -0.5));
     return knob;
 }
 
@@ -124,7 +132,9 @@ TControlPlace PlaceMini(TControlPlace place, const QRect& mini, bool visible) {
 }
 
 QString MainFonts(const TSkinPalette& pal) {
-    auto colour = [](const QColor& c) { return QString::number(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    auto colour = [](const QColor& c) {
+        return QString::number(c.red() | (c.green() << 8) | (c.blue() << 16));
+    };
     QString text = QStringLiteral("[main]\r\n");
     struct Font {
         const char* Prefix;

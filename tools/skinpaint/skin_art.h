@@ -26,8 +26,28 @@ TSkinPalette DefaultPalette();
 TSkinPalette DarkPalette();
 
 enum class TGlyph {
-    Play, Pause, Stop, Next, Prev, RepeatOne, Playlist, Equalizer, OnTop, Pin, Close, Speaker,
-    Add, Remove, Options, RepeatAll, Favourite, Random, Menu, Power, Note, Playing
+    Play,
+    Pause,
+    Stop,
+    Next,
+    Prev,
+    RepeatOne,
+    Playlist,
+    Equalizer,
+    OnTop,
+    Pin,
+    Close,
+    Speaker,
+    Add,
+    Remove,
+    Options,
+    RepeatAll,
+    Favourite,
+    Random,
+    Menu,
+    Power,
+    Note,
+    Playing
 };
 
 // Draws a glyph centred in box, anti-aliased, in colour.

@@ -44,7 +44,8 @@ QImage Shaped(QWidget& window) {
 }
 
 void Hover(QWidget* widget) {
-    QEnterEvent enter(QPointF(3, 3), widget->mapTo(widget->window(), QPointF(3, 3)), widget->mapToGlobal(QPointF(3, 3)));
+    QEnterEvent enter(QPointF(3, 3), widget->mapTo(widget->window(), QPointF(3, 3)),
+                      widget->mapToGlobal(QPointF(3, 3)));
     QApplication::sendEvent(widget, &enter);
 }
 
@@ -73,7 +74,8 @@ protected:
         p.fillRect(rect(), Look.ListColor);
         const int h = Look.RowHeight();
         for (int i = 0; i < Rows.size() && i * h < height(); ++i)
-            DrawListItem(p, QRect(0, i * h, width(), h), i, Rows[i], i == Selected, i == Playing, width(), Look);
+            DrawListItem(p, QRect(0, i * h, width(), h), i, Rows[i], i == Selected, i == Playing, width(),
+                         Look);
     }
 };
 
@@ -93,9 +95,9 @@ QImage GrabMainWindow(const TSkin& skin, bool mini) {
     auto* longTime = SkinLabel(&window, skin.Fonts.Mtm, QStringLiteral("[1:00:00/ 1:00:00]"), Qt::AlignLeft);
     auto* shortTime = SkinLabel(&window, skin.Fonts.Tm, QStringLiteral("[1:00:00]"), Qt::AlignRight);
     auto* title = new TImgRunString(&window);
-    QWidget* controls[SkinControlCount] = {buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5],
-                                           buttons[6], buttons[7], buttons[8], buttons[9], position, volume,
-                                           bitRate,    longTime,   shortTime,  title};
+    QWidget* controls[SkinControlCount] = {
+        buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], buttons[6], buttons[7],
+        buttons[8], buttons[9], position,   volume,     bitRate,    longTime,   shortTime,  title};
     // Places are always applied for the normal form first, as a skin load does.
     for (int i = 0; i < SkinControlCount; ++i)
         ApplyControlPlace(controls[i], skin.Header.Places[i], fmNormal);
@@ -159,8 +161,9 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
 
     // Buttons take their looks at the design place, then the layout moves them.
     QList<TImgButton*> buttons;
-    const QRect designPlaces[8] = {design.Buttons[0], design.Buttons[1], design.Buttons[2], design.Buttons[3],
-                                   design.Buttons[4], design.Buttons[5], PlaylistClose,     PlaylistListButton};
+    const QRect designPlaces[8] = {design.Buttons[0], design.Buttons[1], design.Buttons[2],
+                                   design.Buttons[3], design.Buttons[4], design.Buttons[5],
+                                   PlaylistClose,     PlaylistListButton};
     for (const QRect& r : designPlaces) {
         auto* button = new TImgButton(&window);
         button->setGeometry(r);
@@ -193,9 +196,10 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
         {"Grey Harbour - Outro", "01:48 ", "MP3", "192"},
     };
     for (const auto& n : names)
-        list->Rows << TListRowTexts{QString::fromUtf8(n[0]), QString::fromLatin1(n[1]), QString::fromLatin1(n[2]),
-                                    QString::fromLatin1(n[3]),
-                                    QLatin1String(n[3]) == QLatin1String("128") ? QStringLiteral("48") : QStringLiteral("44.1")};
+        list->Rows << TListRowTexts{QString::fromUtf8(n[0]), QString::fromLatin1(n[1]),
+                                    QString::fromLatin1(n[2]), QString::fromLatin1(n[3]),
+                                    QLatin1String(n[3]) == QLatin1String("128") ? QStringLiteral("48")
+                                                                                : QStringLiteral("44.1")};
     list->Selected = 2;
     list->Playing = 4;
 

@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
                                  {list, {m + eq.width() + 16, m}}},
                                 QSize(m * 3 + eq.width() + list.width(), m * 2 + list.height()), top, bottom);
     const QImage resized = Sheet({{wide, {m, m}}}, wide.size() + QSize(2 * m, 2 * m), top, bottom);
-    if (!player.save(prefix + QStringLiteral("-windows.png")) || !resized.save(prefix + QStringLiteral("-playlist-wide.png")) ||
-        !normal.save(prefix + QStringLiteral("-main.png")) || !mini.save(prefix + QStringLiteral("-mini.png"))) {
+    if (!player.save(prefix + QStringLiteral("-windows.png")) ||
+        !resized.save(prefix + QStringLiteral("-playlist-wide.png")) ||
+        !normal.save(prefix + QStringLiteral("-main.png")) ||
+        !mini.save(prefix + QStringLiteral("-mini.png"))) {
         QTextStream(stderr) << "vornel-skinshot: cannot write " << prefix << "-*.png\n";
         return 1;
     }
