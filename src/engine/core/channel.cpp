@@ -154,6 +154,8 @@ void VornelChannel::SetVolume(float volume) {
 void VornelChannel::ApplyDsp(float* data, int64_t frames) {
     std::lock_guard lock(dspMutex);
     eq.Process(data, frames);
+    if (volumeNow_ == 1.f && volumeTarget_ == 1.f)
+        return;
     for (int64_t i = 0; i < frames; ++i) {
         if (volumeNow_ != volumeTarget_)
             volumeNow_ += std::clamp(volumeTarget_ - volumeNow_, -kVolumeStep, kVolumeStep);

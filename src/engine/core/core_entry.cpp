@@ -4,6 +4,10 @@
 #include "engine/core/ffmpeg_source.h"
 #include "engine/engine_abi.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,7 +25,11 @@ size_t CopyText(const std::string& text, char* buf, size_t size) {
     return n;
 }
 
-VornelEngine* EngineCreate() { return new (std::nothrow) VornelEngine(); }
+VornelEngine* EngineCreate() {
+    // The player has no log: FFmpeg's warnings about damaged input would only clutter a terminal.
+    av_log_set_level(AV_LOG_ERROR);
+    return new (std::nothrow) VornelEngine();
+}
 
 void EngineDestroy(VornelEngine* engine) { delete engine; }
 

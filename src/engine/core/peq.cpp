@@ -72,41 +72,51 @@ PeqBank::Coefs PeqBank::Design(const VornelPeqParams& p) {
 }
 
 void PeqBank::ProcessBlock(Filter& f, float* data, int64_t frames) {
-    const Coefs& c = f.coefs;
-    for (int ch = 0; ch < 2; ++ch) {
-        double z1 = f.z1[ch], z2 = f.z2[ch];
-        for (int64_t i = 0; i < frames; ++i) {
-            // Transposed direct form II.
-            const double x = data[i * 2 + ch];
-            const double y = c.b0 * x + z1;
-            z1 = c.b1 * x - c.a1 * y + z2;
-            z2 = c.b2 * x - c.a2 * y;
-            data[i * 2 + ch] = static_cast<float>(y);
-        }
-        // Denormals would make a silent tail cost a lot of CPU.
-        f.z1[ch] = std::fabs(z1) < 1e-25 ? 0.0 : z1;
-        f.z2[ch] = std::fabs(z2) < 1e-25 ? 0.0 : z2;
+    const Coefs c = f.coefs;
+    double l1 = f.z1[0], l2 = f.z2[0], r1 = f.z1[1], r2 = f.z2[1];
+    for (int64_t i = 0; i < frames; ++i) {
+        // Transposed direct form II; both channels in one pass for the pipeline's sake.
+        const double xl = data[i * 2], xr = data[i * 2 + 1];
+        const double yl = c.b0 * xl + l1, yr = c.b0 * xr + r1;
+        l1 = c.b1 * xl - c.a1 * yl + l2;
+        r1 = c.b1 * xr - c.a1 * yr + r2;
+        l2 = c.b2 * xl - c.a2 * yl;
+        r2 = c.b2 * xr - c.a2 * yr;
+        data[i * 2] = static_cast<float>(yl);
+        data[i * 2 + 1] = static_cast<float>(yr);
     }
+    // Denormals would make a silent tail cost a lot of CPU.
+    auto flush = [](double v) { return std::fabs(v) < 1e-25 ? 0.0 : v; };
+    f.z1[0] = flush(l1);
+    f.z2[0] = flush(l2);
+    f.z1[1] = flush(r1);
+    f.z2[1] = flush(r2);
+}
+
+bool PeqBank::Settled(const Filter& f) {
+    return f.currentGain == f.target.gain && f.designed.gain == f.target.gain &&
+           f.designed.center == f.target.center && f.designed.bandwidth == f.target.bandwidth;
 }
 
 void PeqBank::Process(float* data, int64_t frames) {
     for (Filter& f : filters_) {
         if (!f.used)
             continue;
-        for (int64_t done = 0; done < frames; done += kBlock) {
+        int64_t done = 0;
+        // Glide block by block while the gain moves, then run the rest in one pass.
+        for (; done < frames && !Settled(f); done += kBlock) {
             const int64_t n = std::min(kBlock, frames - done);
             f.currentGain += std::clamp(f.target.gain - f.currentGain, -kGainStep, kGainStep);
             VornelPeqParams now = f.target;
             now.gain = f.currentGain;
-            if (now.center != f.designed.center || now.bandwidth != f.designed.bandwidth ||
-                now.gain != f.designed.gain) {
-                f.coefs = Design(now);
-                f.designed = now;
-            }
-            if (now.gain == 0.f && f.target.gain == 0.f && f.z1[0] == 0.0 && f.z1[1] == 0.0 &&
-                f.z2[0] == 0.0 && f.z2[1] == 0.0)
-                continue; // a flat band with no ringing state passes the signal unchanged
+            f.coefs = Design(now);
+            f.designed = now;
             ProcessBlock(f, data + done * 2, n);
         }
+        if (done >= frames)
+            continue;
+        if (f.target.gain == 0.f && f.z1[0] == 0.0 && f.z1[1] == 0.0 && f.z2[0] == 0.0 && f.z2[1] == 0.0)
+            continue; // a flat band with no ringing state passes the signal unchanged
+        ProcessBlock(f, data + done * 2, frames - done);
     }
 }

@@ -31,6 +31,7 @@ private:
         double z2[2] = {0, 0};
     };
     static Coefs Design(const VornelPeqParams& params);
+    static bool Settled(const Filter& f);
     void ProcessBlock(Filter& f, float* data, int64_t frames);
 
     std::array<Filter, kSlots> filters_{};
