@@ -1,12 +1,79 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/forwarding.h"
+#include "app/player_app.h"
+#include "app/sigterm_watch.h"
+#include "core/app_folders.h"
 
-// Until the player window lands, the program shows what it is and closes with its window.
+#include <QApplication>
+#include <QSessionManager>
+
+namespace {
+
+// Skinned windows place and drag themselves, which Wayland allows no client: ask for XWayland.
+void PreferXcbOnWayland() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// A later start: hand everything to the running player and end, silently when none answers.
+int ForwardAndExit(int argc, char** argv, const QString& appFolder) {
+    QCoreApplication app(argc, argv);
+    const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
+    SendToRunningInstance(InstanceServerName(appFolder), BuildForwardMessages(request));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const QString appFolder = AppFolder();
+    const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
+    InstanceLock lock(appFolder);
+    if (!lock.TryAcquire())
+        return ForwardAndExit(argc, argv, appFolder);
+    // A remote-control command never starts a player of its own.
+    if (request.command != ForwardCommand::Activate && request.names.isEmpty())
+        return 0;
+
+    PreferXcbOnWayland();
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Vornel"));
-    label.setMinimumSize(240, 60);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("vornel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const ForwardRequest own = ParseForwardArguments(app.arguments().mid(1));
+
+    PlayerApp player(own.names);
+    ForwardServer server;
+    QObject::connect(&server, &ForwardServer::NameReceived, &player, &PlayerApp::ReceiveName);
+    QObject::connect(&server, &ForwardServer::CommandReceived, &player, &PlayerApp::ReceiveCommand);
+    server.Listen(InstanceServerName(appFolder));
+
+    if (!player.Startup())
+        return 0; // the critical error box was shown; nothing is saved
+
+    bool exitDone = false;
+    const auto exitOnce = [&] {
+        if (!exitDone) {
+            exitDone = true;
+            player.ExitRoutine();
+        }
+    };
+    QObject::connect(&player, &PlayerApp::QuitRequested, &app, &QCoreApplication::quit);
+    // The session may end without closing our windows: save as a close would.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &player, [&player](QSessionManager&) {
+        player.ExitRoutine();
+    });
+    SigtermWatch sigterm;
+    QObject::connect(&sigterm, &SigtermWatch::Terminated, &app, &QCoreApplication::quit);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &player, exitOnce);
+    const int status = app.exec();
+    exitOnce();
+    return status;
 }
