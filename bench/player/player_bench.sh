@@ -5,10 +5,11 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${VORNEL_BENCH_BIN:-$here/../bin}"
 if [ -z "${VORNEL_BENCH_UNDER_XVFB:-}" ]; then
-  exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a "$0" "$@"
+  # A private session bus for MPRIS that ends with the run.
+  exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a dbus-run-session -- "$0" "$@"
 fi
 work="$(mktemp -d)"
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export VORNEL_HOME="$work/home/" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM

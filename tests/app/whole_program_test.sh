@@ -4,7 +4,7 @@
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
-trap 'kill "${player:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '[ -n "${player:-}" ] && kill "$player" 2>/dev/null; rm -rf "$work"' EXIT
 export VORNEL_HOME="$work/home/"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
