@@ -63,7 +63,8 @@ double LongestStall(const std::function<void()>& work) {
 }
 
 void Report(const char* what, double window, double model, double stall) {
-    std::printf("%-44s window %8.1f ms   model alone %8.1f ms   ratio %5.2f (goal <= 3.00)   longest stall %6.1f ms\n",
+    std::printf("%-44s window %8.1f ms   model alone %8.1f ms   ratio %5.2f (goal <= 3.00)   longest stall "
+                "%6.1f ms\n",
                 what, window, model, model > 0 ? window / model : 0.0, stall);
 }
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
         const QString sub = folder + QStringLiteral("Album %1/").arg(d, 2, 10, QLatin1Char('0'));
         QDir().mkpath(sub);
         for (int f = 0; f < 100; ++f) {
-            QFile(sub + QStringLiteral("%1 - Track.mp3").arg(f, 3, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
+            QFile(sub + QStringLiteral("%1 - Track.mp3").arg(f, 3, 10, QLatin1Char('0')))
+                .open(QIODevice::WriteOnly);
         }
         QFile(sub + QStringLiteral("cover.jpg")).open(QIODevice::WriteOnly);
     }
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 10000; ++i) {
             text += "#EXTINF:" + QByteArray::number(180 + i % 120) + ",Artist " + QByteArray::number(i % 97) +
                     " - Title " + QByteArray::number(i) + "\r\n";
-            text += "/music/Artist " + QByteArray::number(i % 97) + "/Title " + QByteArray::number(i) + ".mp3\r\n";
+            text += "/music/Artist " + QByteArray::number(i % 97) + "/Title " + QByteArray::number(i) +
+                    ".mp3\r\n";
         }
         QFile file(m3u);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
@@ -121,8 +124,8 @@ int main(int argc, char** argv) {
             for (const QString& path : found)
                 model.AddItem_(MakeFileTrack(path));
         });
-    const double folderWindow =
-        BestOf(5, [&] { window.DeleteAllClick(); }, [&] { window.AddFolder(folder); });
+    const double folderWindow = BestOf(
+        5, [&] { window.DeleteAllClick(); }, [&] { window.AddFolder(folder); });
     if (window.Model().Count() != 5000 || model.Count() != 5000) {
         std::fprintf(stderr, "folder add gave %d and %d tracks\n", window.Model().Count(), model.Count());
         return 1;
@@ -132,8 +135,10 @@ int main(int argc, char** argv) {
     Report("add a folder of 5,000 files", folderWindow, folderModel, folderStall);
 
     // M3U: the model alone reads the list as new; the window opens it as the one chosen list.
-    const double m3uModel = BestOf(5, [] {}, [&] { model.VNPL_Load(m3u, true); });
-    const double m3uWindow = BestOf(5, [&] { window.DeleteAllClick(); }, [&] { window.AddFiles({m3u}); });
+    const double m3uModel = BestOf(
+        5, [] {}, [&] { model.VNPL_Load(m3u, true); });
+    const double m3uWindow = BestOf(
+        5, [&] { window.DeleteAllClick(); }, [&] { window.AddFiles({m3u}); });
     if (window.Model().Count() != 10000 || model.Count() != 10000) {
         std::fprintf(stderr, "M3U open gave %d and %d tracks\n", window.Model().Count(), model.Count());
         return 1;
@@ -154,7 +159,7 @@ int main(int argc, char** argv) {
         list->SetPosScroll(top);
         list->repaint();
     }
-    std::printf("%-44s %.2f ms per screenful (%d screenfuls)\n", "scroll 100,000 tracks", paint.nsecsElapsed() / 1e6 / frames,
-                frames);
+    std::printf("%-44s %.2f ms per screenful (%d screenfuls)\n", "scroll 100,000 tracks",
+                paint.nsecsElapsed() / 1e6 / frames, frames);
     return 0;
 }

@@ -19,10 +19,12 @@
 namespace {
 
 // Runs action once the next modal loop has started.
-void WhenModal(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+void WhenModal(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
 
 TvnPlayList SampleHeader() {
-    return {QStringLiteral("Mix"), QStringLiteral("VA"), QStringLiteral("2024"), QStringLiteral("n/a"),
+    return {QStringLiteral("Mix"),  QStringLiteral("VA"),   QStringLiteral("2024"), QStringLiteral("n/a"),
             QStringLiteral("Best"), QStringLiteral("Rock"), QStringLiteral("12")};
 }
 
@@ -158,9 +160,7 @@ TEST(BusyWindow, DisablesRegisteredWindowsUntilTheOutermostCloseAndAnimates) {
         EXPECT_EQ(busy.size(), QSize(BusyFrameWidth, BusyFrameHeight));
         EXPECT_FALSE(busy.mask().isEmpty());
         EXPECT_FALSE(busy.mask().contains(QPoint(0, 0))) << "the key colour is cut away";
-        {
-            TBusyScope inner(&busy);
-        }
+        { TBusyScope inner(&busy); }
         EXPECT_FALSE(main.isEnabled()) << "an inner close leaves the windows disabled";
         EXPECT_EQ(busy.Frame(), 1);
         QTest::qWait(250);

@@ -20,7 +20,9 @@ protected:
         list.show();
         ASSERT_EQ(list.RowHeight(), 30);
     }
-    QPoint RowPoint(int row, int offset = 15) const { return QPoint(50, (row - list.PosScroll()) * 30 + offset); }
+    QPoint RowPoint(int row, int offset = 15) const {
+        return QPoint(50, (row - list.PosScroll()) * 30 + offset);
+    }
 
     TImgPlayList list;
 };
@@ -86,9 +88,8 @@ TEST_F(ListFixture, KeysMoveTheSelectionUnlessThePlayerTakesThem) {
     list.SetItemIndex(3);
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.ItemIndex(), 4);
-    QObject::connect(&list, &TImgPlayList::KeyDown, [](QKeyEvent* event, bool& consumed) {
-        consumed = event->key() == Qt::Key_Up;
-    });
+    QObject::connect(&list, &TImgPlayList::KeyDown,
+                     [](QKeyEvent* event, bool& consumed) { consumed = event->key() == Qt::Key_Up; });
     QTest::keyClick(&list, Qt::Key_Up);
     EXPECT_EQ(list.ItemIndex(), 4);
     QTest::keyClick(&list, Qt::Key_End);
@@ -125,16 +126,17 @@ TEST(ReorderDecision, Table) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {1, 2, 5, true, 40, 55, 2},           // exactly half a row
+        {1, 2, 5, true, 40, 55, 2},            // exactly half a row
         {1, 2, 5, true, 40, 54, std::nullopt}, // less than half
         {1, 1, 5, true, 40, 80, std::nullopt}, // same row
-        {1, 9, 5, true, 40, 300, 4},          // below the last row: clamped
-        {3, -2, 5, true, 100, 0, 0},          // above the first row
+        {1, 9, 5, true, 40, 300, 4},           // below the last row: clamped
+        {3, -2, 5, true, 100, 0, 0},           // above the first row
         {1, 2, 5, false, 40, 80, std::nullopt},
         {-1, 2, 5, true, 40, 80, std::nullopt},
         {4, 7, 5, true, 130, 230, std::nullopt}, // clamped back onto itself
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReorderTarget(c.press, c.current, c.count, c.selected, c.pressY, c.currentY, 30), c.expected)
+        EXPECT_EQ(ReorderTarget(c.press, c.current, c.count, c.selected, c.pressY, c.currentY, 30),
+                  c.expected)
             << c.press << "->" << c.current;
 }

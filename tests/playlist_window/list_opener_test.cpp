@@ -93,9 +93,9 @@ TEST(OpeningNames, NewFileTrackCarriesNameFormatAndPendingFigures) {
 TEST(OpeningNames, ModuleAndMidiExtensionsAreAddedInAnyCaseOthersIgnored) {
     TPlayListModel model;
     TListOpener opener(model);
-    const QStringList names = {"/m/a.mo3", "/m/b.IT", "/m/c.xm", "/m/d.S3m", "/m/e.mtm", "/m/f.MOD", "/m/g.umx",
-                               "/m/h.mid", "/m/i.MIDI", "/m/j.rmi", "/m/k.Kar", "/m/l.txt", "/m/m.mp3.bak",
-                               "/m/noext"};
+    const QStringList names = {"/m/a.mo3", "/m/b.IT",  "/m/c.xm",      "/m/d.S3m",  "/m/e.mtm",
+                               "/m/f.MOD", "/m/g.umx", "/m/h.mid",     "/m/i.MIDI", "/m/j.rmi",
+                               "/m/k.Kar", "/m/l.txt", "/m/m.mp3.bak", "/m/noext"};
     for (const QString& name : names)
         opener.Open_(name, false);
     EXPECT_EQ(model.Count(), 11);
@@ -236,7 +236,8 @@ TEST(OpeningFolders, FolderWithLinkLoopIsSearchedOnceSubfoldersIncluded) {
     scratch.Touch(QStringLiteral("drop/notes.txt"));
     scratch.Touch(QStringLiteral("drop/sub/b.MP3"));
     scratch.Touch(QStringLiteral("drop/sub/deeper/c.flac"));
-    ASSERT_TRUE(QFile::link(scratch.Path(QStringLiteral("drop")), scratch.Path(QStringLiteral("drop/sub/loop"))));
+    ASSERT_TRUE(
+        QFile::link(scratch.Path(QStringLiteral("drop")), scratch.Path(QStringLiteral("drop/sub/loop"))));
     TPlayListModel model;
     TListOpener opener(model);
     int yields = 0;
@@ -274,7 +275,8 @@ TEST(OpeningNames, StreamLinksBecomeStreamTracks) {
     EXPECT_EQ(track->Name, QStringLiteral("stream.mp3"));
     EXPECT_EQ(track->Format, QStringLiteral("MP3"));
     EXPECT_TRUE(track->InfoUpdt);
-    EXPECT_EQ(MakeStreamTrack(QStringLiteral("http://host:8000/"))->Name, QStringLiteral("http://host:8000/"));
+    EXPECT_EQ(MakeStreamTrack(QStringLiteral("http://host:8000/"))->Name,
+              QStringLiteral("http://host:8000/"));
     for (const char* bad : {"ftp://host/a.mp3", "file:///etc/passwd", "http://", "radio", ""})
         EXPECT_FALSE(MakeStreamTrack(QString::fromLatin1(bad))) << bad;
 }
@@ -291,14 +293,15 @@ TEST(OpeningNames, ExtensionKeysAndClassification) {
 TEST(OpeningLists, SheetThatBreaksHalfwayKeepsTheTracksReadSoFar) {
     TScratch scratch;
     scratch.Touch(QStringLiteral("disc/image.flac"));
-    const QString sheet = scratch.Write(QStringLiteral("disc/image.cue"),
-                                        "PERFORMER \"Band\"\r\nTITLE \"Live\"\r\nFILE \"image.flac\" WAVE\r\n"
-                                        "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    PERFORMER \"Band\"\r\n"
-                                        "    INDEX 01 00:00:00\r\n"
-                                        "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    PERFORMER \"Band\"\r\n"
-                                        "    INDEX 01 04:00:00\r\n"
-                                        "  TRACK 03 AUDIO\r\n    TITLE \"Three\"\r\n    PERFORMER \"Band\"\r\n"
-                                        "    INDEX 01 xx:00:00\r\n");
+    const QString sheet =
+        scratch.Write(QStringLiteral("disc/image.cue"),
+                      "PERFORMER \"Band\"\r\nTITLE \"Live\"\r\nFILE \"image.flac\" WAVE\r\n"
+                      "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    PERFORMER \"Band\"\r\n"
+                      "    INDEX 01 00:00:00\r\n"
+                      "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    PERFORMER \"Band\"\r\n"
+                      "    INDEX 01 04:00:00\r\n"
+                      "  TRACK 03 AUDIO\r\n    TITLE \"Three\"\r\n    PERFORMER \"Band\"\r\n"
+                      "    INDEX 01 xx:00:00\r\n");
     TPlayListModel model;
     Fill(model, 1);
     TListOpener opener(model);

@@ -218,7 +218,8 @@ TEST_F(WindowFixture, DropOnTheMainWindowPlaysTheFirstAddedTrackAndShowsTheBusyW
     scratch.Touch(QStringLiteral("drop/a.mp3"));
     scratch.Touch(QStringLiteral("drop/b.ogg"));
     QSignalSpy play(&window, &TPlay_List::PlayRequested);
-    window.DropNames({scratch.Path(QStringLiteral("drop/a.mp3")), scratch.Path(QStringLiteral("drop/b.ogg"))}, true);
+    window.DropNames({scratch.Path(QStringLiteral("drop/a.mp3")), scratch.Path(QStringLiteral("drop/b.ogg"))},
+                     true);
     EXPECT_TRUE(window.isEnabled());
     ASSERT_EQ(play.count(), 1);
     EXPECT_EQ(play.at(0).at(0).value<PTrackData>(), window.Model().GetItem_(1));
@@ -310,7 +311,8 @@ TEST_F(WindowFixture, ContextMenuNeedsASelectionAndVKEntriesNeedVKTracks) {
 TEST_F(WindowFixture, AddFilesThroughTheDialogSelectsTheFirstNew) {
     AddTracks({"Old"});
     window.SetFileAddMode(famEnd);
-    prompts.FilesToOpen = {QStringLiteral("/n/A.mp3"), QStringLiteral("/n/B.wav"), QStringLiteral("/n/list.vnpl")};
+    prompts.FilesToOpen = {QStringLiteral("/n/A.mp3"), QStringLiteral("/n/B.wav"),
+                           QStringLiteral("/n/list.vnpl")};
     window.AddFilesClick();
     EXPECT_EQ(TrackNames(window.Model()), QStringList({"Old", "A", "B"}));
     EXPECT_EQ(window.Main_PlayList()->ItemIndex(), 1);
@@ -329,12 +331,18 @@ TEST_F(WindowFixture, OpenModeQuestionDuringABusyDropCanBeAnswered) {
     const QString list = scratch.Path(QStringLiteral("mix.vnpl"));
     ASSERT_TRUE(source.VNPL_Save(list, source.ListHeader(), TPlayListFormat::VNPL));
     bool answerable = false;
-    QTimer::singleShot(0, [&] {
+    // The question is made and shown in the middle of the drop: wait for it to appear.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* question = window.findChild<TList_Open*>();
-        ASSERT_TRUE(question);
-        answerable = question->isVisible() && question->isEnabled() && !busy.isVisible();
+        if (!question || !question->isVisible())
+            return;
+        poll.stop();
+        answerable = question->isEnabled() && !busy.isVisible();
         question->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
     });
+    poll.start();
     window.DropNames({list}, false);
     EXPECT_TRUE(answerable);
     EXPECT_EQ(TrackNames(window.Model()), QStringList({"L1"}));

@@ -45,7 +45,8 @@ TEST(SavedLists, ScanAddReplaceAndDelete) {
         ++asked;
         return true;
     };
-    EXPECT_EQ(lists.SaveToMyLists(QStringLiteral("Road"), model, header, confirm), TSavedLists::TSaveResult::srAdded);
+    EXPECT_EQ(lists.SaveToMyLists(QStringLiteral("Road"), model, header, confirm),
+              TSavedLists::TSaveResult::srAdded);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(lists.MyListFiles().last(), scratch.Path(QStringLiteral("PlayLists/Road.vnpl")));
     model.AddItem_(MakeFileTrack(QStringLiteral("/m/b.mp3")));

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-TScratch::TScratch() { FDir.setAutoRemove(true); }
+TScratch::TScratch() {
+    FDir.setAutoRemove(true);
+}
 
-QString TScratch::Path(const QString& relative) const { return FDir.path() + QLatin1Char('/') + relative; }
+QString TScratch::Path(const QString& relative) const {
+    return FDir.path() + QLatin1Char('/') + relative;
+}
 
 QString TScratch::Write(const QString& relative, const QByteArray& bytes) const {
     const QString path = Path(relative);
@@ -19,7 +23,9 @@ QString TScratch::Write(const QString& relative, const QByteArray& bytes) const 
     return path;
 }
 
-QString TScratch::Touch(const QString& relative) const { return Write(relative, QByteArray()); }
+QString TScratch::Touch(const QString& relative) const {
+    return Write(relative, QByteArray());
+}
 
 QString TScratch::MakeDir(const QString& relative) const {
     const QString path = Path(relative);

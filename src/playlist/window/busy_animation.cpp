@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-QColor BusyKeyColour() { return QColor(255, 0, 255); }
+QColor BusyKeyColour() {
+    return QColor(255, 0, 255);
+}
 
 QImage BusyFrame(int frame) {
     frame = ((frame - 1) % BusyFrameCount + BusyFrameCount) % BusyFrameCount; // 0-based

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
-TEventPump::TEventPump(int intervalMs) : FIntervalMs(intervalMs) { FSince.start(); }
+TEventPump::TEventPump(int intervalMs) : FIntervalMs(intervalMs) {
+    FSince.start();
+}
 
 void TEventPump::operator()() {
     if (FSince.elapsed() < FIntervalMs)

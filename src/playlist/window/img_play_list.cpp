@@ -68,11 +68,17 @@ void TImgPlayList::SetShowScroll(bool on) {
     update();
 }
 
-int TImgPlayList::MaxScroll() const { return ::MaxScroll(Count(), height(), FRowHeight); }
+int TImgPlayList::MaxScroll() const {
+    return ::MaxScroll(Count(), height(), FRowHeight);
+}
 
-int TImgPlayList::ItemsInRectCount() const { return ::ItemsInRectCount(height(), FRowHeight); }
+int TImgPlayList::ItemsInRectCount() const {
+    return ::ItemsInRectCount(height(), FRowHeight);
+}
 
-void TImgPlayList::SetPosScroll(int row) { SetTop(row, false); }
+void TImgPlayList::SetPosScroll(int row) {
+    SetTop(row, false);
+}
 
 void TImgPlayList::SetTop(int row, bool report) {
     const int top = std::clamp(row, 0, MaxScroll());
@@ -94,7 +100,9 @@ void TImgPlayList::MakeVisible(int index) {
         SetTop(index - visible + 1, true);
 }
 
-int TImgPlayList::RowAt(const QPoint& point) const { return FTop + point.y() / FRowHeight; }
+int TImgPlayList::RowAt(const QPoint& point) const {
+    return FTop + point.y() / FRowHeight;
+}
 
 int TImgPlayList::ItemAt(const QPoint& point) const {
     if (!rect().contains(point))
@@ -224,9 +232,9 @@ void TImgPlayList::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(point)) {
         FModel.SetItemIndex(FPressSelection);
     } else if (FDragEnabled) {
-        const std::optional<int> target = ReorderTarget(FPressItem, RowAt(point), Count(),
-                                                        FModel.ItemIndex() >= 0, FPressPoint.y(), point.y(),
-                                                        FRowHeight);
+        const std::optional<int> target =
+            ReorderTarget(FPressItem, RowAt(point), Count(), FModel.ItemIndex() >= 0, FPressPoint.y(),
+                          point.y(), FRowHeight);
         if (target) {
             FModel.MoveItem(FPressItem, *target);
             FModel.SetItemIndex(*target);

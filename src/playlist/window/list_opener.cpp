@@ -162,7 +162,9 @@ void TListOpener::OpenArguments(const QStringList& names) {
     }
 }
 
-bool TListOpener::Grew() const { return FModel.Count() > FCountBefore; }
+bool TListOpener::Grew() const {
+    return FModel.Count() > FCountBefore;
+}
 
 void TListOpener::AfterAdd() {
     if (NewItemIndex == -1)

@@ -91,7 +91,9 @@ void TList_Update::CentreOnScreen() {
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void TList_Update::RestorePlace() { move(FDesignPlace); }
+void TList_Update::RestorePlace() {
+    move(FDesignPlace);
+}
 
 void TList_Update::NextFrame() {
     FFrame = FFrame % BusyFrameCount + 1;

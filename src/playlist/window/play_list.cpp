@@ -29,8 +29,8 @@
 namespace {
 
 const char* const ButtonHints[8] = {
-    "Добавить в список", "Удалить из списка", "Настройки",     "Повторять все [вкл]",
-    "В избранное",       "Случайный выбор [вкл]", "Закрыть", "Список",
+    "Добавить в список", "Удалить из списка",     "Настройки", "Повторять все [вкл]",
+    "В избранное",       "Случайный выбор [вкл]", "Закрыть",   "Список",
 };
 
 TPlaylistDesign DesignPlaces() {
@@ -215,9 +215,13 @@ void TPlay_List::SetBusyWindow(TList_Update* busy) {
         busy->RegisterWindow(this);
 }
 
-void TPlay_List::SetHeaderEditor(TList_TEG* editor) { FHeaderEditor = editor; }
+void TPlay_List::SetHeaderEditor(TList_TEG* editor) {
+    FHeaderEditor = editor;
+}
 
-void TPlay_List::SetOpenModeDialog(TList_Open* dialog) { FOpenDialog = dialog; }
+void TPlay_List::SetOpenModeDialog(TList_Open* dialog) {
+    FOpenDialog = dialog;
+}
 
 void TPlay_List::SetUrlDialog(TNet_OpenDLG* dialog) {
     if (FUrlDialog)
@@ -251,22 +255,30 @@ void TPlay_List::SetVKState(bool enabled, bool signedIn, const QString& userId) 
     FVKUserId = userId;
 }
 
-bool TPlay_List::RepeatAll() const { return FButtons[3]->Checked(); }
+bool TPlay_List::RepeatAll() const {
+    return FButtons[3]->Checked();
+}
 void TPlay_List::SetRepeatAll(bool on) {
     FButtons[3]->SetChecked(on);
-    FButtons[3]->setToolTip(on ? QStringLiteral("Повторять все [выкл]") : QStringLiteral("Повторять все [вкл]"));
+    FButtons[3]->setToolTip(on ? QStringLiteral("Повторять все [выкл]")
+                               : QStringLiteral("Повторять все [вкл]"));
 }
-bool TPlay_List::RandomOrder() const { return FButtons[5]->Checked(); }
+bool TPlay_List::RandomOrder() const {
+    return FButtons[5]->Checked();
+}
 void TPlay_List::SetRandomOrder(bool on) {
     FButtons[5]->SetChecked(on);
-    FButtons[5]->setToolTip(on ? QStringLiteral("Случайный выбор [выкл]") : QStringLiteral("Случайный выбор [вкл]"));
+    FButtons[5]->setToolTip(on ? QStringLiteral("Случайный выбор [выкл]")
+                               : QStringLiteral("Случайный выбор [вкл]"));
 }
 
 TImgButton* TPlay_List::Button(int number) const {
     return number >= 1 && number <= 8 ? FButtons[number - 1] : nullptr;
 }
 
-PTrackData TPlay_List::Selected() const { return FList->Model().GetItem_(FList->ItemIndex()); }
+PTrackData TPlay_List::Selected() const {
+    return FList->Model().GetItem_(FList->ItemIndex());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Skin and layout
@@ -279,6 +291,7 @@ bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
     FPieces = skin.ListPieces.IsValid() ? skin.ListPieces : CutListBackground(back);
     FHasSkin = true;
     const QSize designSize(back.width(), over.height());
+    setMinimumSize(designSize);
     FResizer->MinWidth = designSize.width();
     FResizer->MinHeight = designSize.height();
     FScrollBar->SetSliderNR(skin.Image(spListSlider));
@@ -294,8 +307,9 @@ bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
     if (back.valid(searchProbe)) {
         QPalette palette = FSearch->palette();
         palette.setColor(QPalette::Base, QColor(back.pixel(searchProbe)));
-        palette.setColor(QPalette::Text, QColor(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
-                                                (skin.Fonts.TNR.Color >> 16) & 0xff));
+        palette.setColor(QPalette::Text,
+                         QColor(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
+                                (skin.Fonts.TNR.Color >> 16) & 0xff));
         FSearch->setPalette(palette);
     }
 
@@ -458,7 +472,8 @@ void TPlay_List::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     // The drag source waits for the drop to finish; the names are opened once it has.
-    QMetaObject::invokeMethod(this, [this, names] { DropNames(names, false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, names] { DropNames(names, false); }, Qt::QueuedConnection);
 }
 
 bool TPlay_List::eventFilter(QObject* watched, QEvent* event) {

@@ -45,9 +45,13 @@ public:
     void SetOpenModeDialog(TList_Open* dialog);
     void SetUrlDialog(TNet_OpenDLG* dialog);
     // Shows the tag library's dialog for a file and returns its window (null when none opened).
-    void SetShowTagDialog(std::function<QWidget*(const QString& fileName)> show) { FShowTagDialog = std::move(show); }
+    void SetShowTagDialog(std::function<QWidget*(const QString& fileName)> show) {
+        FShowTagDialog = std::move(show);
+    }
     // Shows the VK track window for a track and returns it.
-    void SetShowVKTrackInfo(std::function<QWidget*(TTrackData& track)> show) { FShowVKInfo = std::move(show); }
+    void SetShowVKTrackInfo(std::function<QWidget*(TTrackData& track)> show) {
+        FShowVKInfo = std::move(show);
+    }
     // The saved lists' folder; scanned now and the "Мои списки" menu rebuilt.
     void SetSavedListsFolder(const QString& folder);
     const TSavedLists& SavedLists() const { return FSavedLists; }

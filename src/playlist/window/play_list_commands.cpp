@@ -20,7 +20,9 @@
 // ---------------------------------------------------------------------------------------------
 // Opening and adding
 
-void TPlay_List::Add_Item(std::unique_ptr<TTrackData> item) { FOpener.Add_Item(std::move(item)); }
+void TPlay_List::Add_Item(std::unique_ptr<TTrackData> item) {
+    FOpener.Add_Item(std::move(item));
+}
 
 void TPlay_List::Open_(const QString& name, bool readPl) {
     emit FollowMainList();
@@ -297,9 +299,12 @@ void TPlay_List::AddMyListEntry(const QString& path) {
     const QList<QAction*> actions = entry->actions();
     QAction* own = entry->menuAction();
     // The entry's position is looked up when a sub-entry is pressed: entries before it may be gone.
-    connect(actions[0], &QAction::triggered, this, [this, own] { MyListAppend(EntryIndex(FMyListsMenu, own)); });
-    connect(actions[1], &QAction::triggered, this, [this, own] { MyListReplace(EntryIndex(FMyListsMenu, own)); });
-    connect(actions[2], &QAction::triggered, this, [this, own] { MyListDelete(EntryIndex(FMyListsMenu, own)); });
+    connect(actions[0], &QAction::triggered, this,
+            [this, own] { MyListAppend(EntryIndex(FMyListsMenu, own)); });
+    connect(actions[1], &QAction::triggered, this,
+            [this, own] { MyListReplace(EntryIndex(FMyListsMenu, own)); });
+    connect(actions[2], &QAction::triggered, this,
+            [this, own] { MyListDelete(EntryIndex(FMyListsMenu, own)); });
 }
 
 void TPlay_List::MyListAppend(int index) {
@@ -394,9 +399,12 @@ void TPlay_List::AddVKUserEntry(const QString& caption) {
     QMenu* entry = MakeEntryMenu(FVKUsersMenu, caption);
     const QList<QAction*> actions = entry->actions();
     QAction* own = entry->menuAction();
-    connect(actions[0], &QAction::triggered, this, [this, own] { emit VKUserAppend(EntryIndex(FVKUsersMenu, own)); });
-    connect(actions[1], &QAction::triggered, this, [this, own] { emit VKUserReplace(EntryIndex(FVKUsersMenu, own)); });
-    connect(actions[2], &QAction::triggered, this, [this, own] { emit VKUserDelete(EntryIndex(FVKUsersMenu, own)); });
+    connect(actions[0], &QAction::triggered, this,
+            [this, own] { emit VKUserAppend(EntryIndex(FVKUsersMenu, own)); });
+    connect(actions[1], &QAction::triggered, this,
+            [this, own] { emit VKUserReplace(EntryIndex(FVKUsersMenu, own)); });
+    connect(actions[2], &QAction::triggered, this,
+            [this, own] { emit VKUserDelete(EntryIndex(FVKUsersMenu, own)); });
 }
 
 void TPlay_List::RenameVKUserEntry(int index, const QString& caption) {
@@ -415,5 +423,6 @@ void TPlay_List::RemoveVKUserEntry(int index) {
         menu->deleteLater();
 }
 
-int TPlay_List::VKUserEntryCount() const { return static_cast<int>(FVKUsersMenu->actions().size()); }
-
+int TPlay_List::VKUserEntryCount() const {
+    return static_cast<int>(FVKUsersMenu->actions().size());
+}

@@ -11,14 +11,17 @@ static QString WithoutVnpl(QString name) {
     return name;
 }
 
-QString VnplEditorName(const QString& chosenFile) { return WithoutVnpl(QFileInfo(chosenFile).fileName()); }
+QString VnplEditorName(const QString& chosenFile) {
+    return WithoutVnpl(QFileInfo(chosenFile).fileName());
+}
 
 QString VnplSavePath(const QString& chosenFile, const QString& editorName) {
     const QString folder = WithTrailingSlash(QFileInfo(chosenFile).absolutePath());
     QString name = SafeFileName(WithoutVnpl(editorName)).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Без названия");
-    return TruncateText(UniqueFileName(folder, name, QStringLiteral(".vnpl"), 0), 254) + QStringLiteral(".vnpl");
+    return TruncateText(UniqueFileName(folder, name, QStringLiteral(".vnpl"), 0), 254) +
+           QStringLiteral(".vnpl");
 }
 
 QString M3uSavePath(const QString& chosenFile) {

@@ -38,7 +38,8 @@ void TDialogPrompts::Warning(QWidget* parent, const QString& text) {
 }
 
 bool TDialogPrompts::ConfirmWarning(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, BoxTitle, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::warning(parent, BoxTitle, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 void TDialogPrompts::Information(QWidget* parent, const QString& text) {
