@@ -20,7 +20,8 @@ ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ac 2 -ar 44
 now_ms() { date +%s%3N; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-window_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Vornel beta"'; }
+# grep reads everything: with pipefail an early exit would fail xwininfo on SIGPIPE.
+window_shown() { xwininfo -root -tree 2>/dev/null | grep '"Vornel beta"' >/dev/null; }
 stop_player() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
 
 # 1. Start to the main window mapped (best of three).
