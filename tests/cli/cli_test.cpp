@@ -1,0 +1,104 @@
+// vornelctl as a user runs it: a separate process, its exit status, its stdout and stderr.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliResult RunCli(const QStringList& args) {
+    QProcess process;
+    process.start(qEnvironmentVariable("VORNEL_BIN_DIR") + "/vornelctl", args);
+    CliResult result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Vornelctl, VersionAndHelpSucceedUnknownCommandFails) {
+    CliResult version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("vornelctl "));
+
+    CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* command : {"list-info", "tags", "probe", "render", "skin-info", "vk"})
+        EXPECT_TRUE(help.out.contains(command)) << command;
+
+    CliResult unknown = RunCli({"no-such-command"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith("vornelctl: ")) << unknown.err.constData();
+    EXPECT_EQ(unknown.err.count('\n'), 1);
+}
+
+TEST(Vornelctl, ListInfoReadsAnM3uListAsJson) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath("mix.m3u");
+    WriteFile(list, "#EXTM3U\r\n#EXTINF:205,Band - Song\r\n/music/song.mp3\r\nhttp://radio.example/live\r\n");
+
+    CliResult result = RunCli({"list-info", list});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonArray tracks = QJsonDocument::fromJson(result.out).object()["tracks"].toArray();
+    ASSERT_EQ(tracks.size(), 2);
+    EXPECT_EQ(tracks[0]["Name"].toString(), "Band - Song");
+    EXPECT_EQ(tracks[0]["filename"].toString(), "/music/song.mp3");
+    EXPECT_EQ(tracks[0]["time"].toInt(), 205);
+    EXPECT_EQ(tracks[0]["Format"].toString(), "MP3");
+    EXPECT_EQ(tracks[1]["filename"].toString(), "http://radio.example/live");
+}
+
+TEST(Vornelctl, ListConvertRoundTripsThroughVnpl) {
+    QTemporaryDir dir;
+    const QString m3u = dir.filePath("in.m3u");
+    WriteFile(m3u, "#EXTM3U\r\n#EXTINF:61,Первая\r\n/music/a.flac\r\n#EXTINF:62,Second\r\n/music/b.ogg\r\n");
+    const QString vnpl = dir.filePath("out.vnpl");
+
+    ASSERT_EQ(RunCli({"list-convert", m3u, vnpl}).exitCode, 0);
+    CliResult fromM3u = RunCli({"list-info", m3u});
+    CliResult fromVnpl = RunCli({"list-info", vnpl});
+    ASSERT_EQ(fromVnpl.exitCode, 0) << fromVnpl.err.constData();
+    EXPECT_EQ(QJsonDocument::fromJson(fromVnpl.out)["tracks"], QJsonDocument::fromJson(fromM3u.out)["tracks"]);
+}
+
+TEST(Vornelctl, ListCommandsRejectBadArguments) {
+    QTemporaryDir dir;
+    const QString m3u = dir.filePath("in.m3u");
+    WriteFile(m3u, "/music/a.mp3\r\n");
+    struct Case {
+        QStringList args;
+    };
+    const Case cases[] = {
+        {{"list-info"}},
+        {{"list-info", dir.filePath("missing.vnpl")}},
+        {{"list-convert", m3u}},
+        {{"list-convert", m3u, dir.filePath("out.txt")}},
+    };
+    for (const Case& c : cases) {
+        CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(result.err.startsWith("vornelctl: ")) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
