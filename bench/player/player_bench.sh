@@ -22,6 +22,17 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 # grep reads everything: with pipefail an early exit would fail xwininfo on SIGPIPE.
 window_shown() { xwininfo -root -tree 2>/dev/null | grep '"Vornel beta"' >/dev/null; }
+# Waits for the main window at most 20 s: a player that never shows must not hang the run.
+wait_window() {
+  local deadline=$(( $(now_ms) + 20000 ))
+  until window_shown; do
+    if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "the player's window did not appear"
+      exit 1
+    fi
+    sleep "$1"
+  done
+}
 stop_player() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
 
 # 1. Start to the main window mapped (best of three).
@@ -29,7 +40,7 @@ best=999999
 for _ in 1 2 3; do
   start=$(now_ms)
   "$bin/vornel" & pid=$!
-  until window_shown; do sleep 0.005; done
+  wait_window 0.005
   took=$(( $(now_ms) - start ))
   [ "$took" -lt "$best" ] && best=$took
   stop_player
@@ -39,7 +50,7 @@ echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare
 
 # 2. Idle in the tray: resident memory after start-up settles.
 "$bin/vornel" & pid=$!
-until window_shown; do sleep 0.01; done
+wait_window 0.01
 sleep 3
 idle=$(rss_kib "$pid")
 echo "idle resident: $(( idle / 1024 )) MiB (goal < 50 MiB; peers 28-90 MiB)"
@@ -54,7 +65,7 @@ measure_cpu() { # pid seconds -> percent of one core
   echo "scale=2; ($t1 - $t0) * 100 / ($hz * $s)" | bc
 }
 "$bin/vornel" "$work/tone.mp3" & pid=$!
-until window_shown; do sleep 0.01; done
+wait_window 0.01
 sleep 2
 ours=$(measure_cpu "$pid" 15)
 stop_player

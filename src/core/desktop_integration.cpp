@@ -227,7 +227,7 @@ QString UnescapeValue(const QString& text) {
 } // namespace
 
 QString DesktopExecArgument(const QString& argument) {
-    // Desktop Entry Specification, "The Exec key": inside double quotes the characters " ` $ \ are
+    // freedesktop Desktop Entry standard, "The Exec key": inside double quotes the characters " ` $ \ are
     // escaped with a backslash, a literal "%" is doubled; then the string-value escaping applies.
     QString quoted = QStringLiteral("\"");
     for (QChar c : argument) {

@@ -32,7 +32,7 @@ bool AddAutorun(const QString& valueName, const QString& command);
 bool IsAutorun(const QString& valueName, const QString& programPath);
 bool RemoveAutorun(const QString& valueName);
 
-// One argument of a desktop entry's Exec key, quoted and escaped per the Desktop Entry
-// Specification, and the program (first argument) read back from such a key.
+// One argument of a desktop entry's Exec key, quoted and escaped per the freedesktop
+// Desktop Entry standard, and the program (first argument) read back from such a key.
 QString DesktopExecArgument(const QString& argument);
 QString DesktopExecProgram(const QString& exec);
