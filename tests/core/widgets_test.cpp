@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,8 +42,13 @@ void AnswerFolderDialog(const QString& folder) {
             if (folder.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->setDirectory(folder);
-                dialog->selectFile(folder);
+                // Typed as a whole path: the dialog's folder model fills in the background, so a
+                // selection made through it may not have landed yet when the dialog is accepted.
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                if (auto* view = dialog->findChild<QListView*>(QStringLiteral("listView")))
+                    view->clearSelection();
+                edit->setText(folder);
                 static_cast<QDialog*>(dialog)->accept();
             }
             timer->deleteLater();
