@@ -48,44 +48,33 @@ bool ApplyAll(const Edits& edits, const std::string& family, const Setters& sett
 
 using SetterMap = std::map<std::string, std::function<bool(const std::string&)>>;
 
+// A text field: every value is taken as it stands.
+template <class Tag, class Setter> SetterMap::value_type TextField(const char* key, Tag& t, Setter set) {
+    return {key, [&t, set](const std::string& v) {
+                std::invoke(set, t, v);
+                return true;
+            }};
+}
+
+// The track number of the formats that keep it in 16 bits.
+template <class Tag> SetterMap::value_type Track16Field(Tag& t) {
+    return {"track", [&t](const std::string& v) {
+                std::uint32_t n;
+                if (!ParseNumber(v, 65535, n))
+                    return false;
+                t.SetTrack(static_cast<std::uint16_t>(n));
+                return true;
+            }};
+}
+
 template <class Tag> SetterMap VorbisSetters(Tag& t) {
-    return {{"title",
-             [&t](const std::string& v) {
-                 t.SetTitle(v);
-                 return true;
-             }},
-            {"artist",
-             [&t](const std::string& v) {
-                 t.SetArtist(v);
-                 return true;
-             }},
-            {"album",
-             [&t](const std::string& v) {
-                 t.SetAlbum(v);
-                 return true;
-             }},
-            {"date",
-             [&t](const std::string& v) {
-                 t.SetDate(v);
-                 return true;
-             }},
-            {"genre",
-             [&t](const std::string& v) {
-                 t.SetGenre(v);
-                 return true;
-             }},
-            {"comment",
-             [&t](const std::string& v) {
-                 t.SetComment(v);
-                 return true;
-             }},
-            {"track", [&t](const std::string& v) {
-                 std::uint32_t n;
-                 if (!ParseNumber(v, 65535, n))
-                     return false;
-                 t.SetTrack(static_cast<std::uint16_t>(n));
-                 return true;
-             }}};
+    return {TextField("title", t, &Tag::SetTitle),
+            TextField("artist", t, &Tag::SetArtist),
+            TextField("album", t, &Tag::SetAlbum),
+            TextField("date", t, &Tag::SetDate),
+            TextField("genre", t, &Tag::SetGenre),
+            TextField("comment", t, &Tag::SetComment),
+            Track16Field(t)};
 }
 
 bool EditId3v1(const std::string& path, const Edits& edits, std::string& error) {
@@ -94,31 +83,11 @@ bool EditId3v1(const std::string& path, const Edits& edits, std::string& error) 
         // A file shorter than a tag still gets one.
         t.Reset();
     }
-    SetterMap setters = {{"title",
-                          [&t](const std::string& v) {
-                              t.SetTitle(v);
-                              return true;
-                          }},
-                         {"artist",
-                          [&t](const std::string& v) {
-                              t.SetArtist(v);
-                              return true;
-                          }},
-                         {"album",
-                          [&t](const std::string& v) {
-                              t.SetAlbum(v);
-                              return true;
-                          }},
-                         {"year",
-                          [&t](const std::string& v) {
-                              t.SetYear(v);
-                              return true;
-                          }},
-                         {"comment",
-                          [&t](const std::string& v) {
-                              t.SetComment(v);
-                              return true;
-                          }},
+    SetterMap setters = {TextField("title", t, &TID3v1::SetTitle),
+                         TextField("artist", t, &TID3v1::SetArtist),
+                         TextField("album", t, &TID3v1::SetAlbum),
+                         TextField("year", t, &TID3v1::SetYear),
+                         TextField("comment", t, &TID3v1::SetComment),
                          {"track",
                           [&t](const std::string& v) {
                               std::uint32_t n;
@@ -145,119 +114,26 @@ bool EditId3v2(const std::string& path, const Edits& edits, std::string& error) 
         error = "cannot read the file: " + path;
         return false;
     }
-    SetterMap setters = {{"title",
-                          [&t](const std::string& v) {
-                              t.SetTitle(v);
-                              return true;
-                          }},
-                         {"artist",
-                          [&t](const std::string& v) {
-                              t.SetArtist(v);
-                              return true;
-                          }},
-                         {"album",
-                          [&t](const std::string& v) {
-                              t.SetAlbum(v);
-                              return true;
-                          }},
-                         {"year",
-                          [&t](const std::string& v) {
-                              t.SetYear(v);
-                              return true;
-                          }},
-                         {"genre",
-                          [&t](const std::string& v) {
-                              t.SetGenre(v);
-                              return true;
-                          }},
-                         {"comment",
-                          [&t](const std::string& v) {
-                              t.SetComment(v);
-                              return true;
-                          }},
-                         {"composer",
-                          [&t](const std::string& v) {
-                              t.SetComposer(v);
-                              return true;
-                          }},
-                         {"encoder",
-                          [&t](const std::string& v) {
-                              t.SetEncoder(v);
-                              return true;
-                          }},
-                         {"copyright",
-                          [&t](const std::string& v) {
-                              t.SetCopyright(v);
-                              return true;
-                          }},
-                         {"language",
-                          [&t](const std::string& v) {
-                              t.SetLanguage(v);
-                              return true;
-                          }},
-                         {"link",
-                          [&t](const std::string& v) {
-                              t.SetLink(v);
-                              return true;
-                          }},
-                         {"track", [&t](const std::string& v) {
-                              std::uint32_t n;
-                              if (!ParseNumber(v, 65535, n))
-                                  return false;
-                              t.SetTrack(static_cast<std::uint16_t>(n));
-                              return true;
-                          }}};
+    SetterMap setters = {
+        TextField("title", t, &TID3v2::SetTitle),         TextField("artist", t, &TID3v2::SetArtist),
+        TextField("album", t, &TID3v2::SetAlbum),         TextField("year", t, &TID3v2::SetYear),
+        TextField("genre", t, &TID3v2::SetGenre),         TextField("comment", t, &TID3v2::SetComment),
+        TextField("composer", t, &TID3v2::SetComposer),   TextField("encoder", t, &TID3v2::SetEncoder),
+        TextField("copyright", t, &TID3v2::SetCopyright), TextField("language", t, &TID3v2::SetLanguage),
+        TextField("link", t, &TID3v2::SetLink),           Track16Field(t)};
     if (!ApplyAll(edits, "id3v2", setters, error))
         return false;
     return t.SaveToFile(path);
 }
-
 bool EditApe(const std::string& path, const Edits& edits, std::string& error) {
     TAPEtag t;
     if (!t.ReadFromFile(path))
         t.Reset();
-    SetterMap setters = {{"title",
-                          [&t](const std::string& v) {
-                              t.SetTitle(v);
-                              return true;
-                          }},
-                         {"artist",
-                          [&t](const std::string& v) {
-                              t.SetArtist(v);
-                              return true;
-                          }},
-                         {"album",
-                          [&t](const std::string& v) {
-                              t.SetAlbum(v);
-                              return true;
-                          }},
-                         {"year",
-                          [&t](const std::string& v) {
-                              t.SetYear(v);
-                              return true;
-                          }},
-                         {"genre",
-                          [&t](const std::string& v) {
-                              t.SetGenre(v);
-                              return true;
-                          }},
-                         {"comment",
-                          [&t](const std::string& v) {
-                              t.SetComment(v);
-                              return true;
-                          }},
-                         {"copyright",
-                          [&t](const std::string& v) {
-                              t.SetCopyright(v);
-                              return true;
-                          }},
-                         {"track", [&t](const std::string& v) {
-                              std::uint32_t n;
-                              if (!ParseNumber(v, 65535, n))
-                                  return false;
-                              t.SetTrack(static_cast<std::uint16_t>(n));
-                              return true;
-                          }}};
+    SetterMap setters = {
+        TextField("title", t, &TAPEtag::SetTitle),         TextField("artist", t, &TAPEtag::SetArtist),
+        TextField("album", t, &TAPEtag::SetAlbum),         TextField("year", t, &TAPEtag::SetYear),
+        TextField("genre", t, &TAPEtag::SetGenre),         TextField("comment", t, &TAPEtag::SetComment),
+        TextField("copyright", t, &TAPEtag::SetCopyright), Track16Field(t)};
     if (!ApplyAll(edits, "ape", setters, error))
         return false;
     return t.SaveToFile(path);
