@@ -1,6 +1,7 @@
 // CD audio add-on: a ".cda" track file names a track that is read from the CD device (setting
 // CdDevice, else libcdio's default drive; a .cue/.bin image works too) through libcdio-paranoia.
 #include "engine/cd/cda_file.h"
+#include "engine/addon_entry.h"
 #include "engine/engine_abi.h"
 
 #include <cdio/cdio.h>
@@ -16,24 +17,9 @@
 
 namespace {
 
-constexpr int kFramesPerSector = CDIO_CD_FRAMESIZE_RAW / 4; // 588 stereo 16-bit frames
+using namespace vornel::engine;
 
-std::string OptionValue(const char* options, const std::string& key) {
-    if (!options)
-        return {};
-    const std::string all(options);
-    size_t at = 0;
-    while (at < all.size()) {
-        size_t end = all.find('\n', at);
-        if (end == std::string::npos)
-            end = all.size();
-        const std::string line = all.substr(at, end - at);
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-        at = end + 1;
-    }
-    return {};
-}
+constexpr int kFramesPerSector = CDIO_CD_FRAMESIZE_RAW / 4; // 588 stereo 16-bit frames
 
 bool EndsWith(const std::string& text, const char* suffix) {
     const size_t n = std::strlen(suffix);
@@ -108,7 +94,7 @@ void* SourceOpen(const char* path, const char* options) {
     auto* source = new (std::nothrow) CdSource();
     if (!source)
         return nullptr;
-    source->cdio = OpenDevice(OptionValue(options, "CdDevice"));
+    source->cdio = OpenDevice(AddonOption(options, "CdDevice"));
     if (!source->cdio) {
         delete source;
         return nullptr;
@@ -194,38 +180,20 @@ int64_t FileBytes(void* handle) {
     return static_cast<int64_t>(static_cast<CdSource*>(handle)->sectors) * CDIO_CD_FRAMESIZE_RAW;
 }
 
-size_t Tag(void*, const char*, char* buf, size_t size) {
-    if (buf && size)
-        buf[0] = '\0';
-    return 0; // track names come from the tag library's CD player database
-}
-
-void Close(void* handle) { delete static_cast<CdSource*>(handle); }
-
 const VornelSourceOps kOps = {
     .read = &Read,
     .seek = &Seek,
     .length_frames = &LengthFrames,
     .info = &Info,
     .file_bytes = &FileBytes,
-    .tag = &Tag,
-    .close = &Close,
+    .tag = &NoSourceTags, // track names come from the tag library's CD player database
+    .close = &DeleteSource<CdSource>,
 };
 
-const char* Name() { return "cd"; }
-const VornelSourceOps* Ops() { return &kOps; }
-
-const VornelEngineAddonApi kApi = {
-    .abi_major = VORNEL_ENGINE_ABI_MAJOR,
-    .abi_minor = VORNEL_ENGINE_ABI_MINOR,
-    .table_size = sizeof(VornelEngineAddonApi),
-    .name = &Name,
-    .source_open = &SourceOpen,
-    .source_ops = &Ops,
-};
+constexpr char kName[] = "cd";
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const VornelEngineAddonApi* VornelEngineAddonEntry(void) {
-    return &kApi;
+    return &AddonTable<kName, &SourceOpen, &kOps>::kApi;
 }

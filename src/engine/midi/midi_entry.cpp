@@ -1,5 +1,6 @@
 // MIDI add-on: Standard MIDI files (also RIFF "RMID" and karaoke files) rendered by FluidSynth with a
 // General MIDI sound font.
+#include "engine/addon_entry.h"
 #include "engine/engine_abi.h"
 #include "engine/midi/smf_timing.h"
 
@@ -14,26 +15,11 @@
 
 namespace {
 
+using namespace vornel::engine;
+
 constexpr int64_t kMaxMidiBytes = 16 << 20;
 const char* const kDefaultFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
                                      "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
-
-std::string OptionValue(const char* options, const std::string& key) {
-    if (!options)
-        return {};
-    std::string all(options);
-    size_t at = 0;
-    while (at < all.size()) {
-        size_t end = all.find('\n', at);
-        if (end == std::string::npos)
-            end = all.size();
-        const std::string line = all.substr(at, end - at);
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-        at = end + 1;
-    }
-    return {};
-}
 
 struct MidiSource {
     fluid_settings_t* settings = nullptr;
@@ -94,7 +80,7 @@ void* SourceOpen(const char* path, const char* options) {
         delete source;
         return nullptr;
     }
-    std::string font = OptionValue(options, "SoundFont");
+    std::string font = AddonOption(options, "SoundFont");
     if (font.empty() || !std::filesystem::exists(font, error)) {
         font.clear();
         for (const char* candidate : kDefaultFonts)
@@ -163,38 +149,20 @@ void Info(void*, uint32_t* freq, uint32_t* channels) {
 
 int64_t FileBytes(void* handle) { return static_cast<MidiSource*>(handle)->fileBytes; }
 
-size_t Tag(void*, const char*, char* buf, size_t size) {
-    if (buf && size)
-        buf[0] = '\0';
-    return 0; // MIDI files carry no tags the player reads
-}
-
-void Close(void* handle) { delete static_cast<MidiSource*>(handle); }
-
 const VornelSourceOps kOps = {
     .read = &Read,
     .seek = &Seek,
     .length_frames = &LengthFrames,
     .info = &Info,
     .file_bytes = &FileBytes,
-    .tag = &Tag,
-    .close = &Close,
+    .tag = &NoSourceTags, // MIDI files carry no tags the player reads
+    .close = &DeleteSource<MidiSource>,
 };
 
-const char* Name() { return "midi"; }
-const VornelSourceOps* Ops() { return &kOps; }
-
-const VornelEngineAddonApi kApi = {
-    .abi_major = VORNEL_ENGINE_ABI_MAJOR,
-    .abi_minor = VORNEL_ENGINE_ABI_MINOR,
-    .table_size = sizeof(VornelEngineAddonApi),
-    .name = &Name,
-    .source_open = &SourceOpen,
-    .source_ops = &Ops,
-};
+constexpr char kName[] = "midi";
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const VornelEngineAddonApi* VornelEngineAddonEntry(void) {
-    return &kApi;
+    return &AddonTable<kName, &SourceOpen, &kOps>::kApi;
 }

@@ -1,0 +1,62 @@
+// What every engine add-on module shares: reading its options text, the answer of a source that has
+// no tags, and the versioned table its entry function returns.
+#ifndef VORNEL_ENGINE_ADDON_ENTRY_H
+#define VORNEL_ENGINE_ADDON_ENTRY_H
+
+#include "engine/engine_abi.h"
+
+#include <string>
+#include <string_view>
+
+namespace vornel::engine {
+
+// The value of key in options' "key=value" lines (see VornelEngineAddonApi.source_open); empty when
+// options is NULL or has no such line.
+inline std::string AddonOption(const char* options, std::string_view key) {
+    if (!options)
+        return {};
+    const std::string_view all(options);
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find('\n', at);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view line = all.substr(at, end - at);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
+            return std::string(line.substr(key.size() + 1));
+        at = end + 1;
+    }
+    return {};
+}
+
+// VornelSourceOps.tag for sources that carry no tags the player reads.
+inline size_t NoSourceTags(void*, const char*, char* buf, size_t size) {
+    if (buf && size)
+        buf[0] = '\0';
+    return 0;
+}
+
+// VornelSourceOps.close for a source made with new.
+template <typename Source> void DeleteSource(void* source) {
+    delete static_cast<Source*>(source);
+}
+
+// The module table of the add-on called Name whose sources Open makes and Ops runs.
+template <const char* Name, void* (*Open)(const char*, const char*), const VornelSourceOps* Ops>
+struct AddonTable {
+    static const char* AddonName() { return Name; }
+    static const VornelSourceOps* SourceOps() { return Ops; }
+
+    static constexpr VornelEngineAddonApi kApi = {
+        .abi_major = VORNEL_ENGINE_ABI_MAJOR,
+        .abi_minor = VORNEL_ENGINE_ABI_MINOR,
+        .table_size = sizeof(VornelEngineAddonApi),
+        .name = &AddonName,
+        .source_open = Open,
+        .source_ops = &SourceOps,
+    };
+};
+
+} // namespace vornel::engine
+
+#endif
