@@ -2,6 +2,8 @@
 
 #include "app/file_types.h"
 #include "app/playlist_follower.h"
+#include "app/vk_user_menu.h"
+#include "app/window_drop_target.h"
 #include "core/app_folders.h"
 #include "core/desktop_integration.h"
 #include "core/ini_store.h"
@@ -17,6 +19,7 @@
 #include "playback/player/mpris_service.h"
 #include "playback/player/playback_controller.h"
 #include "playback/player/player_tray.h"
+#include "playback/player/skinned_hints.h"
 #include "playlist/track_list_model.h"
 #include "playlist/window/list_open.h"
 #include "playlist/window/list_teg.h"
@@ -28,6 +31,7 @@
 #include "skin/skin_loader.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
+#include "vk/vk_sign_in.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +47,8 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Vornel beta");
-const QString kCriticalText = QStringLiteral("Critical error at application loading\nPlease reinstall this program");
+const QString kCriticalText =
+    QStringLiteral("Critical error at application loading\nPlease reinstall this program");
 const QString kSkinMissingText =
     QStringLiteral("Skin not found or skin files are corrupt\nApplication will load standart skin");
 constexpr int kOutputRate = 44100;
@@ -86,6 +91,7 @@ PlayerApp::PlayerApp(QStringList arguments, QObject* parent)
 PlayerApp::~PlayerApp() {
     // The worker may still hold the engine unit; it goes before the unit and the modules.
     opener_.reset();
+    vkUserMenu_.reset();
     mpris_.reset();
     controller_.reset();
 }
@@ -102,6 +108,7 @@ void PlayerApp::CreateWindows() {
     openModeDialog_ = std::make_unique<TList_Open>();
     about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
     tray_ = std::make_unique<PlayerTray>();
+    hints_ = std::make_unique<SkinnedHints>();
     follower_ = std::make_unique<PlaylistFollower>(*playList_);
 }
 
@@ -116,6 +123,9 @@ void PlayerApp::WireWindows() {
                             static_cast<QWidget*>(equalizer_.get())})
         busyWindow_->RegisterWindow(window);
 
+    // Files dropped on the main window go to the list and the first of them plays.
+    new WindowDropTarget(*mainWindow_,
+                         [this](const QStringList& names) { playList_->DropNames(names, true); });
     connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
         tray_->Show();
         startupDone_ = true;
@@ -123,12 +133,15 @@ void PlayerApp::WireWindows() {
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
     connect(mainWindow_.get(), &TMain_Window::AboutRequested, about_.get(), &QDialog::show);
-    connect(equalizer_.get(), &TEQ_BOX::CloseRequested, mainWindow_.get(), &TMain_Window::PressEqualizerToggle);
-    connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
+    connect(equalizer_.get(), &TEQ_BOX::CloseRequested, mainWindow_.get(),
+            &TMain_Window::PressEqualizerToggle);
+    connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
+            &TMain_Window::PressPlaylistToggle);
 
     connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
     connect(tray_.get(), &PlayerTray::AboutChosen, about_.get(), &QDialog::show);
-    connect(tray_.get(), &PlayerTray::EqualizerChosen, mainWindow_.get(), &TMain_Window::PressEqualizerToggle);
+    connect(tray_.get(), &PlayerTray::EqualizerChosen, mainWindow_.get(),
+            &TMain_Window::PressEqualizerToggle);
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
@@ -150,6 +163,7 @@ void PlayerApp::WireOptions() {
         else
             RemoveAutorun(kTitle);
     });
+    connect(&options_, &OptionsModel::HintChanged, hints_.get(), &SkinnedHints::Apply);
     connect(&options_, &OptionsModel::NumberingChanged, this, [this](bool on) { playList_->SetAddNum(on); });
     connect(&options_, &OptionsModel::ListOpacityChanged, this,
             [this](bool use, int alpha) { playList_->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
@@ -173,9 +187,13 @@ WindowMetrics PlayerApp::Metrics() const {
     return m;
 }
 
-QString PlayerApp::CurListPath() const { return AppFolder() + QStringLiteral("CurList.vnpl"); }
+QString PlayerApp::CurListPath() const {
+    return AppFolder() + QStringLiteral("CurList.vnpl");
+}
 
-void PlayerApp::CriticalError() { QMessageBox::critical(nullptr, kTitle, kCriticalText); }
+void PlayerApp::CriticalError() {
+    QMessageBox::critical(nullptr, kTitle, kCriticalText);
+}
 
 void PlayerApp::CopyBundledSkins() {
     // The bundled skins are copied on first run so that the fallback to "Default.vnsk" works as in
@@ -189,12 +207,15 @@ void PlayerApp::CopyBundledSkins() {
     }
 }
 
+bool PlayerApp::ApplySkin() {
+    const TSkin& skin = SharedSkin();
+    equalizer_->CallBackSkinLoad(skin);
+    hints_->SkinLoaded(skin);
+    return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
+}
+
 bool PlayerApp::LoadSkinAtStart(const QString& storedPath) {
-    const TApplySkin apply = [this](const QString&) {
-        const TSkin& skin = SharedSkin();
-        equalizer_->CallBackSkinLoad(skin);
-        return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
-    };
+    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
     const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
     if (result < 0) {
         QMessageBox::warning(nullptr, kTitle, kSkinMissingText);
@@ -210,11 +231,7 @@ void PlayerApp::LoadSkinByNum(int index) {
     if (index < 0 || index >= paths.size())
         return;
     const QSize listSize = playList_->size();
-    const TApplySkin apply = [this](const QString&) {
-        const TSkin& skin = SharedSkin();
-        equalizer_->CallBackSkinLoad(skin);
-        return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
-    };
+    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
     skinPath_ = paths[index];
     if (!LoadSkin(skinPath_, SharedSkin(), SkinsFolder(), apply)) {
         QMessageBox::warning(nullptr, kTitle, kSkinMissingText);
@@ -249,6 +266,11 @@ bool PlayerApp::LoadModules() {
         return false;
     }
     vkRequests_ = std::make_unique<TVkRequests>(*netvora_);
+    vkSignIn_ = std::make_unique<TVkSignIn>(*netvora_);
+    vkUserMenu_ = std::make_unique<VkUserMenu>(*playList_, *vkRequests_, *netvora_,
+                                               PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
+                                               [this] { return options_.Values().VKLogin; });
+    vkUserMenu_->SetBusyWindow(busyWindow_.get());
     engineUnit_ = std::make_unique<TEngineUnit>(*engineModules_);
     eqSink_->unit = engineUnit_.get();
     enginePlayback_ = std::make_unique<EngineUnitPlayback>(*engineUnit_);
@@ -338,15 +360,42 @@ void PlayerApp::FillPlaylist() {
     o.OutText = vk.OutText;
     o.DefVkLoad = vk.DefVkLoad;
     options_.Change(o);
+    if (o.VKLogin)
+        SignInAtStart();
     busyWindow_->CentreOnScreen();
     busyWindow_->ShowBusy();
-    // The VK user library (and with it "Мои аудиозаписи" at start) comes with the VK window.
     filledFromVk_ = false;
-    if (QFileInfo::exists(CurListPath()))
+    const TVkUserLibrary& library = vkUserMenu_->Library();
+    if (netvora_->IsLoggedIn() && o.DefVkLoad) {
+        if (!library.IsEmpty())
+            vkRequests_->GetUserAudio(library.User(0), playList_->Model(), true);
+        filledFromVk_ = playList_->Model().Count() > 0;
+    } else if (QFileInfo::exists(CurListPath())) {
         playList_->Model().VNPL_Load(CurListPath(), true);
+    }
     playList_->UpdateScrollBar();
     busyWindow_->CloseBusy();
     busyWindow_->RestorePlace();
+}
+
+void PlayerApp::SignInAtStart() {
+    if (!vkSignIn_->EnsureInitialized())
+        return;
+    // Nobody ever signed in here: an attempt could only report a wrong login that was never typed.
+    if (vkSignIn_->SavedLogin().isEmpty())
+        return;
+    const int result = vkSignIn_->SignInWithoutSender();
+    const QString message = TVkSignIn::MessageFor(result);
+    if (!message.isEmpty())
+        QMessageBox(QMessageBox::Question, kTitle, message, QMessageBox::Ok).exec();
+    if (result != NETVORA_LOGIN_OK)
+        return;
+    {
+        std::lock_guard lock(VkStatus().mutex);
+        VkStatus().text =
+            netvora_->IsLoggedIn() ? vkRequests_->GetStatus(netvora_->GetUserId()) : QStringLiteral("<none>");
+    }
+    vkUserMenu_->BuildIfEmpty();
 }
 
 void PlayerApp::WindowLoad() {
@@ -489,6 +538,8 @@ void PlayerApp::ExitRoutine() {
         !ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kAutoMin))
         SaveOptions(ini, LoadOptions(ini, VKMusicFolder()));
     playList_->Model().VNPL_Save(CurListPath(), playList_->Model().ListHeader(), TPlayListFormat::VNPL);
+    if (vkUserMenu_)
+        vkUserMenu_->Save();
     if (controller_)
         controller_->DoStop();
     if (engineUnit_)
@@ -499,6 +550,7 @@ void PlayerApp::ExitRoutine() {
         std::lock_guard lock(VkStatus().mutex);
         saved = VkStatus().text;
     }
-    if (netvora_ && netvora_->IsLoggedIn() && o.TranslateName && o.VKLogin && saved != QLatin1String("<none>"))
+    if (netvora_ && netvora_->IsLoggedIn() && o.TranslateName && o.VKLogin &&
+        saved != QLatin1String("<none>"))
         vkRequests_->SetStatus(saved, nullptr);
 }

@@ -15,6 +15,7 @@ class MprisService;
 class PlaybackController;
 class PlayerTray;
 class PlaylistFollower;
+class SkinnedHints;
 class TAbout_DLG;
 class TEQ_BOX;
 class TEngineModules;
@@ -29,6 +30,8 @@ class TNetvoraBinding;
 class TPlay_List;
 class TSkinList;
 class TVkRequests;
+class TVkSignIn;
+class VkUserMenu;
 class ThreadTrackOpener;
 
 // The first instance: its windows, created once in a fixed order, the modules it binds, the
@@ -57,10 +60,12 @@ private:
     void CreateWindows();
     void WireWindows();
     void WireOptions();
+    bool ApplySkin();
     bool LoadSkinAtStart(const QString& storedPath);
     bool LoadModules();
     void CheckFileTypes();
     void FillPlaylist();
+    void SignInAtStart();
     void WindowLoad();
     void OptionsLoad();
     void Resume();
@@ -82,6 +87,8 @@ private:
     std::unique_ptr<TLorvaneBinding> lorvane_;
     std::unique_ptr<TNetvoraBinding> netvora_;
     std::unique_ptr<TVkRequests> vkRequests_;
+    std::unique_ptr<TVkSignIn> vkSignIn_;
+    std::unique_ptr<VkUserMenu> vkUserMenu_;
     std::unique_ptr<EngineUnitPlayback> enginePlayback_;
     std::unique_ptr<ThreadTrackOpener> opener_;
     std::unique_ptr<AppEqualizerSink> eqSink_;
@@ -100,5 +107,6 @@ private:
     std::unique_ptr<PlaylistFollower> follower_;
     std::unique_ptr<PlaybackController> controller_;
     std::unique_ptr<PlayerTray> tray_;
+    std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
 };

@@ -1,5 +1,6 @@
 #include "playback/player/main_window.h"
 
+#include "core/widgets/window_helpers.h"
 #include "playback/player/options_model.h"
 #include "playback/player/playback_controller.h"
 #include "playback/player/work_area.h"
@@ -57,7 +58,7 @@ TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
           [this] {
               return globalMousePress_ || positionBar_->DOWN() || volumeBar_->DOWN() || runString_->DOWN();
           },
-          {}}) {
+          [] { TrimWorkingSet(); }}) {
     setObjectName(QStringLiteral("Main_Window"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_TranslucentBackground, false);

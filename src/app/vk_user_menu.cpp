@@ -1,0 +1,65 @@
+#include "app/vk_user_menu.h"
+
+#include "playlist/track_list_model.h"
+#include "playlist/window/img_play_list.h"
+#include "playlist/window/list_update.h"
+#include "playlist/window/play_list.h"
+#include "vk/netvora_binding.h"
+#include "vk/vk_requests.h"
+
+VkUserMenu::VkUserMenu(TPlay_List& playList, const TVkRequests& requests, const TNetvoraBinding& netvora,
+                       QString libraryPath, std::function<bool()> vkInteractionOn, QObject* parent)
+    : QObject(parent), playList_(playList), requests_(requests), netvora_(netvora),
+      libraryPath_(std::move(libraryPath)), vkInteractionOn_(std::move(vkInteractionOn)) {
+    connect(&playList_, &TPlay_List::VKUsersMenuNeeded, this, &VkUserMenu::MenuNeeded);
+    connect(&playList_, &TPlay_List::VKUserAppend, this, &VkUserMenu::Append);
+    connect(&playList_, &TPlay_List::VKUserReplace, this, &VkUserMenu::Replace);
+    connect(&playList_, &TPlay_List::VKUserDelete, this, &VkUserMenu::Delete);
+}
+
+void VkUserMenu::BuildIfEmpty() {
+    if (playList_.VKUserEntryCount() > 0 || !vkInteractionOn_())
+        return;
+    library_ = TVkUserLibrary();
+    library_.Build(requests_, netvora_, libraryPath_);
+    for (int i = 0; i < library_.Count(); ++i)
+        playList_.AddVKUserEntry(library_.User(i).Name);
+}
+
+void VkUserMenu::MenuNeeded() {
+    if (playList_.VKUserEntryCount() == 0) {
+        BuildIfEmpty();
+        return;
+    }
+    if (library_.FollowAccount(requests_, netvora_))
+        playList_.RenameVKUserEntry(0, library_.User(0).Name);
+}
+
+void VkUserMenu::Append(int index) {
+    if (index < 0 || index >= library_.Count())
+        return;
+    const int countBefore = playList_.Model().Count();
+    {
+        TBusyScope busy(busy_);
+        requests_.GetUserAudio(library_.User(index), playList_.Model(), false);
+    }
+    playList_.FinishAppend(countBefore);
+}
+
+void VkUserMenu::Replace(int index) {
+    if (index < 0 || index >= library_.Count())
+        return;
+    playList_.Model().Clear();
+    {
+        TBusyScope busy(busy_);
+        requests_.GetUserAudio(library_.User(index), playList_.Model(), true);
+    }
+    playList_.Main_PlayList()->SetItemIndex(0);
+    playList_.UpdateScrollBar();
+    playList_.ListDoubleClick(true);
+}
+
+void VkUserMenu::Delete(int index) {
+    if (library_.Remove(index))
+        playList_.RemoveVKUserEntry(index);
+}

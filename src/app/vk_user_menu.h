@@ -1,0 +1,44 @@
+#pragma once
+
+#include "vk/vk_user_library.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class TList_Update;
+class TNetvoraBinding;
+class TPlay_List;
+class TVkRequests;
+
+// Keeps the VK user library and the playlist window's "Пользователи VK" entries in step, and
+// runs the entries' actions.
+class VkUserMenu : public QObject {
+    Q_OBJECT
+public:
+    VkUserMenu(TPlay_List& playList, const TVkRequests& requests, const TNetvoraBinding& netvora,
+               QString libraryPath, std::function<bool()> vkInteractionOn, QObject* parent = nullptr);
+
+    const TVkUserLibrary& Library() const { return library_; }
+    // Builds the library and its entries when there are none yet and VK interaction is on.
+    void BuildIfEmpty();
+    // Writes "VK_Lib.Vlb" when it holds more than the signed-in user.
+    bool Save() const { return library_.Save(libraryPath_); }
+    void SetBusyWindow(TList_Update* busy) { busy_ = busy; }
+
+    // The list menu opens: build the entries, or let entry 0 follow a change of account.
+    void MenuNeeded();
+    void Append(int index);
+    void Replace(int index);
+    void Delete(int index);
+
+private:
+    TPlay_List& playList_;
+    const TVkRequests& requests_;
+    const TNetvoraBinding& netvora_;
+    QString libraryPath_;
+    std::function<bool()> vkInteractionOn_;
+    TList_Update* busy_ = nullptr;
+    TVkUserLibrary library_;
+};
