@@ -108,10 +108,8 @@ bool TFLACfile::Read(const ByteSource& source) {
             channels_ = static_cast<std::uint8_t>(((b.at(12) >> 1) & 7) + 1);
             bitsPerSample_ = static_cast<std::uint8_t>((((b.at(12) & 1) << 4) | (b.at(13) >> 4)) + 1);
             samples_ = (std::uint64_t(b.at(13) & 0x0F) << 32) | b.u32be(14);
-        } else if (block.type == bVorbisComment && !hasComment_) {
-            hasComment_ = true;
-            comment_.Parse(b);
-            f_ = ReadVorbisFields(comment_);
+        } else if (block.type == bVorbisComment && !HasComment()) {
+            TakeComment(b);
         } else if (block.type == bPicture) {
             pictures_.Add(ParsePicture(b));
         }
@@ -151,7 +149,7 @@ bool TFLACfile::SaveTag(const std::string& path) const {
             comment.Parse(ByteView(data));
             break;
         }
-    ApplyVorbisFields(comment, f_);
+    ApplyVorbisFields(comment, EditedFields());
     std::vector<std::uint8_t> newComment = comment.Serialize();
     if (newComment.size() > kMaxBlockLength)
         return false;

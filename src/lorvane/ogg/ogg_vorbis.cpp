@@ -123,9 +123,7 @@ bool TOggVorbis::Read(const ByteSource& source) {
     std::int32_t nominal = static_cast<std::int32_t>(ident.u32le(20));
     nominalBitRate_ = nominal > 0 ? static_cast<std::uint32_t>(std::lround(nominal / 1000.0)) : 0;
     if (h.packets.size() >= 2 && IsVorbisPacket(h.packets[1], 3)) {
-        hasComment_ = true;
-        comment_.Parse(ByteView(h.packets[1]).sub(7));
-        f_ = ReadVorbisFields(comment_);
+        TakeComment(ByteView(h.packets[1]).sub(7));
     }
     samples_ = LastGranule(source, h.pages.front().serial, h.end);
     return true;
@@ -171,7 +169,7 @@ bool TOggVorbis::SaveTag(const std::string& path) const {
 
     VorbisComment comment;
     comment.Parse(ByteView(h.packets[1]).sub(7));
-    ApplyVorbisFields(comment, f_);
+    ApplyVorbisFields(comment, EditedFields());
     std::vector<std::uint8_t> packet{3, 'v', 'o', 'r', 'b', 'i', 's'};
     auto body = comment.Serialize();
     packet.insert(packet.end(), body.begin(), body.end());

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "lorvane/ogg/vorbis_comment.h"
+#include "lorvane/ogg/vorbis_comment_tag.h"
 #include "lorvane/toolkit/byte_source.h"
 
 namespace lorvane {
 
 // Stream figures and the comment header of an Ogg Vorbis file; the comment can be written back.
-class TOggVorbis {
+class TOggVorbis : public VorbisCommentTag {
 public:
     void Reset();
     bool ReadFromFile(const std::string& path);
@@ -25,24 +25,7 @@ public:
     std::uint64_t Samples() const { return samples_; }
     std::uint64_t ID3v2Size() const { return id3v2Size_; }
     bool HasID3v2() const { return id3v2Size_ > 0; }
-    bool HasComment() const { return hasComment_; }
-    const std::string& Vendor() const { return comment_.Vendor(); }
-    const VorbisComment& Comment() const { return comment_; }
-
-    const std::string& Title() const { return f_.title; }
-    const std::string& Artist() const { return f_.artist; }
-    const std::string& Album() const { return f_.album; }
-    std::uint16_t Track() const { return f_.track; }
-    const std::string& Date() const { return f_.date; }
-    const std::string& Genre() const { return f_.genre; }
-    const std::string& CommentText() const { return f_.comment; }
-    void SetTitle(const std::string& v) { f_.title = v; }
-    void SetArtist(const std::string& v) { f_.artist = v; }
-    void SetAlbum(const std::string& v) { f_.album = v; }
-    void SetTrack(std::uint16_t v) { f_.track = v; }
-    void SetDate(const std::string& v) { f_.date = v; }
-    void SetGenre(const std::string& v) { f_.genre = v; }
-    void SetComment(const std::string& v) { f_.comment = v; }
+    const std::string& Vendor() const { return Comment().Vendor(); }
 
     std::string ChannelText() const;
     double Duration() const;
@@ -56,9 +39,6 @@ private:
     std::uint32_t nominalBitRate_ = 0;
     std::uint64_t samples_ = 0;
     std::uint64_t id3v2Size_ = 0;
-    bool hasComment_ = false;
-    VorbisComment comment_;
-    VorbisFields f_;
 };
 
 } // namespace lorvane
