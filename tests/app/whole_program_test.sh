@@ -64,6 +64,26 @@ for key in Skin pos_x pos_y volume repeatOne OpenPl OpenEQ StayOnTop CountDown s
 done
 grep -q '^setplay=1' "$ini" || fail "the playing track was not remembered"
 
+# The next start resumes the track that was playing at exit.
+export SDL_DISKAUDIOFILE="$work/resumed.raw"
+"$bin/vornel" &
+player=$!
+resumed=0
+for _ in $(seq 1 100); do
+  if [ -s "$work/resumed.raw" ] && /usr/bin/python3 - "$work/resumed.raw" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+sys.exit(0 if sum(1 for b in data if b) > 4096 else 1)
+PY
+  then resumed=1; break; fi
+  kill -0 "$player" 2>/dev/null || fail "player ended early on the second run"
+  sleep 0.2
+done
+[ "$resumed" = 1 ] || fail "the second run did not resume playing"
+kill -TERM "$player"
+wait "$player" || true
+player=
+
 # No running player: a remote-control command ends at once and starts nothing.
 timeout 20 "$bin/vornel" --stop || fail "--stop without a player did not end with 0"
 echo "ok"
