@@ -4,28 +4,17 @@
 # The player must start, cap what it caps, keep running, and save a sound state at the end.
 set -euo pipefail
 bin="$1"
-work="$(mktemp -d)"
-trap '[ -n "${player:-}" ] && kill "$player" 2>/dev/null; rm -rf "$work"' EXIT
-export VORNEL_HOME="$work/home/"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+source "$(dirname "$0")/player_session.sh"
 export SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
-mkdir -p "$VORNEL_HOME"
 printf '[Main]\r\npos_x=99999999\r\npos_y=-70000\r\nvolume=loud\r\nsetplay=yes\r\nplaypos=-40\r\n' > "$VORNEL_HOME/vornel.ini"
 printf '[PlayList]\r\nWidth=-5\r\nHeight=99999999999999\r\nPlayind=-7\r\n' >> "$VORNEL_HOME/vornel.ini"
 printf '[Options]\r\nCheckExt=0\r\nBufferSize=zzz\r\nMinimizeTime=-1\r\nCloseMode=9\r\nDevUse=77\r\n' >> "$VORNEL_HOME/vornel.ini"
 printf '[Eq_Pos]\r\n1=9999\r\n2=-3\r\n\x01\x02garbage without equals\r\n' >> "$VORNEL_HOME/vornel.ini"
 head -c 3000 /dev/urandom > "$VORNEL_HOME/CurList.vnpl"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
 "$bin/vornel" "$work/missing/first.mp3" &
 player=$!
-for _ in $(seq 1 100); do
-  xwininfo -root -tree 2>/dev/null | grep '"Vornel beta"' >/dev/null && break
-  kill -0 "$player" 2>/dev/null || fail "player ended at start"
-  sleep 0.1
-done
+wait_for_window
 
 # A burst of second starts, each with a name that does not exist: every one ends, the player stays.
 pids=()
@@ -36,11 +25,7 @@ for p in "${pids[@]}"; do wait "$p" || fail "a second start did not end with 0";
 sleep 1
 kill -0 "$player" 2>/dev/null || fail "player ended after the burst"
 
-kill -TERM "$player"
-for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "player did not end on SIGTERM"
-wait "$player" || true
-player=
+stop_player
 
 ini="$VORNEL_HOME/vornel.ini"
 value() { sed -n "/^\[$1\]/,/^\[/p" "$ini" | grep "^$2=" | head -1 | cut -d= -f2 | tr -d '\r'; }

@@ -41,12 +41,3 @@ TEST(WindowDropTarget, LocalFilesArriveInOrderAfterTheDropOthersAreRefused) {
     QApplication::processEvents();
     EXPECT_EQ(received.size(), 1);
 }
-
-int main(int argc, char** argv) {
-    // Test discovery runs this program outside the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -17,12 +17,6 @@ struct Received {
     QList<ForwardCommand> commands;
 };
 
-void Collect(ForwardServer& server, Received& into) {
-    QObject::connect(&server, &ForwardServer::NameReceived, [&into](const QString& n) { into.names << n; });
-    QObject::connect(&server, &ForwardServer::CommandReceived,
-                     [&into](ForwardCommand c) { into.commands << c; });
-}
-
 // Runs the client process while this process serves its socket.
 int RunClient(const QStringList& args, int timeoutMs = 15000) {
     QProcess client;
@@ -36,44 +30,54 @@ int RunClient(const QStringList& args, int timeoutMs = 15000) {
     return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
 }
 
-TEST(Forwarding, ThreeNamesArriveInOrderThenActivation) {
-    QTemporaryDir dir;
-    const QString name = InstanceServerName(dir.path());
-    ForwardServer server;
-    ASSERT_TRUE(server.Listen(name));
-    Received got;
-    Collect(server, got);
+// An instance folder of its own for each test; Serve() plays the running instance on its socket.
+class Forwarding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        name_ = InstanceServerName(dir_.path());
+    }
+    void Serve() {
+        ASSERT_TRUE(server_.Listen(name_));
+        QObject::connect(&server_, &ForwardServer::NameReceived,
+                         [this](const QString& n) { got_.names << n; });
+        QObject::connect(&server_, &ForwardServer::CommandReceived,
+                         [this](ForwardCommand c) { got_.commands << c; });
+    }
+
+    QTemporaryDir dir_;
+    QString name_;
+    Received got_; // outlives the server that fills it
+    ForwardServer server_;
+};
+
+TEST_F(Forwarding, ThreeNamesArriveInOrderThenActivation) {
+    ASSERT_NO_FATAL_FAILURE(Serve());
     const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"), QString::fromUtf8("/音楽/歌.flac")};
-    EXPECT_EQ(RunClient(QStringList{name} + names), 0);
-    EXPECT_EQ(got.names, names);
-    EXPECT_EQ(got.commands, QList<ForwardCommand>{ForwardCommand::Activate});
+    EXPECT_EQ(RunClient(QStringList{name_} + names), 0);
+    EXPECT_EQ(got_.names, names);
+    EXPECT_EQ(got_.commands, QList<ForwardCommand>{ForwardCommand::Activate});
 }
 
-TEST(Forwarding, ControlOptionsSendTheirCommandOnly) {
-    QTemporaryDir dir;
-    const QString name = InstanceServerName(dir.path());
-    ForwardServer server;
-    ASSERT_TRUE(server.Listen(name));
-    Received got;
-    Collect(server, got);
-    EXPECT_EQ(RunClient({name, "--next"}), 0);
-    EXPECT_EQ(RunClient({name, "--play-pause"}), 0);
-    EXPECT_TRUE(got.names.isEmpty());
-    EXPECT_EQ(got.commands, (QList<ForwardCommand>{ForwardCommand::Next, ForwardCommand::PlayPause}));
+TEST_F(Forwarding, ControlOptionsSendTheirCommandOnly) {
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    EXPECT_EQ(RunClient({name_, "--next"}), 0);
+    EXPECT_EQ(RunClient({name_, "--play-pause"}), 0);
+    EXPECT_TRUE(got_.names.isEmpty());
+    EXPECT_EQ(got_.commands, (QList<ForwardCommand>{ForwardCommand::Next, ForwardCommand::PlayPause}));
     const ForwardRequest r = ParseForwardArguments({"--", "--stop"});
     EXPECT_EQ(r.names, QStringList{"--stop"});
 }
 
-TEST(Forwarding, NoRunningInstanceEndsAfterAboutTwoSeconds) {
-    QTemporaryDir dir;
+TEST_F(Forwarding, NoRunningInstanceEndsAfterAboutTwoSeconds) {
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(RunClient({InstanceServerName(dir.path()), "/music/x.mp3"}), 1);
+    EXPECT_EQ(RunClient({name_, "/music/x.mp3"}), 1);
     EXPECT_GE(timer.elapsed(), 1800);
     EXPECT_LT(timer.elapsed(), 6000);
 }
 
-TEST(Forwarding, OnlyOneInstancePerFolder) {
+TEST_F(Forwarding, OnlyOneInstancePerFolder) {
     QTemporaryDir a, b;
     InstanceLock first(a.path());
     EXPECT_TRUE(first.TryAcquire());
@@ -84,15 +88,10 @@ TEST(Forwarding, OnlyOneInstancePerFolder) {
     EXPECT_NE(InstanceServerName(a.path()), InstanceServerName(b.path()));
 }
 
-TEST(Forwarding, OversizedMessageDropsTheClientAndKeepsServing) {
-    QTemporaryDir dir;
-    const QString name = InstanceServerName(dir.path());
-    ForwardServer server;
-    ASSERT_TRUE(server.Listen(name));
-    Received got;
-    Collect(server, got);
+TEST_F(Forwarding, OversizedMessageDropsTheClientAndKeepsServing) {
+    ASSERT_NO_FATAL_FAILURE(Serve());
     QLocalSocket flood;
-    flood.connectToServer(name);
+    flood.connectToServer(name_);
     ASSERT_TRUE(flood.waitForConnected(2000));
     const QByteArray chunk(64 * 1024, '7');
     bool dropped = false;
@@ -108,12 +107,12 @@ TEST(Forwarding, OversizedMessageDropsTheClientAndKeepsServing) {
         dropped = flood.state() != QLocalSocket::ConnectedState;
     }
     EXPECT_TRUE(dropped);
-    EXPECT_TRUE(got.names.isEmpty());
-    EXPECT_EQ(RunClient({name, "/music/after.mp3"}), 0);
-    EXPECT_EQ(got.names, QStringList{"/music/after.mp3"});
+    EXPECT_TRUE(got_.names.isEmpty());
+    EXPECT_EQ(RunClient({name_, "/music/after.mp3"}), 0);
+    EXPECT_EQ(got_.names, QStringList{"/music/after.mp3"});
 }
 
-TEST(Forwarding, CodeListSurvivesEveryText) {
+TEST_F(Forwarding, CodeListSurvivesEveryText) {
     for (const QString& text : {QString(), QStringLiteral("ab"), QString::fromUtf8("Ж漢😀")})
         EXPECT_EQ(DecodeCodeList(EncodeCodeList(text)), text);
 }

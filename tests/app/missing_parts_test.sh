@@ -3,12 +3,8 @@
 # Lorvane): it shows its boxes, ends with 0 once they are answered, and saves nothing.
 set -euo pipefail
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/player_session.sh"
 export SDL_AUDIODRIVER=dummy
-
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Runs a copy of the program without the part; answers every box with Enter.
 run_without() {

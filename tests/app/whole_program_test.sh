@@ -3,36 +3,19 @@
 # forward a second file from a second start, end by SIGTERM, and find both tracks and every key.
 set -euo pipefail
 bin="$1"
-work="$(mktemp -d)"
-trap '[ -n "${player:-}" ] && kill "$player" 2>/dev/null; rm -rf "$work"' EXIT
-export VORNEL_HOME="$work/home/"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+source "$(dirname "$0")/player_session.sh"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
-unset QT_QPA_PLATFORM
-mkdir -p "$VORNEL_HOME" "$work/music"
+mkdir -p "$work/music"
 # The association question would wait for an answer.
 printf '[Options]\r\nCheckExt=0\r\n' > "$VORNEL_HOME/vornel.ini"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=4" -ac 2 -ar 44100 "$work/music/first.mp3"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=660:duration=4" -ac 2 -ar 44100 "$work/music/second.mp3"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
 "$bin/vornel" "$work/music/first.mp3" &
 player=$!
 
-# Sound reaches the disk output: some non-zero samples.
-heard=0
-for _ in $(seq 1 100); do
-  if [ -s "$work/out.raw" ] && /usr/bin/python3 - "$work/out.raw" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-sys.exit(0 if sum(1 for b in data if b) > 4096 else 1)
-PY
-  then heard=1; break; fi
-  kill -0 "$player" 2>/dev/null || fail "player ended early"
-  sleep 0.2
-done
-[ "$heard" = 1 ] || fail "no sound in the disk output"
+# Sound reaches the disk output.
+wait_for_sound "$work/out.raw"
 
 # A second start forwards its file and ends at once.
 start=$(date +%s)
@@ -42,11 +25,7 @@ kill -0 "$player" 2>/dev/null || fail "first instance ended after forwarding"
 timeout 20 "$bin/vornel" --next || fail "--next did not end with 0"
 sleep 1
 
-kill -TERM "$player"
-for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$player" 2>/dev/null && fail "player did not end on SIGTERM"
-wait "$player" || true
-player=
+stop_player
 
 list="$VORNEL_HOME/CurList.vnpl"
 [ -f "$list" ] || fail "no CurList.vnpl"
@@ -68,21 +47,8 @@ grep -q '^setplay=1' "$ini" || fail "the playing track was not remembered"
 export SDL_DISKAUDIOFILE="$work/resumed.raw"
 "$bin/vornel" &
 player=$!
-resumed=0
-for _ in $(seq 1 100); do
-  if [ -s "$work/resumed.raw" ] && /usr/bin/python3 - "$work/resumed.raw" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-sys.exit(0 if sum(1 for b in data if b) > 4096 else 1)
-PY
-  then resumed=1; break; fi
-  kill -0 "$player" 2>/dev/null || fail "player ended early on the second run"
-  sleep 0.2
-done
-[ "$resumed" = 1 ] || fail "the second run did not resume playing"
-kill -TERM "$player"
-wait "$player" || true
-player=
+wait_for_sound "$work/resumed.raw"
+stop_player
 
 # No running player: a remote-control command ends at once and starts nothing.
 timeout 20 "$bin/vornel" --stop || fail "--stop without a player did not end with 0"
