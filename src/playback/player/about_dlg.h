@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
-// "О программе": what the program is, and the keyboard commands in "HotKeys.txt".
+class QLabel;
+
+// "О программе": what the program is, a link to the service whose music it plays, and the keyboard
+// commands in "HotKeys.txt".
 class TAbout_DLG : public QDialog {
     Q_OBJECT
 public:
@@ -11,5 +14,8 @@ public:
     const QString& HotKeysPath() const { return hotKeysPath_; }
 
 private:
+    // A label that opens its own caption with the desktop's default handler when clicked.
+    QLabel* MakeLinkLabel(const QString& caption);
+
     QString hotKeysPath_;
 };

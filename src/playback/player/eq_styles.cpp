@@ -9,6 +9,14 @@
 namespace {
 const QString kStyleExt = QStringLiteral(".eqs");
 constexpr int kMaxStylePath = 254;
+// A file name here holds at most 255 bytes; room is kept for ".eqs" and a "(n)" suffix.
+constexpr int kMaxNameBytes = 255 - 4 - 12;
+
+QString FitNameBytes(QString name) {
+    while (name.toUtf8().size() > kMaxNameBytes)
+        name = TruncateText(name, name.size() - 1);
+    return name;
+}
 } // namespace
 
 void EqStyleList::Scan() {
@@ -22,7 +30,9 @@ QString EqStyleList::Caption(int index) const {
     return QFileInfo(paths_[index]).completeBaseName();
 }
 
-EqPositions EqStyleList::Read(const QString& path) { return ReadEqPositions(IniStore(path)); }
+EqPositions EqStyleList::Read(const QString& path) {
+    return ReadEqPositions(IniStore(path));
+}
 
 EqPositions EqStyleList::Flat() {
     EqPositions flat;
@@ -34,7 +44,11 @@ QString EqStyleList::Save(const QString& name, const EqPositions& positions) {
     QString folder = folder_;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    const QString base = UniqueFileName(folder, SafeFileName(name), kStyleExt);
+    const QString safe = FitNameBytes(SafeFileName(name));
+    // A nameless style would become a hidden ".eqs" with an empty menu entry.
+    if (safe.trimmed().isEmpty())
+        return QString();
+    const QString base = UniqueFileName(folder, safe, kStyleExt);
     const QString path = TruncateText(base, kMaxStylePath) + kStyleExt;
     if (!SaveEqPositions(IniStore(path), positions))
         return QString();

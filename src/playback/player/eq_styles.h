@@ -23,7 +23,7 @@ public:
     static EqPositions Flat();
 
     // Saves the positions under a file-safe, unused name derived from name and appends the style.
-    // Returns the new path, or empty when the file could not be written.
+    // Returns the new path, or empty when the name is blank or the file could not be written.
     QString Save(const QString& name, const EqPositions& positions);
     // Deletes the style file and forgets it; false for a bad index.
     bool Remove(int index);

@@ -109,6 +109,9 @@ void TMain_Window::BuildControls() {
     label1_ = new QLabel(QStringLiteral("[00:00]"), this);
     label3_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
     label5_ = new QLabel(QStringLiteral("n/a kbps"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label5_->setObjectName(QStringLiteral("Label5"));
     for (QLabel* label : {label1_, label3_, label5_}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents, label == label5_);
         label->setToolTip(QStringLiteral("Прошло времени"));
@@ -285,8 +288,9 @@ void TMain_Window::SetMinMax(int mode) {
     if (mode == 1) {
         move(oldPos_, y());
     } else {
-        const int workWidth = WorkArea(this).right() + 1;
-        if (workWidth - oldWidth - x() < x())
+        // Measured from the work area's own edges, so a panel on the left does not tip the choice.
+        const QRect area = WorkArea(this);
+        if (area.right() + 1 - oldWidth - x() < x() - area.left())
             move(x() + oldWidth - width(), y());
     }
     ApplyOpacity();

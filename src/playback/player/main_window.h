@@ -32,6 +32,8 @@ public:
     bool CallBackSkinLoad(const TSkin& skin);
     void SetMinMax(int mode);
     int FrmMode() const { return autoMin_.FrmMode(); }
+    // The window's left edge in the normal form.
+    int OldPos() const { return oldPos_; }
     AutoMinimizer& AutoMin() { return autoMin_; }
 
     // Toggles as the settings store them.

@@ -62,9 +62,11 @@ void PlayerTray::SetSkinNames(const QStringList& names) {
 }
 
 void PlayerTray::Show() {
-    visible_ = true;
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (visible_)
         return;
+    visible_ = true;
+    // Made even while no tray is there: a panel that starts after the player (autostart at log-in)
+    // still gets the icon once it appears.
     icon_ = std::make_unique<QSystemTrayIcon>(images_[imageIndex_]);
     icon_->setToolTip(QStringLiteral("Vornel beta"));
     icon_->setContextMenu(&menu_);

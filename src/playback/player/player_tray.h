@@ -25,6 +25,7 @@ public:
     int ImageIndex() const { return imageIndex_; }
     void SetSkinNames(const QStringList& names);
     QMenu* Menu() { return &menu_; }
+    const QSystemTrayIcon* Icon() const { return icon_.get(); }
 
     // The three images: 0 stopped, 1 playing, 2 paused.
     static QIcon StatusIcon(int index);
