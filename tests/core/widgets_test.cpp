@@ -173,6 +173,24 @@ TEST(Windows, TopMostKeepsPlaceAndVisibility) {
     TrimWorkingSet();
 }
 
+TEST(Windows, DraggedRectangleIsClampedToTheWorkArea) {
+    const QRect area(0, 0, 1000, 700);
+    struct Case {
+        QRect proposed, expected;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 300, 400), QRect(100, 100, 300, 400)},     // inside: unchanged
+        {QRect(-50, -20, 300, 400), QRect(0, 0, 300, 400)},         // off left and top
+        {QRect(900, 650, 300, 400), QRect(700, 300, 300, 400)},     // off right and bottom
+        {QRect(-10, -10, 1200, 800), QRect(-200, -100, 1200, 800)}, // larger: right and bottom win
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampToWorkArea(c.proposed, area), c.expected) << c.proposed.x() << "," << c.proposed.y();
+    const QRect offset(50, 30, 800, 600); // an area that does not start at the origin
+    EXPECT_EQ(ClampToWorkArea(QRect(0, 0, 100, 100), offset), QRect(50, 30, 100, 100));
+    EXPECT_EQ(ClampToWorkArea(QRect(900, 700, 100, 100), offset), QRect(750, 530, 100, 100));
+}
+
 TEST(Windows, FolderBrowseGivesTheFolderWithASlashOrNothing) {
     AnswerFolderDialog(QString());
     EXPECT_EQ(BrowseForFolder(nullptr, Folder().path()), QString());

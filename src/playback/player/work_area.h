@@ -2,6 +2,5 @@
 
 #include <QRect>
 
-// A dragged window's proposed rectangle moved inside the work area: right when its left is off,
-// down when its top is off, then left when its right is off and up when its bottom is off.
+// A dragged window's proposed rectangle kept inside the work area (see ClampToWorkArea).
 QRect KeepInsideWorkArea(QRect proposed, const QRect& workArea);
