@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // XDG_CONFIG_HOME and XDG_DATA_HOME in a temporary folder for one test.
 class DesktopIntegrationTest : public ::testing::Test {

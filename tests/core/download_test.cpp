@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,11 +16,6 @@ QByteArray ExpectedBody() {
     for (int i = 0; i < 256; ++i)
         block.append(static_cast<char>(i));
     return block.repeated(64);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // tests/fakes/core_http_server.py on a free port of 127.0.0.1, for the life of the test.
