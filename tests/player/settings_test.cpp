@@ -1,3 +1,4 @@
+#include "core/file_size_limit.h"
 #include "core/ini_store.h"
 #include "playback/player/eq_styles.h"
 #include "playback/player/options_model.h"
@@ -123,19 +124,30 @@ TEST(Settings, ResetWritesDefaultsAgain) {
     EXPECT_TRUE(ini.HasKey(kMain, kSkin));
 }
 
-TEST(Settings, SaveIntoReadOnlyFolderFailsAndLeavesFileAlone) {
+TEST(Settings, SaveThatCannotBeWrittenFailsAndLeavesFileAlone) {
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, "[Main]\r\nvolume=10\r\n");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    QFile::setPermissions(path, QFile::ReadOwner);
+    // Another program's section makes the file tens of kilobytes, so that the save writes past the
+    // file's buffer straight to the disk.
+    QByteArray before = "[Main]\r\nvolume=10\r\n[Other]\r\n";
+    for (int i = 0; i < 2000; ++i)
+        before += "key" + QByteArray::number(i) + "=some value that the save must keep\r\n";
+    const QString path = WriteFile(dir, before);
     const IniStore ini(path);
     WindowSettings w;
     w.Main.volume = 90;
-    if (QFileInfo(path).isWritable())
-        GTEST_SKIP() << "running with rights that ignore permissions";
-    EXPECT_FALSE(SaveExitSettings(ini, w));
+    bool saved = true;
+    {
+        // The new settings stop part-way, as on a full disk; the size cap stops root as well.
+        FileSizeLimit cap(4096);
+        ASSERT_TRUE(cap.Active());
+        saved = SaveExitSettings(ini, w);
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ini.ReadInteger(kMain, kVolume, 0), 10);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vornel.ini"});
 }
 
 TEST(Options, OpacityRule) {

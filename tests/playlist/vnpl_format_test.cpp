@@ -1,12 +1,19 @@
+#include "core/file_size_limit.h"
 #include "list_fixtures.h"
 
 #include "playlist/vnpl_format.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringEncoder>
 
 namespace {
+
+// Every field a list line stores, for comparing two records whole.
+auto StoredFields(const TTrackData& t) {
+    return std::tie(t.Name, t.filename, t.OrigName, t.time, t.Format, t.BitRate, t.Freq, t.InBest, t.InfoUpdt,
+                    t.VKFlag, t.CUEFlag, t.aid, t.owner_id, t.Uploader_id, t.lyrics_id, t.Index01, t.Index00,
+                    t.OneFile);
+}
 
 TvnPlayList Header(const QString& name) {
     TvnPlayList h;
@@ -94,13 +101,7 @@ TEST(VnplFormat, RoundTripKeepsEveryFieldAndMasksSeparators) {
     for (int i = 1; i < 3; ++i) {
         const TTrackData& a = *list.GetItem_(i);
         const TTrackData& b = *back.GetItem_(i);
-        EXPECT_EQ(std::tie(a.Name, a.filename, a.OrigName, a.time, a.Format, a.BitRate, a.Freq, a.InBest,
-                           a.InfoUpdt, a.VKFlag, a.CUEFlag, a.aid, a.owner_id, a.Uploader_id, a.lyrics_id,
-                           a.Index01, a.Index00, a.OneFile),
-                  std::tie(b.Name, b.filename, b.OrigName, b.time, b.Format, b.BitRate, b.Freq, b.InBest,
-                           b.InfoUpdt, b.VKFlag, b.CUEFlag, b.aid, b.owner_id, b.Uploader_id, b.lyrics_id,
-                           b.Index01, b.Index00, b.OneFile))
-            << i;
+        EXPECT_EQ(StoredFields(a), StoredFields(b)) << i;
     }
     EXPECT_EQ(back.VKLIST().size(), 1u);
     EXPECT_EQ(back.BestList().size(), 1u);
@@ -284,16 +285,19 @@ TEST(VnplFormat, SaveReplacesTheFileWholeAndReportsFailure) {
 TEST(VnplFormat, FailedSaveLeavesTheOldFile) {
     QTemporaryDir dir;
     TPlayListModel list;
-    FillList(list, 3);
-    const QString locked = dir.filePath("locked");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    WriteBytes(locked + "/list.vnpl", "keep me");
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(locked).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(list.VNPL_Save(locked + "/list.vnpl", list.ListHeader(), TPlayListFormat::VNPL));
-    EXPECT_EQ(ReadBytes(locked + "/list.vnpl"), "keep me");
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FillList(list, 2000); // tens of kilobytes: written past the file's buffer, straight to the disk
+    const QString path = dir.filePath("list.vnpl");
+    WriteBytes(path, "keep me");
+    bool saved = true;
+    {
+        // The new list stops part-way, as on a full disk; a size cap stops root as well.
+        FileSizeLimit cap(4096);
+        ASSERT_TRUE(cap.Active());
+        saved = list.VNPL_Save(path, list.ListHeader(), TPlayListFormat::VNPL);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(path), "keep me");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.vnpl"});
 }
 
 TEST(VnplFormat, TenThousandTracksRoundTripByteForByte) {
@@ -397,13 +401,7 @@ TEST(VnplFormat, TrackParsingMatchesTakeListKeyOnOddLines) {
         const QString line = QString::fromLatin1(text);
         const TTrackData a = ParseListItem(line);
         const TTrackData b = ReferenceParse(line);
-        EXPECT_EQ(std::tie(a.Name, a.filename, a.OrigName, a.time, a.Format, a.BitRate, a.Freq, a.InBest,
-                           a.InfoUpdt, a.VKFlag, a.CUEFlag, a.aid, a.owner_id, a.Uploader_id, a.lyrics_id,
-                           a.Index01, a.Index00, a.OneFile),
-                  std::tie(b.Name, b.filename, b.OrigName, b.time, b.Format, b.BitRate, b.Freq, b.InBest,
-                           b.InfoUpdt, b.VKFlag, b.CUEFlag, b.aid, b.owner_id, b.Uploader_id, b.lyrics_id,
-                           b.Index01, b.Index00, b.OneFile))
-            << text;
+        EXPECT_EQ(StoredFields(a), StoredFields(b)) << text;
     }
 }
 
