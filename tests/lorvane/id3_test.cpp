@@ -6,6 +6,7 @@
 #include "lorvane/id3/id3v1.h"
 #include "lorvane/id3/id3v2.h"
 #include "lorvane/id3/id3v2_frames.h"
+#include "lorvane/memory_read.h"
 
 using namespace lvtest;
 using namespace lorvane;
@@ -13,10 +14,7 @@ using namespace lorvane;
 namespace {
 
 TID3v2 ReadV2(const Bytes& bytes) {
-    MemorySource source(Cat({bytes, MpegFrames(2)}));
-    TID3v2 tag;
-    EXPECT_TRUE(tag.Read(source));
-    return tag;
+    return ReadFromMemory<TID3v2>(Cat({bytes, MpegFrames(2)}));
 }
 
 Bytes SynchsafeHeaderFrame(const std::string& id, const Bytes& body) {

@@ -2,6 +2,7 @@
 
 #include "lorvane/ape/ape_tag.h"
 #include "lorvane/builders.h"
+#include "lorvane/memory_read.h"
 #include "lorvane/mpeg/mpeg_audio.h"
 
 #include <fstream>
@@ -10,18 +11,9 @@
 using namespace lvtest;
 using namespace lorvane;
 
-namespace {
-TMPEGaudio ReadMpeg(const Bytes& bytes) {
-    MemorySource source(bytes);
-    TMPEGaudio mpeg;
-    EXPECT_TRUE(mpeg.Read(source));
-    return mpeg;
-}
-} // namespace
-
 TEST(Mpeg, ConstantBitRateFigures) {
-    TMPEGaudio m =
-        ReadMpeg(Cat({Id3v2(3, {Latin1Frame("TIT2", "t")}, 50), MpegFrames(200), Id3v1("a", "b")}));
+    TMPEGaudio m = ReadFromMemory<TMPEGaudio>(
+        Cat({Id3v2(3, {Latin1Frame("TIT2", "t")}, 50), MpegFrames(200), Id3v1("a", "b")}));
     EXPECT_TRUE(m.Frame().found);
     EXPECT_EQ(m.Frame().position, 0u);
     EXPECT_EQ(m.Frame().size, 417);
@@ -38,7 +30,7 @@ TEST(Mpeg, ConstantBitRateFigures) {
 }
 
 TEST(Mpeg, XingHeaderGivesFramesAndDuration) {
-    TMPEGaudio m = ReadMpeg(MpegXing(1000, 10));
+    TMPEGaudio m = ReadFromMemory<TMPEGaudio>(MpegXing(1000, 10));
     ASSERT_TRUE(m.VBR().found);
     EXPECT_EQ(m.VBR().id, "Xing");
     EXPECT_EQ(m.Frames(), 1000u);
@@ -50,20 +42,20 @@ TEST(Mpeg, VendorNearTheEndNamesTheEncoder) {
     Bytes audio = MpegFrames(30);
     std::string lame = "LAME3.98";
     std::copy(lame.begin(), lame.end(), audio.end() - 600);
-    TMPEGaudio m = ReadMpeg(Cat({audio, Id3v1("a", "b")}));
+    TMPEGaudio m = ReadFromMemory<TMPEGaudio>(Cat({audio, Id3v1("a", "b")}));
     EXPECT_EQ(m.VendorID(), "LAME3.98");
     EXPECT_EQ(m.Encoder(), "LAME 3.98");
 }
 
 TEST(Mpeg, SearchesTheMiddleWhenTheStartHasJunk) {
-    TMPEGaudio m = ReadMpeg(Cat({Bytes(5000, 0), MpegFrames(40)}));
+    TMPEGaudio m = ReadFromMemory<TMPEGaudio>(Cat({Bytes(5000, 0), MpegFrames(40)}));
     ASSERT_TRUE(m.Frame().found);
     // The position refers to the buffer read from the middle of the file.
     EXPECT_LT(m.Frame().position, 1730u);
 }
 
 TEST(Mpeg, NoFrameMeansNoTagsAndNotValid) {
-    TMPEGaudio m = ReadMpeg(Cat({Bytes(300, 0x11), Id3v1("T", "A")}));
+    TMPEGaudio m = ReadFromMemory<TMPEGaudio>(Cat({Bytes(300, 0x11), Id3v1("T", "A")}));
     EXPECT_FALSE(m.Frame().found);
     EXPECT_FALSE(m.ID3v1().Exists());
     EXPECT_FALSE(m.Valid());
@@ -71,7 +63,7 @@ TEST(Mpeg, NoFrameMeansNoTagsAndNotValid) {
     Bytes free = MpegFrames(20);
     for (std::size_t i = 0; i < free.size(); i += 417)
         free[i + 2] = 0x00;
-    EXPECT_FALSE(ReadMpeg(free).Frame().found);
+    EXPECT_FALSE(ReadFromMemory<TMPEGaudio>(free).Frame().found);
 }
 
 TEST(Mpeg, ReadFailsOnlyForFilesThatCannotBeRead) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lorvane/builders.h"
+#include "lorvane/memory_read.h"
 #include "lorvane/pictures/apic.h"
 
 using namespace lvtest;
@@ -8,10 +9,7 @@ using namespace lorvane;
 
 namespace {
 TAPIC ReadPictures(const Bytes& tag) {
-    MemorySource source(Cat({tag, MpegFrames(2)}));
-    TAPIC apic;
-    EXPECT_TRUE(apic.Read(source));
-    return apic;
+    return ReadFromMemory<TAPIC>(Cat({tag, MpegFrames(2)}));
 }
 const Bytes kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0};
 } // namespace

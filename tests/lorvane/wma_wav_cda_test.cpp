@@ -5,29 +5,21 @@
 #include "lorvane/asf/wma_file.h"
 #include "lorvane/builders.h"
 #include "lorvane/cda/cda_track.h"
+#include "lorvane/memory_read.h"
 #include "lorvane/naming/tag_list_name.h"
 #include "lorvane/riff/wav_file.h"
 
 using namespace lvtest;
 using namespace lorvane;
 
-namespace {
-TWMAfile ReadWma(const Bytes& bytes) {
-    MemorySource source(bytes);
-    TWMAfile w;
-    EXPECT_TRUE(w.Read(source));
-    return w;
-}
-} // namespace
-
 TEST(Wma, ReadsDescriptionsAndExtendedContent) {
     Bytes picture(3000, 0x99);
-    TWMAfile w = ReadWma(Asf(2, 44100, 16000, 128000, "Song", "Band",
-                             {{"WM/TrackNumber", 0, Utf16("9")},
-                              {"WM/Track", 0, Utf16("4")},
-                              {"WM/Picture", 1, picture},
-                              {"wm/genre", 0, Utf16("Jazz")},
-                              {"WM/AlbumTitle", 0, Utf16("Album")}}));
+    TWMAfile w = ReadFromMemory<TWMAfile>(Asf(2, 44100, 16000, 128000, "Song", "Band",
+                                              {{"WM/TrackNumber", 0, Utf16("9")},
+                                               {"WM/Track", 0, Utf16("4")},
+                                               {"WM/Picture", 1, picture},
+                                               {"wm/genre", 0, Utf16("Jazz")},
+                                               {"WM/AlbumTitle", 0, Utf16("Album")}}));
     ASSERT_TRUE(w.Valid());
     EXPECT_EQ(w.Title(), "Song");
     EXPECT_EQ(w.Artist(), "Band");
@@ -37,10 +29,11 @@ TEST(Wma, ReadsDescriptionsAndExtendedContent) {
     EXPECT_EQ(w.Channels(), 2);
     EXPECT_EQ(w.BitRate(), 128u);
 
-    TWMAfile longTitle = ReadWma(Asf(2, 44100, 16000, 128000, std::string(300, 'T'), "B", {}));
+    TWMAfile longTitle =
+        ReadFromMemory<TWMAfile>(Asf(2, 44100, 16000, 128000, std::string(300, 'T'), "B", {}));
     EXPECT_EQ(longTitle.Title(), std::string(250, 'T'));
 
-    TWMAfile surround = ReadWma(Asf(6, 44100, 16000, 128000, "Song", "Band", {}));
+    TWMAfile surround = ReadFromMemory<TWMAfile>(Asf(6, 44100, 16000, 128000, "Song", "Band", {}));
     EXPECT_FALSE(surround.Valid());
     EXPECT_EQ(surround.Title(), "");
 }
