@@ -489,6 +489,34 @@ TEST(MainWindowAudit, MiniFormNearTheRightEdgeKeepsItsRightEdge) {
     EXPECT_EQ(rig.window.x(), 30);
 }
 
+TEST(MainWindowAudit, PointerOverTheMiniTimeLabelBringsTheNormalFormBack) {
+    MainWindowRig rig;
+    TControlPlace& time = rig.skin.Header.Places[scLabel1];
+    time.MiniVisible = true;
+    time.MiniLeft = 50;
+    time.MiniTop = 5;
+    time.MiniWidth = 40;
+    time.MiniHeight = 15;
+    ASSERT_TRUE(rig.window.CallBackSkinLoad(rig.skin));
+    // Far from the pointer, so that the pointer watch finds it outside.
+    MainSettings place;
+    place.pos_x = WorkArea().center().x();
+    place.pos_y = WorkArea().center().y();
+    rig.window.ApplyWindowSettings(place);
+    rig.window.show();
+    QCursor::setPos(WorkArea().topLeft());
+    QTest::qWait(350);
+    rig.window.SetMinMax(2);
+    QLabel* label1 = rig.window.findChild<QLabel*>("Label1");
+    ASSERT_TRUE(label1->isVisible());
+    // A plain pointer move (no button) over the label, right of the time label's mini left (40).
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label1->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label1, &move);
+    EXPECT_EQ(rig.window.FrmMode(), 1);
+    EXPECT_EQ(rig.window.size(), QSize(200, 60));
+}
+
 TEST(MainWindowAudit, TransparencyOffGivesAnOpaqueWindowInBothForms) {
     MainWindowRig rig;
     ASSERT_TRUE(rig.window.CallBackSkinLoad(rig.skin));

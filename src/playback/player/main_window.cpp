@@ -114,6 +114,9 @@ void TMain_Window::BuildControls() {
     label5_->setObjectName(QStringLiteral("Label5"));
     for (QLabel* label : {label1_, label3_, label5_}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents, label == label5_);
+        // A widget without tracking swallows plain pointer moves; with it the label passes them on,
+        // so the mini form's time label still brings the normal form back.
+        label->setMouseTracking(true);
         label->setToolTip(QStringLiteral("Прошло времени"));
         label->installEventFilter(this);
     }
