@@ -197,12 +197,3 @@ TEST(Windows, FolderBrowseGivesTheFolderWithASlashOrNothing) {
     AnswerFolderDialog(Folder().path());
     EXPECT_EQ(BrowseForFolder(nullptr, Folder().path()), Folder().path() + u'/');
 }
-
-int main(int argc, char** argv) {
-    // Test discovery runs this program without the test environment; no display is ever needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
