@@ -132,14 +132,20 @@ void PlayerApp::WireWindows() {
     });
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
-    connect(mainWindow_.get(), &TMain_Window::AboutRequested, about_.get(), &QDialog::show);
+    // A second choice must bring an about box hidden behind other windows back to the front.
+    const auto showAbout = [this] {
+        about_->show();
+        about_->raise();
+        about_->activateWindow();
+    };
+    connect(mainWindow_.get(), &TMain_Window::AboutRequested, this, showAbout);
     connect(equalizer_.get(), &TEQ_BOX::CloseRequested, mainWindow_.get(),
             &TMain_Window::PressEqualizerToggle);
     connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
             &TMain_Window::PressPlaylistToggle);
 
     connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
-    connect(tray_.get(), &PlayerTray::AboutChosen, about_.get(), &QDialog::show);
+    connect(tray_.get(), &PlayerTray::AboutChosen, this, showAbout);
     connect(tray_.get(), &PlayerTray::EqualizerChosen, mainWindow_.get(),
             &TMain_Window::PressEqualizerToggle);
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
