@@ -3,6 +3,7 @@
 #include "playback/player/eq_styles.h"
 #include "playback/player/options_model.h"
 #include "playback/player/player_settings.h"
+#include "playback/player/settings_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,27 +102,39 @@ TEST(Settings, SavesRoundTripAndKeepEveryKey) {
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains("DlPath=" + dir.path() + "\r\nLegacyCodePage=koi8-r"));
     for (const char* key : {"pos_x", "setplay", "playpos", "Pause", "Playind", "EqStart", "AutoMin",
-                               "CheckExt", "top2down", "10"})
+                            "CheckExt", "top2down", "10"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(key) + "=")) << key;
 }
 
-TEST(Settings, ResetWritesDefaultsAgain) {
+TEST(Settings, ResetAppliesEveryDefaultAndWritesEveryKeyAgain) {
     QTemporaryDir dir;
     const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
-    PlayerOptions o;
-    o.AutoMin = false;
-    o.MinimizeTime = 10;
-    ASSERT_TRUE(SaveOptions(ini, o));
-    // Reset: delete the file, load the defaults, save the options and the windows.
-    QFile::remove(ini.Path());
-    const PlayerOptions defaults = LoadOptions(ini, dir.path());
-    ASSERT_TRUE(SaveOptions(ini, defaults));
-    ASSERT_TRUE(SaveExitSettings(ini, LoadWindowSettings(ini, kMetrics)));
+    OptionsModel options;
+    PlayerOptions changed;
+    changed.AutoMin = false;
+    changed.MinimizeTime = 10;
+    changed.BufferSize = 300;
+    options.Load(changed);
+    ASSERT_TRUE(SaveOptions(ini, changed));
+    QSignalSpy autoMin(&options, &OptionsModel::AutoMinimizeChanged);
+    QSignalSpy buffer(&options, &OptionsModel::BufferChanged);
+    WindowSettings windows = LoadWindowSettings(ini, kMetrics);
+    windows.Main.volume = 80;
+
+    ASSERT_TRUE(ResetSettings(ini, options, dir.path(), [&] { return windows; }));
+    EXPECT_TRUE(options.Values().AutoMin);
+    EXPECT_EQ(options.Values().MinimizeTime, 1500);
+    ASSERT_FALSE(autoMin.isEmpty());
+    EXPECT_TRUE(autoMin.last().at(0).toBool()); // the defaults took effect, not only their values
+    ASSERT_FALSE(buffer.isEmpty());
+    EXPECT_EQ(buffer.last().at(0).toInt(), 2000);
     const PlayerOptions back = LoadOptions(ini, dir.path());
-    EXPECT_TRUE(back.AutoMin);
-    EXPECT_EQ(back.MinimizeTime, 1500);
-    EXPECT_TRUE(ini.HasKey(kOptions, kLegacyCodePage));
+    EXPECT_EQ(back, options.Values());
+    EXPECT_EQ(LoadWindowSettings(ini, kMetrics).Main.volume, 80);
+    for (QLatin1String key : {kAutoMin, kDlPath, kLegacyCodePage})
+        EXPECT_TRUE(ini.HasKey(kOptions, key)) << key.data();
     EXPECT_TRUE(ini.HasKey(kMain, kSkin));
+    EXPECT_TRUE(ini.HasKey(kEqPos, QStringLiteral("10")));
 }
 
 TEST(Settings, SaveThatCannotBeWrittenFailsAndLeavesFileAlone) {
