@@ -6,7 +6,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // A small file stays in Qt's buffer until the flush, and commit() does not see a flush that
+    // failed: without this check a cut-off file would replace the old one and count as saved.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -57,7 +57,8 @@ bool DownloadToFile(const QString& url, const QString& path) {
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
 
-    if (curl_easy_perform(handle) != CURLE_OK) {
+    // The last chunks may still sit in the file's buffer; commit() would not notice their flush failing.
+    if (curl_easy_perform(handle) != CURLE_OK || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/file_size_limit.h"
 #include "core/test_files.h"
 
 #include <QDir>
@@ -72,6 +73,14 @@ TEST_F(DownloadTest, FailuresLeaveNoFileAndKeepAnOlderOne) {
     old.close();
     EXPECT_FALSE(DownloadToFile(base_ + "/missing", Target("old.bin")));
     EXPECT_EQ(ReadAll(Target("old.bin")), QByteArray("previous"));
+    {
+        // The disk refuses the body part-way.
+        FileSizeLimit cap(100);
+        ASSERT_TRUE(cap.Active());
+        EXPECT_FALSE(DownloadToFile(base_ + "/file.bin", Target("old.bin")));
+    }
+    EXPECT_EQ(ReadAll(Target("old.bin")), QByteArray("previous"));
+    EXPECT_EQ(Files(), QStringList{"old.bin"});
 }
 
 TEST_F(DownloadTest, UnusableLinksAndTargetsFail) {
