@@ -99,14 +99,10 @@ int CmdProbe(const QStringList& args) {
     unit.Core()->channel_free(stream.handle);
     const TBaseInfo info = unit.EngineFileInfo(name);
     QJsonObject json{
-        {QStringLiteral("Name"), info.Name},
-        {QStringLiteral("NameRule"), byRule.Name},
-        {QStringLiteral("BitRate"), info.BitRate},
-        {QStringLiteral("SampleRate"), info.SampleRate},
-        {QStringLiteral("Time"), info.Time},
-        {QStringLiteral("LengthBytes"), length},
-        {QStringLiteral("FileSize"), fileBytes},
-        {QStringLiteral("Mod"), stream.mod},
+        {QStringLiteral("Name"), info.Name},       {QStringLiteral("NameRule"), byRule.Name},
+        {QStringLiteral("BitRate"), info.BitRate}, {QStringLiteral("SampleRate"), info.SampleRate},
+        {QStringLiteral("Time"), info.Time},       {QStringLiteral("LengthBytes"), length},
+        {QStringLiteral("FileSize"), fileBytes},   {QStringLiteral("Mod"), stream.mod},
         {QStringLiteral("Url"), stream.url},
     };
     CliPrint(QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)).trimmed());
@@ -114,8 +110,8 @@ int CmdProbe(const QStringList& args) {
 }
 
 int CmdRender(const QStringList& args) {
-    const QString usage =
-        QStringLiteral("usage: render FILE OUT.wav [--seek S] [--seconds N] [--eq BAND=DB,...] [--volume 0..100]");
+    const QString usage = QStringLiteral(
+        "usage: render FILE OUT.wav [--seek S] [--seconds N] [--eq BAND=DB,...] [--volume 0..100]");
     if (args.size() < 2)
         return CliFail(usage);
     double seek = 0, seconds = -1;
@@ -182,7 +178,8 @@ int CmdRender(const QStringList& args) {
             return CliFail(QStringLiteral("cannot write ") + args[1]);
         frames += got;
     }
-    if (!out.seek(0) || out.write(WavHeader(static_cast<quint32>(frames))) < 0 || !out.commit())
+    if (!out.seek(0) || out.write(WavHeader(static_cast<quint32>(frames))) < 0 || !out.flush() ||
+        !out.commit())
         return CliFail(QStringLiteral("cannot write ") + args[1]);
     return 0;
 }
