@@ -8,6 +8,15 @@ if [ -z "${VORNEL_BENCH_UNDER_XVFB:-}" ]; then
   # A private session bus for MPRIS that ends with the run.
   exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a dbus-run-session -- "$0" "$@"
 fi
+# xvfb-run may hand over before the server accepts clients: wait until the display answers.
+display_deadline=$(( $(date +%s) + 15 ))
+until xdpyinfo >/dev/null 2>&1; do
+  if [ "$(date +%s)" -gt "$display_deadline" ]; then
+    echo "the X display ${DISPLAY:-} did not answer"
+    exit 1
+  fi
+  sleep 0.1
+done
 work="$(mktemp -d)"
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export VORNEL_HOME="$work/home/" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"

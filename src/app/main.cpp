@@ -2,9 +2,14 @@
 #include "app/player_app.h"
 #include "app/sigterm_watch.h"
 #include "core/app_folders.h"
+#include "core/widgets/window_helpers.h"
+#include "playback/engine_loader.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -45,6 +50,10 @@ int main(int argc, char** argv) {
 
     PreferXcbOnWayland();
     QApplication app(argc, argv);
+    // The engine and its codec libraries map while the windows are made and the skin is decoded;
+    // started after the platform plugin is in, since the two loads would only wait for each other.
+    std::optional<TEngineModulesPreload> enginePreload(std::in_place,
+                                                       ModulesFolder() + QStringLiteral("Engine/"));
     QApplication::setApplicationName(QStringLiteral("vornel"));
     QApplication::setQuitOnLastWindowClosed(false);
     const ForwardRequest own = ParseForwardArguments(app.arguments().mid(1));
@@ -57,6 +66,9 @@ int main(int argc, char** argv) {
 
     if (!player.Startup())
         return 0; // the critical error box was shown; nothing is saved
+    enginePreload.reset();
+    // What start-up decoded and dropped (skin sheets, list parsing) goes back before the player idles.
+    QTimer::singleShot(0, [] { TrimWorkingSet(); });
 
     bool exitDone = false;
     const auto exitOnce = [&] {
@@ -67,9 +79,8 @@ int main(int argc, char** argv) {
     };
     QObject::connect(&player, &PlayerApp::QuitRequested, &app, &QCoreApplication::quit);
     // The session may end without closing our windows: save as a close would.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &player, [&player](QSessionManager&) {
-        player.ExitRoutine();
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &player,
+                     [&player](QSessionManager&) { player.ExitRoutine(); });
     SigtermWatch sigterm;
     QObject::connect(&sigterm, &SigtermWatch::Terminated, &app, &QCoreApplication::quit);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &player, exitOnce);

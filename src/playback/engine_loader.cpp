@@ -9,8 +9,7 @@ namespace {
 
 // Every member after the three header fields is a function pointer; a table whose size the module
 // reports as smaller than ours misses some of them.
-template <typename Table>
-bool TableIsComplete(const Table* api, size_t firstPointer, QString* why) {
+template <typename Table> bool TableIsComplete(const Table* api, size_t firstPointer, QString* why) {
     auto fail = [why](const QString& text) {
         if (why)
             *why = text;
@@ -19,9 +18,11 @@ bool TableIsComplete(const Table* api, size_t firstPointer, QString* why) {
     if (!api)
         return fail(QStringLiteral("the entry function returned no table"));
     if (api->abi_major != VORNEL_ENGINE_ABI_MAJOR)
-        return fail(QStringLiteral("ABI %1 where %2 is needed").arg(api->abi_major).arg(VORNEL_ENGINE_ABI_MAJOR));
+        return fail(
+            QStringLiteral("ABI %1 where %2 is needed").arg(api->abi_major).arg(VORNEL_ENGINE_ABI_MAJOR));
     if (api->abi_minor > VORNEL_ENGINE_ABI_MINOR)
-        return fail(QStringLiteral("ABI minor %1 is newer than %2").arg(api->abi_minor).arg(VORNEL_ENGINE_ABI_MINOR));
+        return fail(
+            QStringLiteral("ABI minor %1 is newer than %2").arg(api->abi_minor).arg(VORNEL_ENGINE_ABI_MINOR));
     if (api->table_size < sizeof(Table))
         return fail(QStringLiteral("table of %1 bytes, %2 needed").arg(api->table_size).arg(sizeof(Table)));
     const auto* bytes = reinterpret_cast<const unsigned char*>(api);
@@ -44,7 +45,8 @@ bool CoreTableIsComplete(const VornelEngineCoreApi* api, QString* why) {
 }
 
 bool AddonTableIsComplete(const VornelEngineAddonApi* api, QString* why) {
-    static_assert(sizeof(VornelEngineAddonApi) - offsetof(VornelEngineAddonApi, name) == 3 * sizeof(void (*)()),
+    static_assert(sizeof(VornelEngineAddonApi) - offsetof(VornelEngineAddonApi, name) ==
+                      3 * sizeof(void (*)()),
                   "the add-on table holds only function pointers after its header");
     return TableIsComplete(api, offsetof(VornelEngineAddonApi, name), why);
 }
@@ -76,7 +78,8 @@ bool TEngineModules::EngineLoad(const QString& folder, QString* error) {
                                   {VORNEL_ENGINE_ADDON_ENTRY}, &why);
         if (!addon.module.IsLoaded())
             return fail(QString::fromStdString(why));
-        auto entry = reinterpret_cast<VornelEngineAddonEntryFn>(addon.module.Symbol(VORNEL_ENGINE_ADDON_ENTRY));
+        auto entry =
+            reinterpret_cast<VornelEngineAddonEntryFn>(addon.module.Symbol(VORNEL_ENGINE_ADDON_ENTRY));
         addon.api = entry();
         if (!AddonTableIsComplete(addon.api, &tableWhy))
             return fail(QString::fromLatin1(file) + QStringLiteral(": ") + tableWhy);
@@ -86,4 +89,29 @@ bool TEngineModules::EngineLoad(const QString& folder, QString* error) {
     core_ = coreApi;
     addons_ = std::move(addons);
     return true;
+}
+
+TEngineModulesPreload::TEngineModulesPreload(const QString& folder) {
+    std::vector<std::string> paths;
+    const QDir dir(folder);
+    paths.push_back(dir.filePath(QString::fromLatin1(TEngineModules::kCoreFile)).toStdString());
+    for (const char* file : TEngineModules::kAddonFiles)
+        paths.push_back(dir.filePath(QString::fromLatin1(file)).toStdString());
+    thread_ = std::thread([this, paths = std::move(paths)] {
+        for (const std::string& path : paths) {
+            LoadedModule module = LoadModule(path, {});
+            if (module.IsLoaded())
+                modules_.push_back(std::move(module));
+        }
+    });
+}
+
+TEngineModulesPreload::~TEngineModulesPreload() {
+    Wait();
+}
+
+int TEngineModulesPreload::Wait() {
+    if (thread_.joinable())
+        thread_.join();
+    return static_cast<int>(modules_.size());
 }
