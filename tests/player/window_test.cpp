@@ -5,7 +5,6 @@
 #include "playback/player/options_model.h"
 #include "playback/player/playback_controller.h"
 #include "playback/player/player_tray.h"
-#include "playback/player/work_area.h"
 #include "skin/img_button.h"
 
 #include <QAction>
@@ -84,15 +83,6 @@ TEST(AutoMinimize, SwitchingOffInMiniFormReturnsToNormal) {
     minimizer.SetEnabled(false);
     EXPECT_EQ(minimizer.FrmMode(), 1);
     EXPECT_EQ(forms.count(), 1);
-}
-
-TEST(WorkArea, DraggedWindowStaysInside) {
-    const QRect area(0, 0, 1000, 700);
-    EXPECT_EQ(KeepInsideWorkArea(QRect(-50, -20, 200, 100), area).topLeft(), QPoint(0, 0));
-    EXPECT_EQ(KeepInsideWorkArea(QRect(900, 650, 200, 100), area).topLeft(), QPoint(800, 600));
-    EXPECT_EQ(KeepInsideWorkArea(QRect(100, 100, 200, 100), area).topLeft(), QPoint(100, 100));
-    // Wider than the area: the right edge wins, as the last move.
-    EXPECT_EQ(KeepInsideWorkArea(QRect(-10, 0, 1200, 100), area).right(), 999);
 }
 
 struct RecordingSink : EqualizerSink {

@@ -5,7 +5,6 @@
 #include "playlist/window/list_update.h"
 #include "playlist/window/net_open_dlg.h"
 #include "playlist/window/play_list.h"
-#include "playlist/window/window_drag.h"
 #include "skin/img_button.h"
 #include "test_files.h"
 
@@ -348,13 +347,4 @@ TEST_F(WindowFixture, OpenModeQuestionDuringABusyDropCanBeAnswered) {
     EXPECT_EQ(TrackNames(window.Model()), QStringList({"L1"}));
     EXPECT_FALSE(busy.IsBusy());
     EXPECT_TRUE(window.isEnabled());
-}
-
-TEST(WindowDrag, KeepsTheWindowInTheWorkAreaLeftAndTopFirst) {
-    const QRect area(0, 0, 1000, 700);
-    EXPECT_EQ(KeepInWorkArea(QRect(-50, -20, 300, 400), area), QRect(0, 0, 300, 400));
-    EXPECT_EQ(KeepInWorkArea(QRect(900, 650, 300, 400), area), QRect(700, 300, 300, 400));
-    EXPECT_EQ(KeepInWorkArea(QRect(100, 100, 300, 400), area), QRect(100, 100, 300, 400));
-    // Larger than the area: the last shifts win, so the bottom-right edges sit on the area's.
-    EXPECT_EQ(KeepInWorkArea(QRect(-10, -10, 1200, 800), area).bottomRight(), area.bottomRight());
 }

@@ -1,7 +1,7 @@
 #include "playback/player/eq_box.h"
 
+#include "core/widgets/window_helpers.h"
 #include "playback/player/options_model.h"
-#include "playback/player/work_area.h"
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/img_track_bar.h"
@@ -21,7 +21,8 @@ constexpr int kSliderMax = 30;
 }
 
 TEQ_BOX::TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& stylesFolder, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), sink_(sink), options_(options), styles_(stylesFolder) {
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), sink_(sink), options_(options),
+      styles_(stylesFolder) {
     setObjectName(QStringLiteral("EQ_BOX"));
     setWindowTitle(QStringLiteral("Эквалайзер"));
     setFixedSize(SkinLayout::EqSize);
@@ -140,9 +141,13 @@ void TEQ_BOX::UpduteEQ() {
         sink_.SetBand(i + 1, kSliderMax - bars_[i]->Position());
 }
 
-bool TEQ_BOX::EqualizerOn() const { return powerButton_->Checked(); }
+bool TEQ_BOX::EqualizerOn() const {
+    return powerButton_->Checked();
+}
 
-void TEQ_BOX::PressToggle() { powerButton_->Click(true); }
+void TEQ_BOX::PressToggle() {
+    powerButton_->Click(true);
+}
 
 void TEQ_BOX::SetKeyHandlers(std::function<bool(QKeyEvent*)> down, std::function<void(QKeyEvent*)> up) {
     keyDown_ = std::move(down);
@@ -206,7 +211,7 @@ void TEQ_BOX::mouseMoveEvent(QMouseEvent* event) {
     if (options_.Values().NoLeaveDeskEQ) {
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
-            proposed = KeepInsideWorkArea(proposed, screen->availableGeometry());
+            proposed = ClampToWorkArea(proposed, screen->availableGeometry());
     }
     move(proposed.topLeft());
 }
@@ -216,7 +221,9 @@ void TEQ_BOX::mouseReleaseEvent(QMouseEvent*) {
     unsetCursor();
 }
 
-void TEQ_BOX::contextMenuEvent(QContextMenuEvent* event) { menu_.popup(event->globalPos()); }
+void TEQ_BOX::contextMenuEvent(QContextMenuEvent* event) {
+    menu_.popup(event->globalPos());
+}
 
 void TEQ_BOX::keyPressEvent(QKeyEvent* event) {
     if (!keyDown_ || !keyDown_(event))

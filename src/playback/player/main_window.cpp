@@ -3,7 +3,6 @@
 #include "core/widgets/window_helpers.h"
 #include "playback/player/options_model.h"
 #include "playback/player/playback_controller.h"
-#include "playback/player/work_area.h"
 #include "skin/control_place.h"
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
@@ -53,12 +52,12 @@ QRect WorkArea(const QWidget* window) {
 
 TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), options_(options),
-      autoMin_(AutoMinimizer::Probe{
-          [this] { return rect().contains(mapFromGlobal(QCursor::pos())); },
-          [this] {
-              return globalMousePress_ || positionBar_->DOWN() || volumeBar_->DOWN() || runString_->DOWN();
-          },
-          [] { TrimWorkingSet(); }}) {
+      autoMin_(AutoMinimizer::Probe{[this] { return rect().contains(mapFromGlobal(QCursor::pos())); },
+                                    [this] {
+                                        return globalMousePress_ || positionBar_->DOWN() ||
+                                               volumeBar_->DOWN() || runString_->DOWN();
+                                    },
+                                    [] { TrimWorkingSet(); }}) {
     setObjectName(QStringLiteral("Main_Window"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_TranslucentBackground, false);
@@ -150,14 +149,16 @@ void TMain_Window::WireControls() {
     });
     connect(Button(kRepeatOne), &TImgButton::pressed, this, [this] {
         const bool wasOn = Button(kRepeatOne)->Checked();
-        Button(kRepeatOne)->setToolTip(wasOn ? QStringLiteral("Повторять один [вкл]")
-                                             : QStringLiteral("Повторять один [выкл]"));
+        Button(kRepeatOne)
+            ->setToolTip(wasOn ? QStringLiteral("Повторять один [вкл]")
+                               : QStringLiteral("Повторять один [выкл]"));
         if (controller_)
             controller_->SetRepeatOne(!wasOn);
     });
     connect(Button(kStayOnTop), &TImgButton::pressed, this, [this] {
-        Button(kStayOnTop)->setToolTip(Button(kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
-                                                                     : QStringLiteral("Поверх всех [выкл]"));
+        Button(kStayOnTop)
+            ->setToolTip(Button(kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
+                                                       : QStringLiteral("Поверх всех [выкл]"));
     });
     connect(Button(kStayOnTop), &TImgButton::released, this, [this] {
         const bool on = !Button(kStayOnTop)->Checked();
@@ -168,18 +169,20 @@ void TMain_Window::WireControls() {
     });
     connect(Button(kPin), &TImgButton::pressed, this, [this] {
         const bool wasOn = Button(kPin)->Checked();
-        Button(kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]") : QStringLiteral("Закрепить [выкл]"));
+        Button(kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]")
+                                       : QStringLiteral("Закрепить [выкл]"));
         autoMin_.SetPinned(!wasOn);
     });
     connect(Button(kPlaylist), &TImgButton::released, this, [this] {
         const bool wasOn = Button(kPlaylist)->Checked();
-        Button(kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список") : QStringLiteral("Скрыть список"));
+        Button(kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список")
+                                            : QStringLiteral("Скрыть список"));
         ShowCompanion(playList_, !wasOn);
     });
     connect(Button(kEqualizer), &TImgButton::released, this, [this] {
         const bool wasOn = Button(kEqualizer)->Checked();
-        Button(kEqualizer)->setToolTip(wasOn ? QStringLiteral("Показать эквалайзер")
-                                             : QStringLiteral("Скрыть эквалайзер"));
+        Button(kEqualizer)
+            ->setToolTip(wasOn ? QStringLiteral("Показать эквалайзер") : QStringLiteral("Скрыть эквалайзер"));
         ShowCompanion(equalizer_, !wasOn);
     });
     connect(Button(kClose), &TImgButton::released, this, &TMain_Window::CloseButton);
@@ -213,11 +216,11 @@ void TMain_Window::WireControls() {
 }
 
 void TMain_Window::WireOptions() {
-    connect(&options_, &OptionsModel::AutoMinimizeChanged, this, [this](bool on) { autoMin_.SetEnabled(on); });
+    connect(&options_, &OptionsModel::AutoMinimizeChanged, this,
+            [this](bool on) { autoMin_.SetEnabled(on); });
     connect(&options_, &OptionsModel::MinimizeTimeChanged, this, [this](int ms) { autoMin_.SetDelay(ms); });
-    connect(&options_, &OptionsModel::RunStringSpeedsChanged, this, [this](int normal, int mini) {
-        runString_->SetInterval(FrmMode() == 2 ? mini : normal);
-    });
+    connect(&options_, &OptionsModel::RunStringSpeedsChanged, this,
+            [this](int normal, int mini) { runString_->SetInterval(FrmMode() == 2 ? mini : normal); });
     connect(&options_, &OptionsModel::MainOpacityChanged, this, &TMain_Window::ApplyOpacity);
     connect(&options_, &OptionsModel::OutputVolumeChanged, this, [this](bool on) {
         if (controller_)
@@ -369,13 +372,25 @@ void TMain_Window::CloseButton() {
     }
 }
 
-bool TMain_Window::PlaylistShown() const { return Button(kPlaylist)->Checked(); }
-bool TMain_Window::EqualizerShown() const { return Button(kEqualizer)->Checked(); }
-bool TMain_Window::StayOnTop() const { return Button(kStayOnTop)->Checked(); }
-bool TMain_Window::RepeatOne() const { return Button(kRepeatOne)->Checked(); }
+bool TMain_Window::PlaylistShown() const {
+    return Button(kPlaylist)->Checked();
+}
+bool TMain_Window::EqualizerShown() const {
+    return Button(kEqualizer)->Checked();
+}
+bool TMain_Window::StayOnTop() const {
+    return Button(kStayOnTop)->Checked();
+}
+bool TMain_Window::RepeatOne() const {
+    return Button(kRepeatOne)->Checked();
+}
 
-void TMain_Window::PressPlaylistToggle() { Button(kPlaylist)->Click(true); }
-void TMain_Window::PressEqualizerToggle() { Button(kEqualizer)->Click(true); }
+void TMain_Window::PressPlaylistToggle() {
+    Button(kPlaylist)->Click(true);
+}
+void TMain_Window::PressEqualizerToggle() {
+    Button(kEqualizer)->Click(true);
+}
 
 void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
     move(main.pos_x, main.pos_y);
@@ -431,9 +446,15 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     emit StatusShown(status);
 }
 
-void TMain_Window::ShowRunString(const QString& text) { runString_->SetText(text); }
-QString TMain_Window::RunStringText() const { return runString_->Text(); }
-void TMain_Window::ShowBitRate(const QString& text) { label5_->setText(text); }
+void TMain_Window::ShowRunString(const QString& text) {
+    runString_->SetText(text);
+}
+QString TMain_Window::RunStringText() const {
+    return runString_->Text();
+}
+void TMain_Window::ShowBitRate(const QString& text) {
+    label5_->setText(text);
+}
 
 void TMain_Window::ShowTimeLabels(const QString& label1, const QString& label3) {
     label1_->setText(label1);
@@ -495,7 +516,7 @@ void TMain_Window::StartDrag(const QPoint& globalPos) {
 void TMain_Window::DragTo(const QPoint& globalPos) {
     if (!globalMousePress_)
         return;
-    move(KeepInsideWorkArea(QRect(globalPos - dragOffset_, size()), WorkArea(this)).topLeft());
+    move(ClampToWorkArea(QRect(globalPos - dragOffset_, size()), WorkArea(this)).topLeft());
 }
 
 void TMain_Window::EndDrag() {
@@ -506,7 +527,9 @@ void TMain_Window::EndDrag() {
     globalMousePress_ = false;
 }
 
-void TMain_Window::mousePressEvent(QMouseEvent* event) { StartDrag(event->globalPosition().toPoint()); }
+void TMain_Window::mousePressEvent(QMouseEvent* event) {
+    StartDrag(event->globalPosition().toPoint());
+}
 
 void TMain_Window::mouseMoveEvent(QMouseEvent* event) {
     if (globalMousePress_) {
@@ -517,7 +540,9 @@ void TMain_Window::mouseMoveEvent(QMouseEvent* event) {
         autoMin_.PointerMoved(event->position().toPoint().x(), Label3MiniLeft());
 }
 
-void TMain_Window::mouseReleaseEvent(QMouseEvent*) { EndDrag(); }
+void TMain_Window::mouseReleaseEvent(QMouseEvent*) {
+    EndDrag();
+}
 
 void TMain_Window::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);

@@ -1,13 +1,13 @@
 #include "playlist/window/play_list.h"
 
 #include "core/widgets/picture.h"
+#include "core/widgets/window_helpers.h"
 #include "playlist/window/event_pump.h"
 #include "playlist/window/file_drops.h"
 #include "playlist/window/list_open.h"
 #include "playlist/window/list_teg.h"
 #include "playlist/window/list_update.h"
 #include "playlist/window/net_open_dlg.h"
-#include "playlist/window/window_drag.h"
 #include "skin/img_button.h"
 #include "skin/img_form_resizer.h"
 #include "skin/img_track_bar.h"
@@ -427,7 +427,7 @@ void TPlay_List::mouseMoveEvent(QMouseEvent* event) {
     QRect proposed(event->globalPosition().toPoint() - FMoveOffset, frameGeometry().size());
     if (FNoLeaveDeskPl) {
         if (const QScreen* screen = this->screen())
-            proposed = KeepInWorkArea(proposed, screen->availableGeometry());
+            proposed = ClampToWorkArea(proposed, screen->availableGeometry());
     }
     move(proposed.topLeft());
 }
