@@ -17,8 +17,49 @@ TImgRunString::TImgRunString(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TImgRunString::TextSize() const {
+    return QSize(TextWidth(), QFontMetrics(font()).height());
+}
+
+// Shaping a title costs far more than moving it: its width is measured once per text and font.
+int TImgRunString::TextWidth() const {
+    if (FTextWidth < 0)
+        FTextWidth = QFontMetrics(font()).horizontalAdvance(FText);
+    return FTextWidth;
+}
+
+void TImgRunString::TextChanged() {
+    FTextWidth = -1;
+    FTextImage = QImage();
+}
+
+// The text is drawn once into an image with room for glyphs that reach beyond their box; every
+// step after that only copies it.
+const QImage& TImgRunString::TextImage() {
+    const qreal ratio = devicePixelRatioF();
+    if (!FTextImage.isNull() && FTextImage.devicePixelRatio() == ratio)
+        return FTextImage;
+    FTextImage = QImage();
+    if (FText.isEmpty())
+        return FTextImage;
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(FText), metrics.height());
+    const int pad = TextPad();
+    const QSize size(TextWidth() + 2 * pad, metrics.height() + 2 * pad);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return FTextImage; // too big to hold: painted directly
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font());
+    p.setPen(FTextColor);
+    p.drawText(QPoint(pad, pad + metrics.ascent()), FText);
+    p.end();
+    FTextImage = std::move(image);
+    return FTextImage;
+}
+
+int TImgRunString::TextPad() const {
+    return QFontMetrics(font()).height() / 2 + 1;
 }
 
 void TImgRunString::MoveLabel(QPoint pos) {
@@ -32,6 +73,7 @@ void TImgRunString::SetText(const QString& text) {
     if (text == FText)
         return;
     FText = text;
+    TextChanged();
     FLabelPos = QPoint(width(), -1);
     update();
 }
@@ -43,6 +85,7 @@ void TImgRunString::SetMain(const QImage& window) {
 
 void TImgRunString::SetTextColor(const QColor& colour) {
     FTextColor = colour;
+    FTextImage = QImage();
     update();
 }
 
@@ -59,7 +102,7 @@ void TImgRunString::SetRun(bool run) {
 }
 
 void TImgRunString::Tick() {
-    const int textWidth = TextSize().width();
+    const int textWidth = TextWidth();
     if (textWidth < width() - 5) {
         MoveLabel(QPoint(5, 0));
         return;
@@ -83,8 +126,10 @@ void TImgRunString::resizeEvent(QResizeEvent*) {
 }
 
 void TImgRunString::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        TextChanged();
         _Update();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -94,10 +139,14 @@ void TImgRunString::paintEvent(QPaintEvent*) {
         p.drawImage(0, 0, FBackground);
     else
         p.fillRect(rect(), palette().window());
+    const QImage& text = TextImage();
+    if (!text.isNull()) {
+        p.drawImage(FLabelPos - QPoint(TextPad(), TextPad()), text);
+        return;
+    }
     p.setFont(font());
     p.setPen(FTextColor);
-    const QFontMetrics metrics(font());
-    p.drawText(FLabelPos + QPoint(0, metrics.ascent()), FText);
+    p.drawText(FLabelPos + QPoint(0, QFontMetrics(font()).ascent()), FText);
 }
 
 void TImgRunString::mousePressEvent(QMouseEvent* event) {

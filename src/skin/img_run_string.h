@@ -47,6 +47,10 @@ protected:
 
 private:
     void MoveLabel(QPoint pos);
+    int TextWidth() const;
+    int TextPad() const;
+    void TextChanged();
+    const QImage& TextImage();
 
     QString FText;
     QImage FBackground;
@@ -58,4 +62,6 @@ private:
     bool FDragging = false;
     int FPressX = 0;
     QPoint FLabelPos;
+    mutable int FTextWidth = -1; // -1: not measured for this text and font
+    QImage FTextImage;           // the text drawn once, TextPad() pixels of room on each side
 };

@@ -216,6 +216,60 @@ TEST_F(ControlTest, RunStringStandsStillWhenTheTextFitsAndScrollsOtherwise) {
     EXPECT_EQ(run.LabelPos(), QPoint(197, -1));
 }
 
+namespace {
+// The columns of a grabbed run string that hold pixels of the given colour (within a tolerance).
+QList<int> ColumnsOf(const QImage& image, QColor colour) {
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 60 && qAbs(c.green() - colour.green()) < 60 &&
+                qAbs(c.blue() - colour.blue()) < 60) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+} // namespace
+
+TEST_F(ControlTest, RunStringFollowsTextFontAndColourChangesWhileScrolling) {
+    window.show();
+    TImgRunString run(&window);
+    run.setGeometry(0, 0, 200, 20);
+    QImage white(400, 100, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    run.SetMain(white);
+    run.SetTextColor(Qt::black);
+    run.show(); // its pending resize would restart the text during the first grab
+    const QString title = QStringLiteral("A title far too long to fit in two hundred pixels of running text");
+    run.SetText(title);
+    while (run.LabelPos().x() > 60)
+        run.Tick();
+    QList<int> dark = ColumnsOf(run.grab().toImage(), Qt::black);
+    ASSERT_FALSE(dark.isEmpty());
+    EXPECT_NEAR(dark.first(), run.LabelPos().x(), 3); // the text starts where its label is
+    EXPECT_EQ(dark.last(), 199);                      // and runs past the right edge
+
+    run.SetTextColor(Qt::red);
+    EXPECT_TRUE(ColumnsOf(run.grab().toImage(), Qt::black).isEmpty());
+    EXPECT_FALSE(ColumnsOf(run.grab().toImage(), Qt::red).isEmpty());
+
+    QFont bigger = run.font();
+    bigger.setPixelSize(30);
+    run.setFont(bigger);
+    EXPECT_EQ(run.TextSize().width(), QFontMetrics(bigger).horizontalAdvance(title));
+    run.SetText(QStringLiteral("Short"));
+    EXPECT_EQ(run.TextSize().width(), QFontMetrics(bigger).horizontalAdvance(QStringLiteral("Short")));
+    run.Tick();
+    EXPECT_EQ(run.LabelPos(), QPoint(5, 0));
+    dark = ColumnsOf(run.grab().toImage(), Qt::red);
+    ASSERT_FALSE(dark.isEmpty());
+    EXPECT_NEAR(dark.first(), 5, 3);
+    EXPECT_LT(dark.last(), 5 + QFontMetrics(bigger).horizontalAdvance(QStringLiteral("Short")) + 3);
+}
+
 TEST_F(ControlTest, RunStringGrowsToItsTextAndDragResumesAfterHalfASecond) {
     window.show();
     TImgRunString run(&window);
