@@ -62,25 +62,35 @@ echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare
 wait_window 0.01
 sleep 3
 idle=$(rss_kib "$pid")
+libraries=$(awk '/RssFile/ {print $2}' "/proc/$pid/status")
 echo "idle resident: $(( idle / 1024 )) MiB (goal < 50 MiB; peers 28-90 MiB)"
+echo "  of which mapped library and font pages $(( libraries / 1024 )) MiB, the player's own data $(( (idle - libraries) / 1024 )) MiB"
 stop_player
 sleep 0.3
 
 # 3. CPU while playing, against ffplay on the same file.
-measure_cpu() { # pid seconds -> percent of one core
-  local p=$1 s=$2 t0 t1 hz
-  hz=$(getconf CLK_TCK)
-  t0=$(cpu_ticks "$p"); sleep "$s"; t1=$(cpu_ticks "$p")
-  echo "scale=2; ($t1 - $t0) * 100 / ($hz * $s)" | bc
-}
-"$bin/vornel" "$work/tone.mp3" & pid=$!
-wait_window 0.01
-sleep 2
-ours=$(measure_cpu "$pid" 15)
-stop_player
-ffplay -loglevel quiet -nodisp -autoexit "$work/tone.mp3" & fp=$!
-sleep 2
-floor=$(measure_cpu "$fp" 15)
-kill "$fp" 2>/dev/null || true; wait "$fp" 2>/dev/null || true
+thread_ticks() { awk '{print $14 + $15}' "/proc/$1/task/$1/stat"; }
+percent() { echo "scale=2; $1 * 100 / ($(getconf CLK_TCK) * $2)" | bc; }
+# Two rounds, each player then ffplay, so that a neighbour's build hurts both alike.
+ours_sum=0; main_sum=0; floor_sum=0
+for _ in 1 2; do
+  "$bin/vornel" "$work/tone.mp3" & pid=$!
+  wait_window 0.01
+  sleep 2
+  t0=$(cpu_ticks "$pid"); m0=$(thread_ticks "$pid")
+  sleep 15
+  t1=$(cpu_ticks "$pid"); m1=$(thread_ticks "$pid")
+  stop_player
+  ours_sum=$(( ours_sum + t1 - t0 )); main_sum=$(( main_sum + m1 - m0 ))
+  ffplay -loglevel quiet -nodisp -autoexit "$work/tone.mp3" & fp=$!
+  sleep 2
+  f0=$(cpu_ticks "$fp"); sleep 15; f1=$(cpu_ticks "$fp")
+  kill "$fp" 2>/dev/null || true; wait "$fp" 2>/dev/null || true
+  floor_sum=$(( floor_sum + f1 - f0 ))
+done
+ours=$(percent "$ours_sum" 30); floor=$(percent "$floor_sum" 30)
+interface=$(percent "$main_sum" 30); others=$(percent "$(( ours_sum - main_sum ))" 30)
 ratio=$(echo "scale=2; if ($floor > 0) $ours / $floor else 0" | bc)
 echo "playing CPU: ${ours}% of a core, ffplay ${floor}% -> ratio ${ratio} (goal <= 1.3)"
+# The 1 ms playback timer lives on the interface thread; decoding and output have their own threads.
+echo "  of which interface thread (playback timer, painting) ${interface}%, decoding and output threads ${others}%"

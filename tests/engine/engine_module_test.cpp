@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 using namespace enginetest;
@@ -45,7 +46,8 @@ protected:
         std::vector<float> buffer(4096 * 2);
         int64_t total = 0;
         while (total < maxFrames) {
-            const int64_t got = core_->channel_read(channel, buffer.data(), std::min<int64_t>(4096, maxFrames - total));
+            const int64_t got =
+                core_->channel_read(channel, buffer.data(), std::min<int64_t>(4096, maxFrames - total));
             if (got <= 0)
                 break;
             all.insert(all.end(), buffer.begin(), buffer.begin() + got * 2);
@@ -66,9 +68,9 @@ TEngineModules* EngineModules::modules_ = nullptr;
 
 TEST_F(EngineModules, LosslessDecodeMatchesFfmpegSampleForSample) {
     const QString flac = Path(QStringLiteral("noise.flac"));
-    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("anoisesrc=d=3:c=pink:r=44100:a=0.5"), flac,
-                               {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"),
-                                QStringLiteral("s16")}));
+    ASSERT_TRUE(MakeWithFfmpeg(
+        QStringLiteral("anoisesrc=d=3:c=pink:r=44100:a=0.5"), flac,
+        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s16")}));
     VornelChannel* channel = Decode(flac);
     ASSERT_NE(channel, nullptr);
     const std::vector<float> ours = ReadAll(channel);
@@ -114,9 +116,9 @@ TEST_F(EngineModules, SeekingLandsWithinTenMilliseconds) {
         SCOPED_TRACE(format.name);
         const QString file = Path(QString::fromLatin1(format.name));
         ASSERT_TRUE(enginetest::Run(QStringLiteral("ffmpeg"),
-                        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                    QStringLiteral("-i"), wav} +
-                            format.args + QStringList{file}));
+                                    QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                                QStringLiteral("-y"), QStringLiteral("-i"), wav} +
+                                        format.args + QStringList{file}));
         const std::vector<float> whole = ReadAll(Decode(file));
         for (double seconds : {1.0, 7.25, 15.5}) {
             VornelChannel* channel = Decode(file);
@@ -141,7 +143,8 @@ TEST_F(EngineModules, FiguresMatchFfprobe) {
         {"f.wav", {QStringLiteral("-ar"), QStringLiteral("22050")}},
         {"f.aiff", {}},
         {"f.wma", {QStringLiteral("-c:a"), QStringLiteral("wmav2")}},
-        {"f.alac", {QStringLiteral("-c:a"), QStringLiteral("alac"), QStringLiteral("-f"), QStringLiteral("ipod")}},
+        {"f.alac",
+         {QStringLiteral("-c:a"), QStringLiteral("alac"), QStringLiteral("-f"), QStringLiteral("ipod")}},
         {"f.mp2", {QStringLiteral("-c:a"), QStringLiteral("mp2")}},
     };
     for (const auto& format : formats) {
@@ -161,7 +164,8 @@ TEST_F(EngineModules, FiguresMatchFfprobe) {
 
 TEST_F(EngineModules, FileWhoseExtensionLiesOpensByContent) {
     const QString file = Path(QStringLiteral("really-an-mp3.wma"));
-    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=2"), file, {QStringLiteral("-f"), QStringLiteral("mp3")}));
+    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=2"), file,
+                               {QStringLiteral("-f"), QStringLiteral("mp3")}));
     VornelChannel* channel = Decode(file);
     ASSERT_NE(channel, nullptr);
     EXPECT_GT(Rms(ReadAll(channel).data(), 44100), 0.05); // lavfi's sine has amplitude 1/8
@@ -220,7 +224,8 @@ TEST_F(EngineModules, EqualizerGainIsMeasuredAtTheBandCentre) {
 
 TEST_F(EngineModules, ChannelVolumeScalesTheDecodedSignal) {
     const QString file = Path(QStringLiteral("v.wav"));
-    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=1"), file, {QStringLiteral("-ac"), QStringLiteral("2")}));
+    ASSERT_TRUE(
+        MakeWithFfmpeg(QStringLiteral("sine=f=440:d=1"), file, {QStringLiteral("-ac"), QStringLiteral("2")}));
     const std::vector<float> full = ReadAll(Decode(file));
     VornelChannel* channel = Decode(file);
     core_->channel_set_volume(channel, 0.5f);
@@ -282,11 +287,12 @@ TEST_F(EngineModules, CdTrackFilePlaysItsTrackFromADiscImage) {
 
 TEST_F(EngineModules, TagsComeFromContainerMetadata) {
     const QString file = Path(QStringLiteral("tagged.mp3"));
-    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=1"), file,
-                               {QStringLiteral("-metadata"), QStringLiteral("artist=Группа"), QStringLiteral("-metadata"),
-                                QStringLiteral("title=Song"), QStringLiteral("-metadata"), QStringLiteral("album=LP"),
-                                QStringLiteral("-metadata"), QStringLiteral("genre=Rock"), QStringLiteral("-metadata"),
-                                QStringLiteral("date=1999"), QStringLiteral("-metadata"), QStringLiteral("comment=hi")}));
+    ASSERT_TRUE(MakeWithFfmpeg(
+        QStringLiteral("sine=f=440:d=1"), file,
+        {QStringLiteral("-metadata"), QStringLiteral("artist=Группа"), QStringLiteral("-metadata"),
+         QStringLiteral("title=Song"), QStringLiteral("-metadata"), QStringLiteral("album=LP"),
+         QStringLiteral("-metadata"), QStringLiteral("genre=Rock"), QStringLiteral("-metadata"),
+         QStringLiteral("date=1999"), QStringLiteral("-metadata"), QStringLiteral("comment=hi")}));
     const TExtTag tag = unit_->EngineTagInfo(file);
     EXPECT_EQ(tag.artist, QStringLiteral("Группа"));
     EXPECT_EQ(tag.title, QStringLiteral("Song"));
@@ -298,6 +304,20 @@ TEST_F(EngineModules, TagsComeFromContainerMetadata) {
     EXPECT_EQ(tag.SampleRate, 44100);
     VornelChannel* channel = Decode(file);
     EXPECT_EQ(unit_->EngineFigures(channel, true, file).Name, QStringLiteral("Группа- Song"));
+}
+
+// The host ends itself on SIGTERM and SIGINT; opening the output must leave those signals to it.
+TEST_F(EngineModules, OpeningTheOutputLeavesTheHostsSignalsAlone) {
+    struct sigaction term {
+    }, interrupt{};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &term), 0);
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &interrupt), 0);
+    ASSERT_TRUE(unit_->EngineInit(1, 44100));
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, term.sa_handler);
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, interrupt.sa_handler);
 }
 
 TEST_F(EngineModules, PlayingChannelAdvancesInRealTimeOnTheDummyOutput) {

@@ -5,7 +5,52 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <set>
+
+// Counts heap allocations of this process while a test asks for it. Qt's containers allocate through
+// malloc, so malloc itself is interposed and handed to glibc's own allocator; free stays glibc's.
+// Sanitizer builds bring their own allocator and skip the count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORNEL_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORNEL_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VORNEL_COUNT_ALLOCATIONS
+#define VORNEL_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<int> allocations{0};
+void NoteAllocation() {
+    if (countingAllocations.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+#if VORNEL_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* malloc(std::size_t size) {
+    NoteAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    NoteAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+    NoteAllocation();
+    return __libc_realloc(pointer, size);
+}
+}
+#endif
 
 namespace {
 
@@ -90,6 +135,35 @@ TEST_F(ControllerTest, OpenWithStartPositionSeeksAndPauseOpensPaused) {
     EXPECT_TRUE(engine.paused);
 }
 
+// The playback timer ticks every millisecond: between two changes of the shown second a tick must
+// not touch the heap at all.
+TEST_F(ControllerTest, TicksWithinOneSecondAllocateNothing) {
+    if (!VORNEL_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    engine.length = 3600; // the hour format as well
+    controller.FullPlayPress();
+    CompleteOpen();
+    engine.position = 1800;
+    controller.Tick();
+    const int updates = view.labelUpdates;
+    allocations = 0;
+    countingAllocations = true;
+    for (int i = 0; i < 1000; ++i)
+        controller.Tick();
+    countingAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(view.labelUpdates, updates);
+
+    // The count itself works: a new second makes new label texts.
+    engine.position = 1801;
+    allocations = 0;
+    countingAllocations = true;
+    controller.Tick();
+    countingAllocations = false;
+    EXPECT_GT(allocations.load(), 0);
+    EXPECT_EQ(view.label1, "[0:30:01]");
+}
+
 TEST_F(ControllerTest, TickShowsTimeLabelsAndSetsThemOnlyWhenChanged) {
     controller.FullPlayPress();
     CompleteOpen();
@@ -148,12 +222,15 @@ TEST_P(EndOfTrackTest, ChoosesNextEntry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, EndOfTrackTest,
-    ::testing::Values(EndCase{0, false, false, false, true, "t1"}, EndCase{2, false, false, false, true, ""},
-                      EndCase{2, false, false, true, true, "t0"}, EndCase{1, true, false, false, true, "t1"},
-                      EndCase{0, false, true, false, true, "t1"}, EndCase{1, false, false, false, false, "t0"},
-                      EndCase{0, false, false, false, false, ""}, EndCase{0, false, false, true, false, "t2"}));
+INSTANTIATE_TEST_SUITE_P(Orders, EndOfTrackTest,
+                         ::testing::Values(EndCase{0, false, false, false, true, "t1"},
+                                           EndCase{2, false, false, false, true, ""},
+                                           EndCase{2, false, false, true, true, "t0"},
+                                           EndCase{1, true, false, false, true, "t1"},
+                                           EndCase{0, false, true, false, true, "t1"},
+                                           EndCase{1, false, false, false, false, "t0"},
+                                           EndCase{0, false, false, false, false, ""},
+                                           EndCase{0, false, false, true, false, "t2"}));
 
 TEST_F(ControllerTest, RandomWithoutFavouritesOptionPicksAnyEntry) {
     FakeList two(2);

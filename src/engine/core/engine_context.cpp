@@ -14,6 +14,9 @@ bool VornelEngine::EnsureSdl() {
     std::lock_guard lock(sdlMutex_);
     if (!sdlTried_) {
         sdlTried_ = true;
+        // Audio brings SDL's event subsystem, which would take SIGINT and SIGTERM for quit events
+        // nobody reads: the host's own shutdown would never hear of them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdlReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return sdlReady_;
