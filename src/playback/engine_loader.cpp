@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -97,13 +98,17 @@ TEngineModulesPreload::TEngineModulesPreload(const QString& folder) {
     paths.push_back(dir.filePath(QString::fromLatin1(TEngineModules::kCoreFile)).toStdString());
     for (const char* file : TEngineModules::kAddonFiles)
         paths.push_back(dir.filePath(QString::fromLatin1(file)).toStdString());
-    thread_ = std::thread([this, paths = std::move(paths)] {
-        for (const std::string& path : paths) {
-            LoadedModule module = LoadModule(path, {});
-            if (module.IsLoaded())
-                modules_.push_back(std::move(module));
-        }
-    });
+    try {
+        thread_ = std::thread([this, paths = std::move(paths)] {
+            for (const std::string& path : paths) {
+                LoadedModule module = LoadModule(path, {});
+                if (module.IsLoaded())
+                    modules_.push_back(std::move(module));
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: EngineLoad maps the modules itself, as it always can.
+    }
 }
 
 TEngineModulesPreload::~TEngineModulesPreload() {
