@@ -44,18 +44,35 @@ wait_window() {
 }
 stop_player() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
 
-# 1. Start to the main window mapped (best of three).
-best=999999
-for _ in 1 2 3; do
-  start=$(now_ms)
-  "$bin/vornel" & pid=$!
-  wait_window 0.005
-  took=$(( $(now_ms) - start ))
-  [ "$took" -lt "$best" ] && best=$took
-  stop_player
-  sleep 0.3
-done
-echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare Qt window ~70 ms)"
+# 1. Start to the main window mapped (best of three), beside a bare Qt window on the same display.
+first_window_ms() { # program title -> best of three, in ms
+  local best=999999 start took
+  for _ in 1 2 3; do
+    start=$(now_ms)
+    "$1" & pid=$!
+    local deadline=$(( start + 20000 ))
+    until xwininfo -root -tree 2>/dev/null | grep "\"$2\"" >/dev/null; do
+      if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+        echo "the window \"$2\" did not appear" >&2
+        exit 1
+      fi
+      sleep 0.005
+    done
+    took=$(( $(now_ms) - start ))
+    [ "$took" -lt "$best" ] && best=$took
+    stop_player
+    sleep 0.3
+  done
+  echo "$best"
+}
+best=$(first_window_ms "$bin/vornel" "Vornel beta")
+bare="${VORNEL_BENCH_BARE_WINDOW:-$here/baselines/bare_qt_window}"
+if [ -x "$bare" ]; then
+  bare_ms=$(first_window_ms "$bare" "Bare Qt window")
+  echo "first window: ${best} ms, a bare Qt window ${bare_ms} ms on the same display -> ratio $(echo "scale=2; $best / $bare_ms" | bc) (goal < 150 ms where a bare Qt window takes ~70 ms, i.e. about 2.1x; a skinned Qt peer ~200 ms)"
+else
+  echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare Qt window ~70 ms)"
+fi
 
 # 2. Idle in the tray: resident memory after start-up settles.
 "$bin/vornel" & pid=$!
