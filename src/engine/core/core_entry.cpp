@@ -1,12 +1,9 @@
-// The core module's table: thin C wrappers over the engine context and its channels.
+// The core module's table: thin C wrappers over the engine context and its channels. Decoding lives
+// in a back-end module that the first open maps (see DecodedSource).
 #include "engine/core/channel.h"
+#include "engine/core/decoded_source.h"
 #include "engine/core/engine_context.h"
-#include "engine/core/ffmpeg_source.h"
 #include "engine/engine_abi.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +23,6 @@ size_t CopyText(const std::string& text, char* buf, size_t size) {
 }
 
 VornelEngine* EngineCreate() {
-    // The player has no log: FFmpeg's warnings about damaged input would only clutter a terminal.
-    av_log_set_level(AV_LOG_ERROR);
     return new (std::nothrow) VornelEngine();
 }
 
@@ -77,10 +72,10 @@ VornelChannel* CreateFile(VornelEngine* engine, const char* path, uint32_t flags
                           void* abortUser) {
     if (!engine || !path || !*path)
         return nullptr;
-    auto source = FfmpegSource::Open(path, false, abort, abortUser);
+    uint32_t info = 0;
+    auto source = DecodedSource::Open(path, false, abort, abortUser, &info);
     if (!source)
         return nullptr;
-    const uint32_t info = source->IsModule() ? VORNEL_INFO_MOD : 0u;
     return MakeChannel(engine, std::move(source), flags, info);
 }
 
@@ -88,7 +83,7 @@ VornelChannel* CreateUrl(VornelEngine* engine, const char* url, uint32_t flags, 
                          void* abortUser) {
     if (!engine || !url || (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0))
         return nullptr;
-    auto source = FfmpegSource::Open(url, true, abort, abortUser);
+    auto source = DecodedSource::Open(url, true, abort, abortUser, nullptr);
     if (!source)
         return nullptr;
     return MakeChannel(engine, std::move(source), flags, VORNEL_INFO_URL);

@@ -1,0 +1,38 @@
+// A private back-end module that an engine module maps the first time it is really needed, so that
+// the heavy libraries behind it (FFmpeg, FluidSynth) cost nothing while the player idles.
+#ifndef VORNEL_ENGINE_BACKEND_MODULE_H
+#define VORNEL_ENGINE_BACKEND_MODULE_H
+
+#include <mutex>
+#include <string>
+
+namespace vornel::engine {
+
+class BackendModule {
+public:
+    // file: the back-end's name in the folder of the module that holds this code; entry: the
+    // symbol it exports.
+    BackendModule(const char* file, const char* entry) : file_(file), entry_(entry) {}
+    BackendModule(const BackendModule&) = delete;
+    BackendModule& operator=(const BackendModule&) = delete;
+
+    // The entry symbol's address; nullptr when the back-end is missing or broken. The first call
+    // maps it (RTLD_NOW | RTLD_LOCAL); it then stays for the rest of the process, and so does a
+    // failure, whose reason goes to standard error once. Any thread.
+    void* Entry();
+private:
+    void Load();
+
+    const char* const file_;
+    const char* const entry_;
+    std::once_flag once_;
+    void* handle_ = nullptr; // never closed: sources made by the back-end may outlive any owner here
+    void* symbol_ = nullptr;
+};
+
+// The folder (with its final '/') of the module that holds this code; empty when it cannot be told.
+std::string OwnModuleFolder();
+
+} // namespace vornel::engine
+
+#endif

@@ -1,0 +1,107 @@
+// The engine modules map their heavy back-ends (FFmpeg, FluidSynth) only at the first open that
+// needs them. Its own executable: the test reads which libraries this process has mapped.
+#include "engine/engine_test_support.h"
+#include "playback/engine_loader.h"
+#include "playback/engine_unit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace enginetest;
+
+namespace {
+
+bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Opens name decode-only; true when a channel came out (it is released at once).
+bool Opens(const TEngineModules& modules, const QString& name) {
+    TEngineUnit unit(modules);
+    TEngineUnit::TStream stream = unit.EngineCreateStream(name, VORNEL_CHANNEL_DECODE);
+    if (!stream.handle)
+        return false;
+    modules.Core()->channel_free(stream.handle);
+    return true;
+}
+
+TEST(EngineBackends, HeavyLibrariesAreMappedByTheFirstOpenThatNeedsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=1"), wav));
+    const QString junk = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteBytes(junk, QByteArray("neither audio nor MIDI\n").repeated(40)));
+    const QString mid = dir.filePath(QStringLiteral("song.mid"));
+    ASSERT_TRUE(WriteBytes(mid, MakeMidi(2)));
+
+    TEngineModules modules;
+    QString error;
+    ASSERT_TRUE(modules.EngineLoad(EngineModulesFolder(), &error)) << error.toStdString();
+    VornelEngine* engine = modules.Core()->engine_create();
+    ASSERT_NE(engine, nullptr);
+    modules.Core()->engine_destroy(engine);
+    for (const char* heavy :
+         {"VornelDecode.so", "libavcodec", "libavformat", "libcurl", "VornelMidiSynth.so", "libfluidsynth"})
+        EXPECT_FALSE(Mapped(heavy)) << heavy << " is mapped before any open";
+
+    // A file nobody decodes maps the decoder, but its header keeps the synthesiser away.
+    EXPECT_FALSE(Opens(modules, junk));
+    EXPECT_TRUE(Mapped("VornelDecode.so"));
+    EXPECT_TRUE(Mapped("libavcodec"));
+    EXPECT_FALSE(Mapped("libfluidsynth"));
+
+    EXPECT_TRUE(Opens(modules, wav));
+    EXPECT_TRUE(Opens(modules, mid));
+    EXPECT_TRUE(Mapped("VornelMidiSynth.so"));
+    EXPECT_TRUE(Mapped("libfluidsynth"));
+}
+
+// Front modules copied to a folder of their own, with each back-end missing or replaced by junk.
+TEST(EngineBackends, MissingOrBrokenBackEndFailsTheOpenLikeAnUndecodableFile) {
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QString wav = source.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=1"), wav));
+    const QString mid = source.filePath(QStringLiteral("song.mid"));
+    ASSERT_TRUE(WriteBytes(mid, MakeMidi(2)));
+
+    for (const bool junk : {false, true}) {
+        SCOPED_TRACE(junk ? "junk back-ends" : "missing back-ends");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QStringList fronts{QString::fromLatin1(TEngineModules::kCoreFile)};
+        for (const char* file : TEngineModules::kAddonFiles)
+            fronts << QString::fromLatin1(file);
+        for (const QString& file : fronts) {
+            ASSERT_TRUE(QFile::copy(EngineModulesFolder() + file, folder.filePath(file)))
+                << file.toStdString();
+        }
+        for (const char* file : {"VornelDecode.so", "VornelMidiSynth.so"}) {
+            if (junk) {
+                ASSERT_TRUE(
+                    WriteBytes(folder.filePath(QString::fromLatin1(file)), QByteArray("not a module")));
+            }
+        }
+
+        TEngineModules modules;
+        QString error;
+        ASSERT_TRUE(modules.EngineLoad(folder.path(), &error)) << error.toStdString();
+        EXPECT_FALSE(Opens(modules, wav));
+        EXPECT_FALSE(Opens(modules, mid));
+        EXPECT_FALSE(Opens(modules, wav)); // a failed back-end stays failed, quietly
+        EXPECT_FALSE(Opens(modules, QStringLiteral("http://127.0.0.1:9/none.mp3")));
+    }
+}
+
+} // namespace
