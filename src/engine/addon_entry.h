@@ -41,11 +41,11 @@ template <typename Source> void DeleteSource(void* source) {
     delete static_cast<Source*>(source);
 }
 
-// The module table of the add-on called Name whose sources Open makes and Ops runs.
-template <const char* Name, void* (*Open)(const char*, const char*), const VornelSourceOps* Ops>
-struct AddonTable {
+// The module table of the add-on called Name whose sources Open makes and whose operations SourceOps
+// gives (asked only for a source that opened).
+template <const char* Name, void* (*Open)(const char*, const char*), const VornelSourceOps* (*SourceOps)()>
+struct AddonApi {
     static const char* AddonName() { return Name; }
-    static const VornelSourceOps* SourceOps() { return Ops; }
 
     static constexpr VornelEngineAddonApi kApi = {
         .abi_major = VORNEL_ENGINE_ABI_MAJOR,
@@ -53,8 +53,15 @@ struct AddonTable {
         .table_size = sizeof(VornelEngineAddonApi),
         .name = &AddonName,
         .source_open = Open,
-        .source_ops = &SourceOps,
+        .source_ops = SourceOps,
     };
+};
+
+// The same for an add-on whose sources all run one fixed table, Ops.
+template <const char* Name, void* (*Open)(const char*, const char*), const VornelSourceOps* Ops>
+struct AddonTable {
+    static const VornelSourceOps* SourceOps() { return Ops; }
+    static constexpr const VornelEngineAddonApi& kApi = AddonApi<Name, Open, &SourceOps>::kApi;
 };
 
 } // namespace vornel::engine

@@ -48,47 +48,16 @@ void* SourceOpen(const char* path, const char* options) {
     return synth ? synth->source_open(path, options) : nullptr;
 }
 
-// Sources exist only once the back-end is mapped, so these always find it.
-const VornelSourceOps& SynthOps() {
-    return *Synth()->source_ops();
+// Asked only for a source that opened, so the back-end is mapped: its sources run its own table.
+const VornelSourceOps* SynthOps() {
+    const VornelEngineAddonApi* synth = Synth();
+    return synth ? synth->source_ops() : nullptr;
 }
-
-int64_t Read(void* source, float* out, int64_t frames) {
-    return SynthOps().read(source, out, frames);
-}
-int Seek(void* source, int64_t frame) {
-    return SynthOps().seek(source, frame);
-}
-int64_t LengthFrames(void* source) {
-    return SynthOps().length_frames(source);
-}
-void Info(void* source, uint32_t* freq, uint32_t* channels) {
-    SynthOps().info(source, freq, channels);
-}
-int64_t FileBytes(void* source) {
-    return SynthOps().file_bytes(source);
-}
-size_t Tag(void* source, const char* key, char* buf, size_t size) {
-    return SynthOps().tag(source, key, buf, size);
-}
-void Close(void* source) {
-    SynthOps().close(source);
-}
-
-const VornelSourceOps kOps = {
-    .read = &Read,
-    .seek = &Seek,
-    .length_frames = &LengthFrames,
-    .info = &Info,
-    .file_bytes = &FileBytes,
-    .tag = &Tag,
-    .close = &Close,
-};
 
 constexpr char kName[] = "midi";
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const VornelEngineAddonApi* VornelEngineAddonEntry(void) {
-    return &AddonTable<kName, &SourceOpen, &kOps>::kApi;
+    return &AddonApi<kName, &SourceOpen, &SynthOps>::kApi;
 }
