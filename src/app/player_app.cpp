@@ -42,8 +42,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <mutex>
-
 namespace {
 
 const QString kTitle = QStringLiteral("Vornel beta");
@@ -68,18 +66,6 @@ public:
             unit->EngineSetBand(band, value);
     }
 };
-
-namespace {
-// The status the user had before the player replaced it; written by the open worker.
-struct SavedVkStatus {
-    std::mutex mutex;
-    QString text = QStringLiteral("<none>");
-};
-SavedVkStatus& VkStatus() {
-    static SavedVkStatus status;
-    return status;
-}
-} // namespace
 
 PlayerApp::PlayerApp(QStringList arguments, QObject* parent)
     : QObject(parent), arguments_(std::move(arguments)), eqSink_(std::make_unique<AppEqualizerSink>()) {
@@ -290,7 +276,7 @@ bool PlayerApp::LoadModules() {
     };
     hooks.isLoggedIn = [this] { return netvora_->IsLoggedIn(); };
     hooks.setVkStatus = [this](const TTrackData& track) {
-        SavedVkStatus& saved = VkStatus();
+        SavedVkStatus& saved = vkStatus_;
         {
             std::lock_guard lock(saved.mutex);
             if (saved.text == QLatin1String("<none>"))
@@ -397,8 +383,8 @@ void PlayerApp::SignInAtStart() {
     if (result != NETVORA_LOGIN_OK)
         return;
     {
-        std::lock_guard lock(VkStatus().mutex);
-        VkStatus().text =
+        std::lock_guard lock(vkStatus_.mutex);
+        vkStatus_.text =
             netvora_->IsLoggedIn() ? vkRequests_->GetStatus(netvora_->GetUserId()) : QStringLiteral("<none>");
     }
     vkUserMenu_->BuildIfEmpty();
@@ -553,8 +539,8 @@ void PlayerApp::ExitRoutine() {
     const PlayerOptions& o = options_.Values();
     QString saved;
     {
-        std::lock_guard lock(VkStatus().mutex);
-        saved = VkStatus().text;
+        std::lock_guard lock(vkStatus_.mutex);
+        saved = vkStatus_.text;
     }
     if (netvora_ && netvora_->IsLoggedIn() && o.TranslateName && o.VKLogin &&
         saved != QLatin1String("<none>"))

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 class AppEqualizerSink;
 class EngineUnitPlayback;
@@ -88,6 +89,12 @@ private:
     std::unique_ptr<TNetvoraBinding> netvora_;
     std::unique_ptr<TVkRequests> vkRequests_;
     std::unique_ptr<TVkSignIn> vkSignIn_;
+    // The status the user had before the player replaced it; written by the open worker.
+    struct SavedVkStatus {
+        std::mutex mutex;
+        QString text = QStringLiteral("<none>");
+    };
+    SavedVkStatus vkStatus_;
     std::unique_ptr<VkUserMenu> vkUserMenu_;
     std::unique_ptr<EngineUnitPlayback> enginePlayback_;
     std::unique_ptr<ThreadTrackOpener> opener_;
