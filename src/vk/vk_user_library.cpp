@@ -7,17 +7,25 @@
 
 #include <QFile>
 
+namespace {
+
+// The library's first entry is the signed-in user even when VK did not answer for it.
+std::unique_ptr<TUser> SignedInUser(const TVkRequests& requests, const QString& uid) {
+    std::unique_ptr<TUser> user = requests.GetUser(uid, false);
+    if (!user) {
+        user = std::make_unique<TUser>();
+        user->uid = uid;
+    }
+    return user;
+}
+
+} // namespace
+
 void TVkUserLibrary::Build(const TVkRequests& requests, const TNetvoraBinding& netvora,
                            const QString& filePath) {
     if (!netvora.IsLoggedIn())
         return;
-    std::unique_ptr<TUser> self = requests.GetUser(netvora.GetUserId(), false);
-    if (!self) {
-        // The library's first entry is the signed-in user even when VK did not answer for it.
-        self = std::make_unique<TUser>();
-        self->uid = netvora.GetUserId();
-    }
-    FUsers.push_back(std::move(self));
+    FUsers.push_back(SignedInUser(requests, netvora.GetUserId()));
     ReadFile(filePath);
 }
 
@@ -59,12 +67,7 @@ bool TVkUserLibrary::FollowAccount(const TVkRequests& requests, const TNetvoraBi
     const QString current = netvora.GetUserId();
     if (FUsers.front()->uid == current)
         return false;
-    std::unique_ptr<TUser> self = requests.GetUser(current, false);
-    if (!self) {
-        self = std::make_unique<TUser>();
-        self->uid = current;
-    }
-    FUsers.front() = std::move(self);
+    FUsers.front() = SignedInUser(requests, current);
     return true;
 }
 
