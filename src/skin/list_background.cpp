@@ -1,5 +1,7 @@
 #include "skin/list_background.h"
 
+#include "skin/skin_layout.h"
+
 #include <QPainter>
 
 namespace {
@@ -91,4 +93,17 @@ TPlaylistLayout ComputePlaylistLayout(const TPlaylistDesign& design, QSize windo
     }
     layout.ListButton = QRect(QPoint(design.ListButton.left(), y), design.ListButton.size());
     return layout;
+}
+
+TPlaylistDesign SharedPlaylistDesign() {
+    TPlaylistDesign design;
+    design.Resizer = SkinLayout::PlaylistResizer;
+    design.List = SkinLayout::PlaylistList;
+    design.ScrollBar = SkinLayout::PlaylistScrollBar;
+    design.Search = SkinLayout::PlaylistSearch;
+    design.CloseButton = SkinLayout::PlaylistClose;
+    for (int i = 0; i < 6; ++i)
+        design.Buttons[i] = SkinLayout::PlaylistButton(i);
+    design.ListButton = SkinLayout::PlaylistListButton;
+    return design;
 }

@@ -43,3 +43,5 @@ struct TPlaylistDesign {
 };
 
 TPlaylistLayout ComputePlaylistLayout(const TPlaylistDesign& design, QSize window);
+// The places of the shared playlist layout that every bundled skin is drawn for.
+TPlaylistDesign SharedPlaylistDesign();

@@ -70,15 +70,7 @@ TEST(ListBackground, WideningKeepsCornersAndCentredMiddlePiecesWhole) {
 }
 
 TEST(ListBackground, LayoutFollowsTheWindowSize) {
-    TPlaylistDesign design;
-    design.Resizer = SkinLayout::PlaylistResizer;
-    design.List = SkinLayout::PlaylistList;
-    design.ScrollBar = SkinLayout::PlaylistScrollBar;
-    design.Search = SkinLayout::PlaylistSearch;
-    design.CloseButton = SkinLayout::PlaylistClose;
-    for (int i = 0; i < 6; ++i)
-        design.Buttons[i] = SkinLayout::PlaylistButton(i);
-    design.ListButton = SkinLayout::PlaylistListButton;
+    const TPlaylistDesign design = SharedPlaylistDesign();
 
     const TPlaylistLayout atDesign = ComputePlaylistLayout(design, SkinLayout::PlaylistSize);
     EXPECT_EQ(atDesign.List, SkinLayout::PlaylistList);

@@ -33,19 +33,6 @@ const char* const ButtonHints[8] = {
     "В избранное",       "Случайный выбор [вкл]", "Закрыть",   "Список",
 };
 
-TPlaylistDesign DesignPlaces() {
-    TPlaylistDesign design;
-    design.Resizer = SkinLayout::PlaylistResizer;
-    design.List = SkinLayout::PlaylistList;
-    design.ScrollBar = SkinLayout::PlaylistScrollBar;
-    design.Search = SkinLayout::PlaylistSearch;
-    design.CloseButton = SkinLayout::PlaylistClose;
-    for (int i = 0; i < 6; ++i)
-        design.Buttons[i] = SkinLayout::PlaylistButton(i);
-    design.ListButton = SkinLayout::PlaylistListButton;
-    return design;
-}
-
 } // namespace
 
 TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
@@ -353,7 +340,7 @@ void TPlay_List::ComposeBackground() {
 }
 
 void TPlay_List::RunLayout() {
-    const TPlaylistLayout layout = ComputePlaylistLayout(DesignPlaces(), size());
+    const TPlaylistLayout layout = ComputePlaylistLayout(SharedPlaylistDesign(), size());
     ComposeBackground();
     FResizer->setGeometry(layout.Resizer);
     FList->setGeometry(layout.List);
