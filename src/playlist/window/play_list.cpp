@@ -3,11 +3,11 @@
 #include "core/widgets/picture.h"
 #include "core/widgets/window_helpers.h"
 #include "playlist/window/event_pump.h"
-#include "playlist/window/file_drops.h"
 #include "playlist/window/list_open.h"
 #include "playlist/window/list_teg.h"
 #include "playlist/window/list_update.h"
 #include "playlist/window/net_open_dlg.h"
+#include "playlist/window/window_drop_target.h"
 #include "skin/img_button.h"
 #include "skin/img_form_resizer.h"
 #include "skin/img_track_bar.h"
@@ -45,7 +45,10 @@ TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
         FOwnPrompts = std::make_unique<TDialogPrompts>();
         FPrompts = FOwnPrompts.get();
     }
-    setAcceptDrops(true);
+    // Our own drag out of the list is no drop onto it.
+    new WindowDropTarget(
+        *this, [this](const QStringList& names) { DropNames(names, false); },
+        [this] { return FList->DraggingOut(); });
     resize(SkinLayout::PlaylistSize);
 
     TEventPump* pump = FPump.get();
@@ -438,29 +441,6 @@ void TPlay_List::keyReleaseEvent(QKeyEvent* event) {
     emit KeyUp(event, consumed);
     if (!consumed)
         QWidget::keyReleaseEvent(event);
-}
-
-void TPlay_List::dragEnterEvent(QDragEnterEvent* event) {
-    // Our own drag out of the list is no drop onto it.
-    if (!FList->DraggingOut() && CarriesFileNames(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void TPlay_List::dragMoveEvent(QDragMoveEvent* event) {
-    if (!FList->DraggingOut() && CarriesFileNames(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void TPlay_List::dropEvent(QDropEvent* event) {
-    if (FList->DraggingOut())
-        return;
-    const QStringList names = DroppedFileNames(event->mimeData());
-    if (names.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // The drag source waits for the drop to finish; the names are opened once it has.
-    QMetaObject::invokeMethod(
-        this, [this, names] { DropNames(names, false); }, Qt::QueuedConnection);
 }
 
 bool TPlay_List::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,12 @@
-#include "app/window_drop_target.h"
+#include "playlist/window/window_drop_target.h"
 
 #include "playlist/window/file_drops.h"
 
 #include <QDropEvent>
 #include <QWidget>
 
-WindowDropTarget::WindowDropTarget(QWidget& window, Handler handler)
-    : QObject(&window), window_(window), handler_(std::move(handler)) {
+WindowDropTarget::WindowDropTarget(QWidget& window, Handler handler, std::function<bool()> refusing)
+    : QObject(&window), window_(window), handler_(std::move(handler)), refusing_(std::move(refusing)) {
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
 }
@@ -18,12 +18,14 @@ bool WindowDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (CarriesFileNames(drag->mimeData()))
+        if (!(refusing_ && refusing_()) && CarriesFileNames(drag->mimeData()))
             drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        if (refusing_ && refusing_())
+            return true;
         const QStringList names = DroppedFileNames(drop->mimeData());
         if (names.isEmpty())
             return true;

@@ -1,4 +1,4 @@
-#include "app/window_drop_target.h"
+#include "playlist/window/window_drop_target.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -38,6 +38,22 @@ TEST(WindowDropTarget, LocalFilesArriveInOrderAfterTheDropOthersAreRefused) {
     EXPECT_EQ(received[0], (QStringList{"/music/b.mp3", "/music/Альбом"}));
 
     EXPECT_FALSE(DropOn(window, {QUrl("http://example.com/only-a-link.mp3")}));
+    QApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
+TEST(WindowDropTarget, RefusesEverythingWhileTheWindowSaysSo) {
+    QWidget window;
+    bool refusing = true;
+    QList<QStringList> received;
+    new WindowDropTarget(
+        window, [&](const QStringList& names) { received << names; }, [&] { return refusing; });
+
+    EXPECT_FALSE(DropOn(window, {QUrl::fromLocalFile("/music/a.mp3")}));
+    QApplication::processEvents();
+    EXPECT_TRUE(received.isEmpty());
+    refusing = false;
+    EXPECT_TRUE(DropOn(window, {QUrl::fromLocalFile("/music/a.mp3")}));
     QApplication::processEvents();
     EXPECT_EQ(received.size(), 1);
 }

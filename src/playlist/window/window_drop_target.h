@@ -13,7 +13,8 @@ class WindowDropTarget : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(const QStringList& names)>;
-    WindowDropTarget(QWidget& window, Handler handler);
+    // refusing: true while the window takes no drops (its own drag out is under way).
+    WindowDropTarget(QWidget& window, Handler handler, std::function<bool()> refusing = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,4 +22,5 @@ protected:
 private:
     QWidget& window_;
     Handler handler_;
+    std::function<bool()> refusing_;
 };
