@@ -2,10 +2,10 @@
 // with the longest stretch the event loop did not run while the window worked.
 #include "core/name_helpers.h"
 #include "playlist/track_list_model.h"
-#include "playlist/window/list_opener.h"
-#include "playlist/window/list_update.h"
-#include "playlist/window/play_list.h"
-#include "playlist/window/playlist_names.h"
+#include "playlist/list_opener.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
+#include "playlist/playlist_names.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/forwarding.h"
-#include "playback/player/options_model.h"
-#include "playback/player/player_settings.h"
+#include "settings/options_model.h"
+#include "settings/player_settings.h"
 
 #include <QObject>
 #include <QStringList>

@@ -2,11 +2,11 @@
 
 #include "playlist/track_list_model.h"
 // play_list.h assigns these windows inline; it needs them complete.
-#include "playlist/window/list_open.h"
-#include "playlist/window/list_teg.h"
-#include "playlist/window/list_update.h"
-#include "playlist/window/net_open_dlg.h"
-#include "playlist/window/play_list.h"
+#include "ui/playlist/list_open.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/net_open_dlg.h"
+#include "ui/playlist/play_list.h"
 
 int PlaylistFollower::Count() const { return window_.Main_PlayList()->Count(); }
 int PlaylistFollower::PlayedIndex() const { return window_.Main_PlayList()->PlayedIndex(); }

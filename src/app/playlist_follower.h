@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/player/playback_ports.h"
+#include "playback/playback_ports.h"
 
 class TPlay_List;
 

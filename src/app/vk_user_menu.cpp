@@ -1,9 +1,9 @@
 #include "app/vk_user_menu.h"
 
 #include "playlist/track_list_model.h"
-#include "playlist/window/img_play_list.h"
-#include "playlist/window/list_update.h"
-#include "playlist/window/play_list.h"
+#include "ui/playlist/img_play_list.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 

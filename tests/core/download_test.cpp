@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_size_limit.h"
-#include "core/test_files.h"
+#include "support/file_size_limit.h"
+#include "support/file_io.h"
 
 #include <QDir>
 #include <QFile>

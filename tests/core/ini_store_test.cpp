@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/test_files.h"
+#include "support/file_io.h"
 
 #include <QDir>
 #include <QFile>

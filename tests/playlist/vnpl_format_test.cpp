@@ -1,4 +1,4 @@
-#include "core/file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "list_fixtures.h"
 
 #include "playlist/vnpl_format.h"

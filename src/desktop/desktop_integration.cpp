@@ -1,0 +1,353 @@
+#include "desktop/desktop_integration.h"
+
+#include "core/atomic_file.h"
+#include "core/ini_store.h"
+#include "core/xdg_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kDesktopFileName = QStringLiteral("vornel.desktop");
+const QString kEntryGroup = QStringLiteral("Desktop Entry");
+const QString kDefaultsGroup = QStringLiteral("Default Applications");
+const QString kPlaylistMimeType = QStringLiteral("application/x-vornel-playlist");
+
+QString ApplicationsFolder() {
+    return XdgDataHome() + QStringLiteral("/applications/");
+}
+QString DesktopEntryPath() {
+    return ApplicationsFolder() + kDesktopFileName;
+}
+QString MimeFolder() {
+    return XdgDataHome() + QStringLiteral("/mime/");
+}
+QString MimePackagePath() {
+    return MimeFolder() + QStringLiteral("packages/vornel.xml");
+}
+QString MimeAppsPath() {
+    return XdgConfigHome() + QStringLiteral("/mimeapps.list");
+}
+QString AutostartPath() {
+    return XdgConfigHome() + QStringLiteral("/autostart/") + kDesktopFileName;
+}
+
+// Extensions are program constants, but a path or markup character in one must not reach a file.
+bool ValidExtension(const QString& ext) {
+    if (ext.isEmpty() || ext.size() > 16)
+        return false;
+    for (QChar c : ext) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80))
+            return false;
+    }
+    return true;
+}
+
+QString RunningProgramPath() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+QStringList SplitList(const QString& value) {
+    QStringList items = value.split(u';', Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items;
+}
+
+QString JoinList(const QStringList& items) {
+    return items.isEmpty() ? QString() : items.join(u';') + u';';
+}
+
+// Runs a desktop database tool when it is installed; its absence or failure changes nothing for us.
+void RunTool(const QString& name, const QString& folder) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {folder});
+    if (process.waitForStarted(5000) && !process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// --- our own mime types -------------------------------------------------------------------
+
+struct OwnMimeType {
+    QString comment;
+    QString glob;
+};
+
+QMap<QString, OwnMimeType> ReadOwnMimeTypes() {
+    QMap<QString, OwnMimeType> types;
+    QFile file(MimePackagePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return types;
+    QXmlStreamReader xml(&file);
+    QString current;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QStringLiteral("mime-type")) {
+            current = xml.attributes().value(QStringLiteral("type")).toString();
+            if (!current.isEmpty())
+                types.insert(current, {});
+        } else if (!current.isEmpty() && xml.name() == QStringLiteral("glob")) {
+            types[current].glob = xml.attributes().value(QStringLiteral("pattern")).toString();
+        } else if (!current.isEmpty() && xml.name() == QStringLiteral("comment") &&
+                   xml.attributes().value(QStringLiteral("xml:lang")).isEmpty()) {
+            types[current].comment = xml.readElementText();
+        }
+    }
+    return types;
+}
+
+bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("mime-info"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    for (auto it = types.cbegin(); it != types.cend(); ++it) {
+        xml.writeStartElement(QStringLiteral("mime-type"));
+        xml.writeAttribute(QStringLiteral("type"), it.key());
+        xml.writeTextElement(QStringLiteral("comment"), it->comment);
+        xml.writeEmptyElement(QStringLiteral("glob"));
+        xml.writeAttribute(QStringLiteral("pattern"), it->glob);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return QDir().mkpath(MimeFolder() + QStringLiteral("packages")) &&
+           WriteFileAtomically(MimePackagePath(), bytes);
+}
+
+// Defines the mime type of ext when it is one of ours; true when nothing needed defining.
+bool EnsureOwnMimeType(const QString& ext, const QString& mimeType, const QString& typeName) {
+    if (!mimeType.contains(QStringLiteral("/x-vornel-")))
+        return true;
+    QMap<QString, OwnMimeType> types = ReadOwnMimeTypes();
+    const OwnMimeType wanted{typeName, QStringLiteral("*.") + ext.toLower()};
+    const auto known = types.constFind(mimeType);
+    if (known != types.cend() && known->glob == wanted.glob && known->comment == wanted.comment)
+        return true;
+    types.insert(mimeType, wanted);
+    if (!WriteOwnMimeTypes(types))
+        return false;
+    RunTool(QStringLiteral("update-mime-database"), MimeFolder());
+    return true;
+}
+
+// --- the desktop entry --------------------------------------------------------------------
+
+bool WriteDesktopEntry(const QString& mimeType, const QString& iconPath, const QString& programPath) {
+    if (!QDir().mkpath(ApplicationsFolder()))
+        return false;
+    const IniStore old(DesktopEntryPath(), IniLineEnd::Lf);
+    QStringList mimeTypes = SplitList(old.ReadString(kEntryGroup, QStringLiteral("MimeType"), {}));
+    if (!mimeTypes.contains(mimeType))
+        mimeTypes.append(mimeType);
+    mimeTypes.sort();
+    const QString icon =
+        iconPath.isEmpty() ? old.ReadString(kEntryGroup, QStringLiteral("Icon"), {}) : iconPath;
+
+    QStringList lines{
+        u'[' + kEntryGroup + u']',
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Name=Vornel beta"),
+        QStringLiteral("GenericName=Audio player"),
+        QStringLiteral("Comment=Skinnable audio player"),
+        QStringLiteral("Exec=") + DesktopExecArgument(programPath) + QStringLiteral(" %F"),
+        QStringLiteral("Terminal=false"),
+        QStringLiteral("Categories=AudioVideo;Audio;Player;"),
+        QStringLiteral("MimeType=") + JoinList(mimeTypes),
+    };
+    if (!icon.isEmpty() && !icon.contains(u'\n') && !icon.contains(u'\r'))
+        lines.append(QStringLiteral("Icon=") + icon);
+    const bool written = WriteFileAtomically(DesktopEntryPath(), (lines.join(u'\n') + u'\n').toUtf8());
+    if (written)
+        RunTool(QStringLiteral("update-desktop-database"), ApplicationsFolder());
+    return written;
+}
+
+QString EscapeValue(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString UnescapeValue(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        if (next == u's')
+            out += u' ';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u't')
+            out += u'\t';
+        else if (next == u'r')
+            out += u'\r';
+        else
+            out += next;
+    }
+    return out;
+}
+
+} // namespace
+
+QString DesktopExecArgument(const QString& argument) {
+    // freedesktop Desktop Entry standard, "The Exec key": inside double quotes the characters " ` $ \ are
+    // escaped with a backslash, a literal "%" is doubled; then the string-value escaping applies.
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+    return EscapeValue(quoted);
+}
+
+QString DesktopExecProgram(const QString& exec) {
+    const QString text = UnescapeValue(exec.trimmed());
+    QString program;
+    qsizetype i = 0;
+    if (text.startsWith(u'"')) {
+        for (i = 1; i < text.size() && text[i] != u'"'; ++i) {
+            if (text[i] == u'\\' && i + 1 < text.size())
+                ++i;
+            program += text[i];
+        }
+    } else {
+        program = text.section(u' ', 0, 0);
+    }
+    program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return program;
+}
+
+QString MimeTypeForExtension(const QString& ext, const QString& typeName) {
+    const QString lower = ext.toLower();
+    if (lower == QStringLiteral("vnpl"))
+        return kPlaylistMimeType;
+    const QMimeDatabase db;
+    const QMimeType known =
+        db.mimeTypeForFile(QStringLiteral("file.") + lower, QMimeDatabase::MatchExtension);
+    if (known.isValid() && !known.isDefault())
+        return known.name();
+    const bool list = typeName == QLatin1String(kListFileTypeName);
+    return (list ? QStringLiteral("application/x-vornel-") : QStringLiteral("audio/x-vornel-")) + lower;
+}
+
+bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconPath,
+                      const QString& programPath) {
+    if (!ValidExtension(ext))
+        return false;
+    const QString program = programPath.isEmpty() ? RunningProgramPath() : programPath;
+    const QString mimeType = MimeTypeForExtension(ext, typeName);
+    if (!EnsureOwnMimeType(ext, mimeType, typeName) || !WriteDesktopEntry(mimeType, iconPath, program))
+        return false;
+
+    if (!QDir().mkpath(XdgConfigHome()))
+        return false;
+    IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
+    // Ours goes first; the previous choices stay behind it and come back when we are unregistered.
+    QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
+    handlers.removeAll(kDesktopFileName);
+    handlers.prepend(kDesktopFileName);
+    return save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers)) && save.Commit();
+}
+
+bool UnregisterFileType(const QString& ext, const QString& typeName) {
+    if (!ValidExtension(ext))
+        return false;
+    const QString mimeType = MimeTypeForExtension(ext, typeName);
+    IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
+    QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
+    if (handlers.isEmpty() || handlers.first() != kDesktopFileName)
+        return true;
+    handlers.removeAll(kDesktopFileName);
+    if (handlers.isEmpty())
+        save.DeleteKey(kDefaultsGroup, mimeType);
+    else
+        save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers));
+    const bool saved = save.Commit();
+    RunTool(QStringLiteral("update-desktop-database"), ApplicationsFolder());
+    return saved;
+}
+
+bool IsFileTypeRegistered(const QString& ext, const QString& typeName) {
+    if (!ValidExtension(ext) || !QFileInfo(DesktopEntryPath()).isFile())
+        return false;
+    const QString mimeType = MimeTypeForExtension(ext, typeName);
+    const QStringList handlers =
+        SplitList(IniStore(MimeAppsPath(), IniLineEnd::Lf).ReadString(kDefaultsGroup, mimeType, {}));
+    return !handlers.isEmpty() && handlers.first() == kDesktopFileName;
+}
+
+bool AddAutorun(const QString& valueName, const QString& command) {
+    if (command.isEmpty() || valueName.contains(u'\n') || valueName.contains(u'\r') ||
+        !QDir().mkpath(QFileInfo(AutostartPath()).absolutePath()))
+        return false;
+    const QStringList lines{
+        u'[' + kEntryGroup + u']',           QStringLiteral("Type=Application"),
+        QStringLiteral("Name=") + valueName, QStringLiteral("Exec=") + DesktopExecArgument(command),
+        QStringLiteral("Terminal=false"),    QStringLiteral("X-GNOME-Autostart-enabled=true"),
+    };
+    return WriteFileAtomically(AutostartPath(), (lines.join(u'\n') + u'\n').toUtf8());
+}
+
+bool IsAutorun(const QString& valueName, const QString& programPath) {
+    const IniStore entry(AutostartPath(), IniLineEnd::Lf);
+    if (!QFileInfo(entry.Path()).isFile() ||
+        entry.ReadString(kEntryGroup, QStringLiteral("Name"), {}) != valueName)
+        return false;
+    if (entry.ReadString(kEntryGroup, QStringLiteral("Hidden"), {}) == QStringLiteral("true") ||
+        entry.ReadString(kEntryGroup, QStringLiteral("X-GNOME-Autostart-enabled"), {}) ==
+            QStringLiteral("false"))
+        return false;
+    const QString program = DesktopExecProgram(entry.ReadString(kEntryGroup, QStringLiteral("Exec"), {}));
+    return !program.isEmpty() && program.contains(QFileInfo(programPath).fileName(), Qt::CaseSensitive);
+}
+
+bool RemoveAutorun(const QString& valueName) {
+    const IniStore entry(AutostartPath(), IniLineEnd::Lf);
+    if (!QFileInfo(entry.Path()).exists())
+        return true;
+    // Another entry under our file name is not ours to delete.
+    if (entry.ReadString(kEntryGroup, QStringLiteral("Name"), {}) != valueName)
+        return false;
+    return QFile::remove(entry.Path());
+}

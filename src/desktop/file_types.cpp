@@ -1,0 +1,37 @@
+#include "desktop/file_types.h"
+
+#include "core/app_folders.h"
+#include "desktop/desktop_integration.h"
+
+const QList<PlayerFileType>& PlayerFileTypes() {
+    static const QList<PlayerFileType> types = [] {
+        QList<PlayerFileType> list;
+        for (const char* ext : {"mp1", "mp2", "mp3", "ogg", "aiff", "wma", "MO3", "IT", "XM", "S3M", "MTM", "MOD",
+                                "UMX", "MID", "MIDI", "RMI", "KAR", "wav", "ape", "flac", "alac", "cda"})
+            list.append({QString::fromLatin1(ext), false});
+        for (const char* ext : {"vnpl", "cue", "m3u"})
+            list.append({QString::fromLatin1(ext), true});
+        return list;
+    }();
+    return types;
+}
+
+QString FileTypeName(const PlayerFileType& type) {
+    return type.isList ? QStringLiteral("Vornel beta List") : QStringLiteral("Vornel beta File");
+}
+
+QString FileTypeIcon(const PlayerFileType& type) {
+    return SkinIconsFolder() + (type.isList ? QStringLiteral("List.ico") : QStringLiteral("AudioFile.ico"));
+}
+
+bool AllFileTypesRegistered() {
+    for (const PlayerFileType& type : PlayerFileTypes())
+        if (!IsFileTypeRegistered(type.ext, FileTypeName(type)))
+            return false;
+    return true;
+}
+
+void RegisterAllFileTypes() {
+    for (const PlayerFileType& type : PlayerFileTypes())
+        RegisterFileType(type.ext, FileTypeName(type), FileTypeIcon(type));
+}

@@ -1,0 +1,87 @@
+#include "desktop/player_tray.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+QPixmap Glyph(int index, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2a, 0x6f, 0xdb));
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    p.setBrush(Qt::white);
+    const qreal u = size / 16.0;
+    if (index == 1) {
+        QPainterPath triangle;
+        triangle.moveTo(6 * u, 4 * u);
+        triangle.lineTo(12 * u, 8 * u);
+        triangle.lineTo(6 * u, 12 * u);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+    } else if (index == 2) {
+        p.drawRect(QRectF(5 * u, 4.5 * u, 2 * u, 7 * u));
+        p.drawRect(QRectF(9 * u, 4.5 * u, 2 * u, 7 * u));
+    } else {
+        p.drawRect(QRectF(5 * u, 5 * u, 6 * u, 6 * u));
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QIcon PlayerTray::StatusIcon(int index) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(Glyph(index, size));
+    return icon;
+}
+
+PlayerTray::PlayerTray(QObject* parent) : QObject(parent) {
+    for (int i = 0; i < 3; ++i)
+        images_[i] = StatusIcon(i);
+    menu_.addAction(QStringLiteral("О программе"), this, &PlayerTray::AboutChosen);
+    menu_.addAction(QStringLiteral("Музыка ВК"), this, &PlayerTray::VkChosen);
+    menu_.addAction(QStringLiteral("Эквалайзер"), this, &PlayerTray::EqualizerChosen);
+    menu_.addAction(QStringLiteral("Список"), this, &PlayerTray::PlaylistChosen);
+    skins_ = menu_.addMenu(QStringLiteral("Скины"));
+    menu_.addAction(QStringLiteral("Настройки"), this, &PlayerTray::OptionsChosen);
+    menu_.addAction(QStringLiteral("Закрыть"), this, &PlayerTray::CloseChosen);
+}
+
+PlayerTray::~PlayerTray() = default;
+
+void PlayerTray::SetSkinNames(const QStringList& names) {
+    skins_->clear();
+    for (int i = 0; i < names.size(); ++i)
+        skins_->addAction(names[i], this, [this, i] { emit SkinChosen(i); });
+}
+
+void PlayerTray::Show() {
+    if (visible_)
+        return;
+    visible_ = true;
+    // Made even while no tray is there: a panel that starts after the player (autostart at log-in)
+    // still gets the icon once it appears.
+    icon_ = std::make_unique<QSystemTrayIcon>(images_[imageIndex_]);
+    icon_->setToolTip(QStringLiteral("Vornel beta"));
+    icon_->setContextMenu(&menu_);
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            emit Activated();
+    });
+    icon_->show();
+}
+
+void PlayerTray::ShowStatus(TplayerStatus status) {
+    const int index = status == TplayerStatus::Play ? 1 : status == TplayerStatus::Pause ? 2 : 0;
+    if (index == imageIndex_)
+        return;
+    imageIndex_ = index;
+    if (icon_)
+        icon_->setIcon(images_[index]);
+}

@@ -1,0 +1,69 @@
+#include "playback/engine_adapters.h"
+
+#include "playback/engine_unit.h"
+
+void EngineUnitPlayback::Play() { unit_.EnginePlay(); }
+void EngineUnitPlayback::Pause(bool pause) { unit_.EnginePause(pause); }
+void EngineUnitPlayback::Stop(bool freeChannel) { unit_.EngineStop(freeChannel); }
+void EngineUnitPlayback::Seek(int seconds) { unit_.EngineSeek(seconds); }
+int EngineUnitPlayback::Position() { return unit_.EnginePosition(); }
+int EngineUnitPlayback::Length() { return unit_.EngineLength(); }
+bool EngineUnitPlayback::AtEnd() { return unit_.EngineAtEnd(); }
+int EngineUnitPlayback::BitRate() { return unit_.EngineBitRate(); }
+qint64 EngineUnitPlayback::FileSize() { return unit_.EngineFileSize(); }
+qint64 EngineUnitPlayback::Loaded() { return unit_.EngineLoaded(); }
+void EngineUnitPlayback::SetVolume(int value, bool outputVolume) { unit_.EngineSetVolume(value, outputVolume); }
+
+ThreadTrackOpener::ThreadTrackOpener(TEngineUnit& unit, TLorvaneBinding* lorvane, OptionsSource options,
+                                     TOpenHooks hooks)
+    : unit_(unit), lorvane_(lorvane), options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+ThreadTrackOpener::~ThreadTrackOpener() {
+    Finish();
+    for (auto& worker : abandoned_)
+        worker->wait();
+}
+
+OpenResult ThreadTrackOpener::ResultOf(TOpenThread& worker) {
+    OpenResult result;
+    result.OpOk = worker.OpOk.load();
+    result.Rstr = worker.Rstr();
+    if (worker.Item)
+        result.Name = worker.Item->Name;
+    return result;
+}
+
+void ThreadTrackOpener::Start(PTrackData item, int startPos, bool pause) {
+    Finish();
+    CollectAbandoned();
+    TOpenHooks hooks = hooks_;
+    hooks.completion = [this](TOpenThread* worker) {
+        if (completion_ && worker == worker_.get())
+            completion_(ResultOf(*worker));
+    };
+    worker_ = std::make_unique<TOpenThread>(unit_, lorvane_, options_ ? options_() : TOpenOptions{}, hooks);
+    worker_->Item = item;
+    worker_->pause = pause;
+    worker_->Startpos = startPos;
+    worker_->start();
+}
+
+void ThreadTrackOpener::Finish() {
+    if (!worker_)
+        return;
+    worker_->Finish();
+    worker_.reset();
+}
+
+OpenResult ThreadTrackOpener::Abandon() {
+    if (!worker_)
+        return OpenResult{};
+    OpenResult result = ResultOf(*worker_);
+    worker_->Abandon();
+    abandoned_.push_back(std::move(worker_));
+    return result;
+}
+
+void ThreadTrackOpener::CollectAbandoned() {
+    std::erase_if(abandoned_, [](const std::unique_ptr<TOpenThread>& w) { return w->isFinished(); });
+}

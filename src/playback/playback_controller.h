@@ -1,0 +1,153 @@
+#pragma once
+
+#include "playback/playback_ports.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <random>
+
+// The playback logic of the main window: status, play/pause/stop/next/previous, the playback
+// timer that follows the current channel, the position and volume bars, the time labels and the
+// keyboard table. It owns no window; the main window forwards its controls' events here.
+class PlaybackController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPlaybackTickMs = 1;
+    static constexpr int kOpenWatchdogMs = 30000;
+
+    PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view, QObject* parent = nullptr);
+
+    void SetFollowedList(FollowedList* list) { list_ = list; }
+    FollowedList* CurList() const { return list_; }
+    // Run after every successful open, before playback starts (the equalizer re-sends its bands).
+    void SetOnOpened(std::function<void()> hook) { onOpened_ = std::move(hook); }
+
+    // Play order: toggles of the main and playlist windows and options.
+    void SetRepeatOne(bool on) { repeatOne_ = on; }
+    void SetRandom(bool on) { random_ = on; }
+    void SetRepeatAll(bool on) { repeatAll_ = on; }
+    void SetRandIncBest(bool on) { randIncBest_ = on; }
+    void SetTop2Down(bool on) { top2down_ = on; }
+    // The random and repeat-all toggles live in the list's window; read at the end of each track.
+    void SetOrderSource(std::function<bool()> random, std::function<bool()> repeatAll) {
+        randomSource_ = std::move(random);
+        repeatAllSource_ = std::move(repeatAll);
+    }
+    bool Top2Down() const { return top2down_; }
+    bool RepeatOne() const { return repeatOne_; }
+
+    TplayerStatus Status() const { return status_; }
+    int Trlen() const { return trlen_; }
+    int TrPos() const { return trPos_; }
+    void SetTrPos(int percent) { trPos_ = percent; }
+    bool RunPlay() const { return runPlay_; }
+    bool Wait() const { return wait_; }
+    bool TimeCountDown() const { return timeCountDown_; }
+    void SetTimeCountDown(bool on);
+    bool PlaybackTimerActive() const { return playbackTimer_.isActive(); }
+    bool OpenRunning() const { return openRunning_; }
+
+    // Starts opening an entry; the result arrives in OpenCompleted.
+    void Open2Play(PTrackData item, int startPos, bool pause);
+    // The worker's completion step, on the interface thread.
+    void OpenCompleted(const OpenResult& result);
+    void DoStop();
+
+    // Buttons. sender = false means the end of a track called the handler.
+    void PlayButtonPress();
+    void PlayButtonRelease();
+    void FullPlayPress();
+    void StopButton() { DoStop(); }
+    void PressNext(bool sender);     // the handler the next button has by the play order
+    void PressPrevious(bool sender); // the handler the previous button has by the play order
+    void NextHandler(bool sender);
+    void PreviousHandler(bool sender);
+
+    // Position bar (0..100) and its progress (downloaded share).
+    int BarPosition() const { return barPos_; }
+    int BarProgress() const { return barProgress_; }
+    bool BarEnabled() const { return barEnabled_; }
+    void PositionBarPress();
+    void PositionBarRelease(int position);
+    // Only moves the bar (a drag in progress).
+    void PositionBarMove(int position) { barPos_ = position; }
+
+    // Seeks to a second of the current track (media keys, MPRIS); nothing while nothing is open.
+    void SeekTo(int seconds);
+    int Elapsed() const { return barEnabled_ ? engine_.Position() : 0; }
+
+    // Volume bar (0..100); outputVolume = option CangeSysVol.
+    int Volume() const { return volume_; }
+    void SetVolume(int volume);
+    void SetOutputVolume(bool on);
+    bool OutputVolume() const { return outputVolume_; }
+
+    void ToggleTimeLabels() { SetTimeCountDown(!timeCountDown_); }
+
+    // The keyboard table; fromFollowedList = the key came from the followed list's view.
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers, bool fromFollowedList);
+    void KeyUp(int key);
+    bool CtrlPress() const { return ctrlPress_; }
+
+    // One playback timer tick; public so that tests step it by hand.
+    void Tick();
+    void OpenWatchdogFired();
+
+signals:
+    void StatusChanged(TplayerStatus status);
+    void TrackStarted();
+    void VolumeChanged(int volume);
+    void Seeked(int seconds);
+
+private:
+    void SetStatus(TplayerStatus status);
+    void ShowBar();
+    void EndOfTrack();
+    void OpenEntry(int index);
+    void ResetLabelCache();
+
+    PlaybackEngine& engine_;
+    TrackOpener& opener_;
+    PlayerView& view_;
+    FollowedList* list_ = nullptr;
+    std::function<void()> onOpened_;
+    std::function<bool()> randomSource_;
+    std::function<bool()> repeatAllSource_;
+
+    QTimer playbackTimer_;
+    QTimer openWatchdog_;
+    std::minstd_rand random_engine_{std::random_device{}()};
+
+    TplayerStatus status_ = TplayerStatus::Stop;
+    int trlen_ = 0;
+    int trPos_ = 0;
+    bool runPlay_ = false;
+    bool wait_ = false;
+    bool noPause_ = false;
+    bool timeCountDown_ = false;
+    bool ctrlPress_ = false;
+    bool openRunning_ = false;
+    int pendingStartPos_ = 0;
+    bool pendingPause_ = false;
+    QString pendingName_;
+
+    bool repeatOne_ = false;
+    bool random_ = false;
+    bool repeatAll_ = false;
+    bool randIncBest_ = true;
+    bool top2down_ = true;
+
+    int barPos_ = 0;
+    int barProgress_ = 0;
+    bool barEnabled_ = false;
+    bool barHeld_ = false;
+    int volume_ = 50;
+    bool outputVolume_ = false;
+
+    // What the labels show now, so that a tick sets texts only when a figure changed.
+    int shownSeconds_ = -1;
+    int shownLength_ = -1;
+    bool shownCountDown_ = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "playback/player_status.h"
+#include "playlist/track_data.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// What the playback controller needs from the engine unit. The real implementation forwards to
+// the engine unit's Engine* calls; tests use a fake.
+class PlaybackEngine {
+public:
+    virtual ~PlaybackEngine() = default;
+    virtual void Play() = 0;
+    virtual void Pause(bool pause) = 0;
+    virtual void Stop(bool freeChannel) = 0;
+    virtual void Seek(int seconds) = 0;
+    virtual int Position() = 0; // seconds
+    virtual int Length() = 0;   // seconds
+    virtual bool AtEnd() = 0;
+    virtual int BitRate() = 0; // kbit/s
+    virtual qint64 FileSize() = 0;
+    virtual qint64 Loaded() = 0;
+    virtual void SetVolume(int value, bool outputVolume) = 0;
+};
+
+// The list the player follows (CurList): the playlist window's list, or another window's list
+// when playback was started there.
+class FollowedList {
+public:
+    virtual ~FollowedList() = default;
+    virtual int Count() const = 0;
+    virtual int PlayedIndex() const = 0;
+    virtual void SetPlayedIndex(int index) = 0;
+    virtual PTrackData Item(int index) const = 0;
+    // Selects the entry and lets the list's window refresh its favourite toggle.
+    virtual void Select(int index) = 0;
+    // Plays the selected entry as a double click on the list does.
+    virtual void PlaySelected() = 0;
+    virtual void DeleteSelected() = 0;
+    // The list window's "add files" dialog.
+    virtual void AddFilesDialog() = 0;
+    // A random entry among count that makes every rang-th pick a favourite.
+    virtual int RandomIncBest(int count, int rang) = 0;
+    virtual void Repaint() = 0;
+};
+
+// What an open worker reports when it ends (or when the watchdog gives up on it).
+struct OpenResult {
+    bool OpOk = false;
+    QString Rstr; // running string text; empty = the entry's name
+    QString Name; // the entry's name after the open (tags may have renamed it)
+};
+
+// Runs the track-opening worker. Start must not be called while a worker runs; Finish waits for
+// the running worker (if any) and discards its result; Abandon gives up on a worker that takes too
+// long and returns what it had set so far.
+class TrackOpener {
+public:
+    virtual ~TrackOpener() = default;
+    virtual void Start(PTrackData item, int startPos, bool pause) = 0;
+    virtual void Finish() = 0;
+    virtual OpenResult Abandon() = 0;
+};
+
+// The main window's side of the controller: every call only changes what is shown.
+class PlayerView {
+public:
+    virtual ~PlayerView() = default;
+    // Play button face and tray image for a status.
+    virtual void ShowStatus(TplayerStatus status) = 0;
+    virtual void ShowRunString(const QString& text) = 0;
+    virtual void ShowBitRate(const QString& text) = 0;
+    virtual void ShowTimeLabels(const QString& label1, const QString& label3) = 0;
+    virtual void ShowPositionBar(int position, int progress, bool enabled) = 0;
+    virtual void ShowVolume(int volume) = 0;
+    virtual void ShowCountDown(bool countDown) = 0;
+};

@@ -1,0 +1,53 @@
+#include "ui/main/auto_minimizer.h"
+
+AutoMinimizer::AutoMinimizer(Probe probe, QObject* parent) : QObject(parent), probe_(std::move(probe)) {
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(1500);
+    timer2_.setInterval(kWatchIntervalMs);
+    connect(&timer1_, &QTimer::timeout, this, &AutoMinimizer::DelayElapsed);
+    connect(&timer2_, &QTimer::timeout, this, &AutoMinimizer::Watch);
+}
+
+void AutoMinimizer::SetEnabled(bool on) {
+    enabled_ = on;
+    if (on) {
+        timer2_.start();
+    } else {
+        timer1_.stop();
+        timer2_.stop();
+        if (frmMode_ == 2) {
+            frmMode_ = 1;
+            emit FormChangeRequested(1);
+        }
+    }
+}
+
+void AutoMinimizer::Watch() {
+    if (probe_.watchTick)
+        probe_.watchTick();
+    if (pinned_ || (probe_.busy && probe_.busy()))
+        return;
+    if (probe_.pointerInside && !probe_.pointerInside()) {
+        msInFrm_ = false;
+        // Started once: restarting it every tick would put the shrink off for ever.
+        if (frmMode_ == 1 && !timer1_.isActive())
+            timer1_.start();
+    }
+}
+
+void AutoMinimizer::DelayElapsed() {
+    if (pinned_ || !enabled_)
+        return;
+    frmMode_ = 2;
+    emit FormChangeRequested(2);
+}
+
+void AutoMinimizer::PointerMoved(int x, int label3MiniLeft) {
+    if (frmMode_ != 2 || msInFrm_ || !enabled_ || pinned_)
+        return;
+    if (x <= label3MiniLeft)
+        return;
+    msInFrm_ = true;
+    frmMode_ = 1;
+    emit FormChangeRequested(1);
+}

@@ -1,0 +1,572 @@
+#include "ui/main/main_window.h"
+
+#include "core/widgets/window_helpers.h"
+#include "settings/options_model.h"
+#include "playback/playback_controller.h"
+#include "skin/control_place.h"
+#include "skin/img_button.h"
+#include "skin/img_graphic_hint.h"
+#include "skin/img_run_string.h"
+#include "skin/img_track_bar.h"
+#include "skin/skin.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vornel beta");
+
+// Button numbers as the skin's control places name them.
+enum : int {
+    kPlay = 1,
+    kPlaylist = 2,
+    kNext = 3,
+    kPrevious = 4,
+    kRepeatOne = 5,
+    kClose = 6,
+    kStayOnTop = 7,
+    kEqualizer = 8,
+    kPin = 9,
+    kStop = 10
+};
+
+void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
+    label->setFont(MakeSkinFont(spec));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, SkinFontColor(spec));
+    label->setPalette(palette);
+}
+
+QRect WorkArea(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+} // namespace
+
+TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), options_(options),
+      autoMin_(AutoMinimizer::Probe{[this] { return rect().contains(mapFromGlobal(QCursor::pos())); },
+                                    [this] {
+                                        return globalMousePress_ || positionBar_->DOWN() ||
+                                               volumeBar_->DOWN() || runString_->DOWN();
+                                    },
+                                    [] { TrimWorkingSet(); }}) {
+    setObjectName(QStringLiteral("Main_Window"));
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    BuildControls();
+    WireControls();
+    WireOptions();
+    connect(&autoMin_, &AutoMinimizer::FormChangeRequested, this, &TMain_Window::SetMinMax);
+    ShowRunString(kTitle);
+}
+
+TMain_Window::~TMain_Window() = default;
+
+void TMain_Window::BuildControls() {
+    for (int i = 0; i < 10; ++i) {
+        buttons_[i] = new TImgButton(this);
+        buttons_[i]->setObjectName(QStringLiteral("ImgButton%1").arg(i + 1));
+    }
+    for (int toggle : {kPlaylist, kRepeatOne, kStayOnTop, kEqualizer, kPin})
+        Button(toggle)->UseAsCheckBox = true;
+    Button(kPlay)->setToolTip(QStringLiteral("Начать воспроизведение"));
+    Button(kPlaylist)->setToolTip(QStringLiteral("Показать список"));
+    Button(kNext)->setToolTip(QStringLiteral("Следующий"));
+    Button(kPrevious)->setToolTip(QStringLiteral("Предыдущи"));
+    Button(kRepeatOne)->setToolTip(QStringLiteral("Повторять один [вкл]"));
+    Button(kClose)->setToolTip(QStringLiteral("Закрыть"));
+    Button(kStayOnTop)->setToolTip(QStringLiteral("Поверх всех [вкл]"));
+    Button(kEqualizer)->setToolTip(QStringLiteral("Показать эквалайзер"));
+    Button(kPin)->setToolTip(QStringLiteral("Закрепить [вкл]"));
+    Button(kStop)->setToolTip(QStringLiteral("Стор"));
+
+    positionBar_ = new TImgTrackBar(this);
+    positionBar_->setObjectName(QStringLiteral("ImgTrackBar1"));
+    positionBar_->setToolTip(QStringLiteral("Позиция"));
+    positionBar_->SetMax(100);
+    positionBar_->SetMaxProg(100);
+    positionBar_->SetBackProgress(true);
+    positionBar_->setEnabled(false);
+    volumeBar_ = new TImgTrackBar(this);
+    volumeBar_->setObjectName(QStringLiteral("ImgTrackBar2"));
+    volumeBar_->setToolTip(QStringLiteral("Громкость"));
+    volumeBar_->SetMax(100);
+    volumeBar_->SetMaxProg(100);
+    volumeBar_->SetProg2Pos(true);
+    volumeBar_->SetBackProgress(true);
+
+    label1_ = new QLabel(QStringLiteral("[00:00]"), this);
+    label3_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
+    label5_ = new QLabel(QStringLiteral("n/a kbps"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label5_->setObjectName(QStringLiteral("Label5"));
+    for (QLabel* label : {label1_, label3_, label5_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, label == label5_);
+        // A widget without tracking swallows plain pointer moves; with it the label passes them on,
+        // so the mini form's time label still brings the normal form back.
+        label->setMouseTracking(true);
+        label->setToolTip(QStringLiteral("Прошло времени"));
+        label->installEventFilter(this);
+    }
+    label5_->setToolTip(QString());
+    runString_ = new TImgRunString(this);
+    runString_->setObjectName(QStringLiteral("ImgRunString1"));
+    runString_->SetRun(true);
+    runString_->installEventFilter(this);
+}
+
+void TMain_Window::WireControls() {
+    connect(Button(kPlay), &TImgButton::pressed, this, [this] {
+        if (controller_)
+            controller_->PlayButtonPress();
+    });
+    connect(Button(kPlay), &TImgButton::released, this, [this] {
+        if (controller_)
+            controller_->PlayButtonRelease();
+    });
+    connect(Button(kNext), &TImgButton::released, this, [this] {
+        if (controller_)
+            controller_->PressNext(true);
+    });
+    connect(Button(kPrevious), &TImgButton::released, this, [this] {
+        if (controller_)
+            controller_->PressPrevious(true);
+    });
+    connect(Button(kStop), &TImgButton::released, this, [this] {
+        if (controller_)
+            controller_->StopButton();
+    });
+    connect(Button(kRepeatOne), &TImgButton::pressed, this, [this] {
+        const bool wasOn = Button(kRepeatOne)->Checked();
+        Button(kRepeatOne)
+            ->setToolTip(wasOn ? QStringLiteral("Повторять один [вкл]")
+                               : QStringLiteral("Повторять один [выкл]"));
+        if (controller_)
+            controller_->SetRepeatOne(!wasOn);
+    });
+    connect(Button(kStayOnTop), &TImgButton::pressed, this, [this] {
+        Button(kStayOnTop)
+            ->setToolTip(Button(kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
+                                                       : QStringLiteral("Поверх всех [выкл]"));
+    });
+    connect(Button(kStayOnTop), &TImgButton::released, this, [this] {
+        const bool on = !Button(kStayOnTop)->Checked();
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (visible)
+            show();
+    });
+    connect(Button(kPin), &TImgButton::pressed, this, [this] {
+        const bool wasOn = Button(kPin)->Checked();
+        Button(kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]")
+                                       : QStringLiteral("Закрепить [выкл]"));
+        autoMin_.SetPinned(!wasOn);
+    });
+    connect(Button(kPlaylist), &TImgButton::released, this, [this] {
+        const bool wasOn = Button(kPlaylist)->Checked();
+        Button(kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список")
+                                            : QStringLiteral("Скрыть список"));
+        ShowCompanion(playList_, !wasOn);
+    });
+    connect(Button(kEqualizer), &TImgButton::released, this, [this] {
+        const bool wasOn = Button(kEqualizer)->Checked();
+        Button(kEqualizer)
+            ->setToolTip(wasOn ? QStringLiteral("Показать эквалайзер") : QStringLiteral("Скрыть эквалайзер"));
+        ShowCompanion(equalizer_, !wasOn);
+    });
+    connect(Button(kClose), &TImgButton::released, this, &TMain_Window::CloseButton);
+
+    connect(positionBar_, &TImgTrackBar::mousePressed, this, [this] {
+        if (controller_)
+            controller_->PositionBarPress();
+    });
+    connect(positionBar_, &TImgTrackBar::mouseMoved, this, [this] {
+        if (controller_ && positionBar_->DOWN())
+            controller_->PositionBarMove(positionBar_->Position());
+    });
+    connect(positionBar_, &TImgTrackBar::mouseReleased, this, [this] {
+        if (controller_)
+            controller_->PositionBarRelease(positionBar_->Position());
+    });
+    const auto setVolume = [this] {
+        if (controller_)
+            controller_->SetVolume(volumeBar_->Position());
+    };
+    connect(volumeBar_, &TImgTrackBar::mousePressed, this, setVolume);
+    connect(volumeBar_, &TImgTrackBar::mouseMoved, this, [this, setVolume] {
+        if (volumeBar_->DOWN())
+            setVolume();
+    });
+    connect(volumeBar_, &TImgTrackBar::mouseReleased, this, setVolume);
+
+    // The running string drags the window as the background does.
+    connect(runString_, &TImgRunString::mousePressed, this, [this] { StartDrag(QCursor::pos()); });
+    connect(runString_, &TImgRunString::mouseReleased, this, [this] { EndDrag(); });
+}
+
+void TMain_Window::WireOptions() {
+    connect(&options_, &OptionsModel::AutoMinimizeChanged, this,
+            [this](bool on) { autoMin_.SetEnabled(on); });
+    connect(&options_, &OptionsModel::MinimizeTimeChanged, this, [this](int ms) { autoMin_.SetDelay(ms); });
+    connect(&options_, &OptionsModel::RunStringSpeedsChanged, this,
+            [this](int normal, int mini) { runString_->SetInterval(FrmMode() == 2 ? mini : normal); });
+    connect(&options_, &OptionsModel::MainOpacityChanged, this, &TMain_Window::ApplyOpacity);
+    connect(&options_, &OptionsModel::OutputVolumeChanged, this, [this](bool on) {
+        if (controller_)
+            controller_->SetOutputVolume(on);
+    });
+    connect(&options_, &OptionsModel::PlayOrderChanged, this, [this](bool top2down) {
+        if (controller_)
+            controller_->SetTop2Down(top2down);
+    });
+    connect(&options_, &OptionsModel::RandIncBestChanged, this, [this](bool on) {
+        if (controller_)
+            controller_->SetRandIncBest(on);
+    });
+}
+
+void TMain_Window::SetController(PlaybackController* controller) {
+    controller_ = controller;
+    if (!controller_)
+        return;
+    controller_->SetTop2Down(options_.Values().top2down);
+    controller_->SetRandIncBest(options_.Values().RandIncBest);
+    controller_->SetRepeatOne(Button(kRepeatOne)->Checked());
+}
+
+void TMain_Window::SetCompanions(QWidget* playList, QWidget* equalizer) {
+    playList_ = playList;
+    equalizer_ = equalizer;
+}
+
+bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
+    if (skin.Image(spMainBack).isNull())
+        return false;
+    skin_ = &skin;
+    autoMin_.SetFrmMode(1);
+    SetMinMax(1);
+    const QImage& back = skin.Image(spMainBack);
+    const QImage& over = skin.Image(spMainOver);
+    for (TImgTrackBar* bar : {positionBar_, volumeBar_}) {
+        bar->SetMain(back);
+        bar->SetOver(over);
+        bar->SetSliderNR(skin.Image(spSlider));
+        bar->SetSliderDW(skin.Image(spSliderDown));
+    }
+    volumeBar_->SetSliderNR(skin.Image(spVolumeSlider));
+    volumeBar_->SetSliderDW(skin.Image(spVolumeSliderDown));
+    for (int n = 2; n <= 10; ++n) {
+        Button(n)->SetMain(back);
+        Button(n)->SetOver(over);
+    }
+    runString_->setFont(MakeSkinFont(skin.Fonts.Rs));
+    runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
+    runString_->_Update();
+    SetLabelFont(label1_, skin.Fonts.Tm);
+    SetLabelFont(label3_, skin.Fonts.Mtm);
+    SetLabelFont(label5_, skin.Fonts.Bt);
+    ShowStatus(shownStatus_);
+    return true;
+}
+
+void TMain_Window::SetMinMax(int mode) {
+    autoMin_.SetFrmMode(mode);
+    const PlayerOptions& o = options_.Values();
+    if (skin_) {
+        const QImage& back = skin_->Image(mode == 2 ? spMiniBack : spMainBack);
+        backBMP_ = back.isNull() ? skin_->Image(spMainBack) : back;
+    }
+    const int oldWidth = width();
+    if (!backBMP_.isNull())
+        setFixedSize(backBMP_.size());
+    runString_->SetInterval(mode == 2 ? o.RunstrSpeed2 : o.RunstrSpeed1);
+    if (mode == 1) {
+        move(oldPos_, y());
+    } else {
+        // Measured from the work area's own edges, so a panel on the left does not tip the choice.
+        const QRect area = WorkArea(this);
+        if (area.right() + 1 - oldWidth - x() < x() - area.left())
+            move(x() + oldWidth - width(), y());
+    }
+    ApplyOpacity();
+    if (skin_) {
+        const auto& places = skin_->Header.Places;
+        for (int n = 1; n <= 10; ++n)
+            ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode);
+        ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode);
+        ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode);
+        ApplyControlPlace(label5_, places[scLabel5], mode);
+        ApplyControlPlace(label3_, places[scLabel3], mode);
+        ApplyControlPlace(label1_, places[scLabel1], mode);
+        ApplyControlPlace(runString_, places[scImgRunString1], mode);
+        runString_->SetMain(backBMP_);
+    }
+    ApplyMask();
+    update();
+    Button(kPlay)->update();
+    runString_->update();
+}
+
+void TMain_Window::ApplyOpacity() {
+    const PlayerOptions& o = options_.Values();
+    const bool mini = FrmMode() == 2;
+    const bool use = mini ? o.UseTranspMain2 : o.UseTranspMain1;
+    const int alpha = mini ? options_.AlphaMini() : options_.AlphaNorm();
+    setWindowOpacity(use ? alpha / 255.0 : 1.0);
+}
+
+void TMain_Window::ApplyMask() {
+    if (backBMP_.isNull())
+        return;
+    const QRegion region = KeyColourRegion(backBMP_, backBMP_.pixel(0, 0));
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+int TMain_Window::Label3MiniLeft() const {
+    if (!skin_)
+        return 0;
+    const TControlPlace& place = skin_->Header.Places[scLabel3];
+    return place.MiniLeft >= 0 ? place.MiniLeft : place.NormLeft;
+}
+
+void TMain_Window::ShowCompanion(QWidget* window, bool show) {
+    if (!window)
+        return;
+    if (show) {
+        window->show();
+        window->raise();
+    } else {
+        window->hide();
+    }
+}
+
+void TMain_Window::CloseButton() {
+    switch (options_.Values().CloseMode) {
+    case 2:
+        emit CloseRequested();
+        return;
+    case 0:
+        if (controller_)
+            controller_->DoStop();
+        [[fallthrough]];
+    default:
+        hide();
+        if (EqualizerShown() && equalizer_)
+            equalizer_->hide();
+        if (PlaylistShown() && playList_)
+            playList_->hide();
+    }
+}
+
+bool TMain_Window::PlaylistShown() const {
+    return Button(kPlaylist)->Checked();
+}
+bool TMain_Window::EqualizerShown() const {
+    return Button(kEqualizer)->Checked();
+}
+bool TMain_Window::StayOnTop() const {
+    return Button(kStayOnTop)->Checked();
+}
+bool TMain_Window::RepeatOne() const {
+    return Button(kRepeatOne)->Checked();
+}
+
+void TMain_Window::PressPlaylistToggle() {
+    Button(kPlaylist)->Click(true);
+}
+void TMain_Window::PressEqualizerToggle() {
+    Button(kEqualizer)->Click(true);
+}
+
+void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
+    move(main.pos_x, main.pos_y);
+    oldPos_ = main.pos_x;
+    if (controller_) {
+        controller_->SetVolume(main.volume);
+        controller_->SetTimeCountDown(main.CountDown);
+    }
+    // Pressed exactly as a user would, so that each toggle's effect runs.
+    if (main.repeatOne)
+        Button(kRepeatOne)->Click(true);
+    if (main.OpenPl)
+        PressPlaylistToggle();
+    if (main.OpenEQ)
+        PressEqualizerToggle();
+    if (main.StayOnTop)
+        Button(kStayOnTop)->Click(true);
+}
+
+void TMain_Window::CollectWindowSettings(MainSettings& main) const {
+    main.pos_x = FrmMode() == 2 ? oldPos_ : x();
+    main.pos_y = y();
+    main.repeatOne = RepeatOne();
+    main.OpenPl = PlaylistShown();
+    main.OpenEQ = EqualizerShown();
+    main.StayOnTop = StayOnTop();
+    if (controller_) {
+        main.volume = controller_->Volume();
+        main.CountDown = controller_->TimeCountDown();
+        main.setplay = controller_->RunPlay();
+        main.playpos = controller_->TrPos();
+        main.Pause = controller_->Status() == TplayerStatus::Pause;
+    }
+}
+
+void TMain_Window::BringToFront() {
+    show();
+    raise();
+    activateWindow();
+    if (EqualizerShown())
+        ShowCompanion(equalizer_, true);
+    if (PlaylistShown())
+        ShowCompanion(playList_, true);
+}
+
+void TMain_Window::ShowStatus(TplayerStatus status) {
+    shownStatus_ = status;
+    const bool playing = status == TplayerStatus::Play;
+    if (skin_)
+        Button(kPlay)->SetExternalButton(skin_->Image(playing ? spPauseStrip : spPlayStrip));
+    Button(kPlay)->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
+                                      : QStringLiteral("Начать воспроизведение"));
+    emit StatusShown(status);
+}
+
+void TMain_Window::ShowRunString(const QString& text) {
+    runString_->SetText(text);
+}
+QString TMain_Window::RunStringText() const {
+    return runString_->Text();
+}
+void TMain_Window::ShowBitRate(const QString& text) {
+    label5_->setText(text);
+}
+
+void TMain_Window::ShowTimeLabels(const QString& label1, const QString& label3) {
+    label1_->setText(label1);
+    label3_->setText(label3);
+}
+
+void TMain_Window::ShowPositionBar(int position, int progress, bool enabled) {
+    if (positionBar_->isEnabled() != enabled)
+        positionBar_->setEnabled(enabled);
+    if (positionBar_->Progress() != progress)
+        positionBar_->SetProgress(progress);
+    // A bar held by the user keeps the point being chosen.
+    if (!positionBar_->DOWN() && positionBar_->Position() != position)
+        positionBar_->SetPosition(position);
+}
+
+void TMain_Window::ShowVolume(int volume) {
+    if (volumeBar_->Position() != volume)
+        volumeBar_->SetPosition(volume);
+}
+
+void TMain_Window::ShowCountDown(bool countDown) {
+    const QString hint = countDown ? QStringLiteral("Осталось времени") : QStringLiteral("Прошло времени");
+    label1_->setToolTip(hint);
+    label3_->setToolTip(hint);
+}
+
+void TMain_Window::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!backBMP_.isNull())
+        painter.drawImage(0, 0, backBMP_);
+    else
+        painter.fillRect(rect(), palette().window());
+}
+
+void TMain_Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstShown_)
+        return;
+    firstShown_ = true;
+    oldPos_ = x();
+    emit FirstShown();
+}
+
+void TMain_Window::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program; the exit routine runs once the event loop stops.
+    event->ignore();
+    emit CloseRequested();
+}
+
+void TMain_Window::StartDrag(const QPoint& globalPos) {
+    if (FrmMode() == 2)
+        return;
+    globalMousePress_ = true;
+    dragOffset_ = globalPos - pos();
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TMain_Window::DragTo(const QPoint& globalPos) {
+    if (!globalMousePress_)
+        return;
+    move(ClampToWorkArea(QRect(globalPos - dragOffset_, size()), WorkArea(this)).topLeft());
+}
+
+void TMain_Window::EndDrag() {
+    if (!globalMousePress_)
+        return;
+    unsetCursor();
+    oldPos_ = x();
+    globalMousePress_ = false;
+}
+
+void TMain_Window::mousePressEvent(QMouseEvent* event) {
+    StartDrag(event->globalPosition().toPoint());
+}
+
+void TMain_Window::mouseMoveEvent(QMouseEvent* event) {
+    if (globalMousePress_) {
+        DragTo(event->globalPosition().toPoint());
+        return;
+    }
+    if (FrmMode() == 2)
+        autoMin_.PointerMoved(event->position().toPoint().x(), Label3MiniLeft());
+}
+
+void TMain_Window::mouseReleaseEvent(QMouseEvent*) {
+    EndDrag();
+}
+
+void TMain_Window::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    autoMin_.PointerEntered();
+}
+
+void TMain_Window::keyPressEvent(QKeyEvent* event) {
+    if (!controller_ || !controller_->KeyDown(event->key(), event->modifiers(), false))
+        QWidget::keyPressEvent(event);
+}
+
+void TMain_Window::keyReleaseEvent(QKeyEvent* event) {
+    if (controller_)
+        controller_->KeyUp(event->key());
+    QWidget::keyReleaseEvent(event);
+}
+
+bool TMain_Window::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == label1_ || watched == label3_) && event->type() == QEvent::MouseButtonPress) {
+        if (controller_)
+            controller_->ToggleTimeLabels();
+        return true;
+    }
+    if (watched == runString_ && event->type() == QEvent::MouseMove && globalMousePress_)
+        DragTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return QWidget::eventFilter(watched, event);
+}

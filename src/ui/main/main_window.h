@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ui/main/auto_minimizer.h"
+#include "settings/player_settings.h"
+#include "playback/playback_ports.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+class OptionsModel;
+class PlaybackController;
+class TImgButton;
+class TImgRunString;
+class TImgTrackBar;
+struct TSkin;
+
+// The player's control panel: a borderless skin-drawn window with a normal and a mini form. It
+// shows what the controller tells it and forwards its controls' events to the controller; the
+// playlist and equalizer windows are shown and hidden by its toggles.
+class TMain_Window : public QWidget, public PlayerView {
+    Q_OBJECT
+public:
+    explicit TMain_Window(OptionsModel& options, QWidget* parent = nullptr);
+    ~TMain_Window() override;
+
+    void SetController(PlaybackController* controller);
+    void SetCompanions(QWidget* playList, QWidget* equalizer);
+
+    // Skin-load step for this window; true when the skin could be applied.
+    bool CallBackSkinLoad(const TSkin& skin);
+    void SetMinMax(int mode);
+    int FrmMode() const { return autoMin_.FrmMode(); }
+    // The window's left edge in the normal form.
+    int OldPos() const { return oldPos_; }
+    AutoMinimizer& AutoMin() { return autoMin_; }
+
+    // Toggles as the settings store them.
+    void ApplyWindowSettings(const MainSettings& main);
+    void CollectWindowSettings(MainSettings& main) const;
+    bool PlaylistShown() const;
+    bool EqualizerShown() const;
+    bool StayOnTop() const;
+    bool RepeatOne() const;
+
+    // Full presses, as the tray menu and the equalizer's close button make them.
+    void PressPlaylistToggle();
+    void PressEqualizerToggle();
+    // The tray icon click and the forwarded activation: main window and its open companions to the front.
+    void BringToFront();
+    void OpenAbout() { emit AboutRequested(); }
+
+    // PlayerView
+    void ShowStatus(TplayerStatus status) override;
+    void ShowRunString(const QString& text) override;
+    void ShowBitRate(const QString& text) override;
+    void ShowTimeLabels(const QString& label1, const QString& label3) override;
+    void ShowPositionBar(int position, int progress, bool enabled) override;
+    void ShowVolume(int volume) override;
+    void ShowCountDown(bool countDown) override;
+
+    QString RunStringText() const;
+    QString Label1Text() const { return label1_->text(); }
+    QString Label3Text() const { return label3_->text(); }
+
+signals:
+    void FirstShown();
+    void StatusShown(TplayerStatus status);
+    void AboutRequested();
+    void CloseRequested(); // CloseMode 2: end the program
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void WireControls();
+    void WireOptions();
+    void StartDrag(const QPoint& globalPos);
+    void DragTo(const QPoint& globalPos);
+    void EndDrag();
+    void ApplyOpacity();
+    void ApplyMask();
+    void CloseButton();
+    void ShowCompanion(QWidget* window, bool show);
+    int Label3MiniLeft() const;
+    TImgButton* Button(int number) const { return buttons_[number - 1]; }
+
+    OptionsModel& options_;
+    PlaybackController* controller_ = nullptr;
+    QWidget* playList_ = nullptr;
+    QWidget* equalizer_ = nullptr;
+    const TSkin* skin_ = nullptr;
+    QImage backBMP_;
+
+    std::array<TImgButton*, 10> buttons_{};
+    TImgTrackBar* positionBar_ = nullptr;
+    TImgTrackBar* volumeBar_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label5_ = nullptr;
+    TImgRunString* runString_ = nullptr;
+    AutoMinimizer autoMin_;
+
+    int oldPos_ = 0;
+    bool globalMousePress_ = false;
+    QPoint dragOffset_;
+    bool firstShown_ = false;
+    TplayerStatus shownStatus_ = TplayerStatus::Stop;
+};

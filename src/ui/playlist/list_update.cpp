@@ -1,0 +1,128 @@
+#include "ui/playlist/list_update.h"
+
+#include "core/widgets/picture.h"
+#include "ui/playlist/busy_animation.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+TList_Update::TList_Update(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("List_Update"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowOpacity(160.0 / 255.0);
+    setFixedSize(BusyFrameWidth, BusyFrameHeight);
+    FTimer.setInterval(100);
+    connect(&FTimer, &QTimer::timeout, this, &TList_Update::NextFrame);
+    FDesignPlace = pos();
+}
+
+void TList_Update::RegisterWindow(QWidget* window) {
+    if (window && !FWindows.contains(window))
+        FWindows.append(window);
+}
+
+void TList_Update::ShowBusy() {
+    if (FDepth++ > 0)
+        return;
+    DisableWindows();
+    FFrame = 1;
+    FImage = BusyFrame(FFrame);
+    setFixedSize(FImage.size());
+    setMask(RegionFromBitmap(FImage, FImage.pixel(0, 0)));
+    FTimer.start();
+    show(); // stays above the others by its window flags
+}
+
+void TList_Update::CloseBusy() {
+    if (FDepth == 0)
+        return;
+    if (--FDepth > 0)
+        return;
+    EnableWindows();
+    FSuspended = 0;
+    FTimer.stop();
+    FFirstShow = false;
+    hide();
+}
+
+void TList_Update::DisableWindows() {
+    // Only windows we disabled are enabled again, so a window disabled for another reason stays so.
+    FDisabled.clear();
+    for (const QPointer<QWidget>& window : FWindows) {
+        if (window && window->isEnabled()) {
+            window->setEnabled(false);
+            FDisabled.append(window);
+        }
+    }
+}
+
+void TList_Update::EnableWindows() {
+    for (const QPointer<QWidget>& window : FDisabled) {
+        if (window)
+            window->setEnabled(true);
+    }
+    FDisabled.clear();
+}
+
+void TList_Update::Suspend() {
+    if (FDepth == 0 || FSuspended++ > 0)
+        return;
+    EnableWindows();
+    FTimer.stop();
+    hide();
+}
+
+void TList_Update::Resume() {
+    if (FDepth == 0 || FSuspended == 0 || --FSuspended > 0)
+        return;
+    DisableWindows();
+    FTimer.start();
+    show();
+}
+
+void TList_Update::CentreOnScreen() {
+    FDesignPlace = pos();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TList_Update::RestorePlace() {
+    move(FDesignPlace);
+}
+
+void TList_Update::NextFrame() {
+    FFrame = FFrame % BusyFrameCount + 1;
+    FImage = BusyFrame(FFrame);
+    update();
+}
+
+void TList_Update::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!FImage.isNull())
+        painter.drawImage(0, 0, FImage);
+}
+
+TBusyScope::TBusyScope(TList_Update* window) : FWindow(window) {
+    if (FWindow)
+        FWindow->ShowBusy();
+}
+
+TBusyScope::~TBusyScope() {
+    if (FWindow)
+        FWindow->CloseBusy();
+}
+
+TBusyPause::TBusyPause(TList_Update* window) : FWindow(window) {
+    if (FWindow)
+        FWindow->Suspend();
+}
+
+TBusyPause::~TBusyPause() {
+    if (FWindow)
+        FWindow->Resume();
+}

@@ -1,0 +1,453 @@
+#include "ui/playlist/play_list.h"
+
+#include "core/widgets/picture.h"
+#include "core/widgets/window_helpers.h"
+#include "ui/playlist/event_pump.h"
+#include "ui/playlist/list_open.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/net_open_dlg.h"
+#include "ui/playlist/window_drop_target.h"
+#include "skin/img_button.h"
+#include "skin/img_form_resizer.h"
+#include "skin/img_track_bar.h"
+#include "skin/list_painting.h"
+#include "skin/skin.h"
+#include "skin/skin_layout.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+const char* const ButtonHints[8] = {
+    "Добавить в список", "Удалить из списка",     "Настройки", "Повторять все [вкл]",
+    "В избранное",       "Случайный выбор [вкл]", "Закрыть",   "Список",
+};
+
+} // namespace
+
+TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), FPrompts(prompts),
+      FPump(std::make_unique<TEventPump>()), FList(new TImgPlayList(this)), FOpener(FList->Model()),
+      FSavedLists(QString()) {
+    setObjectName(QStringLiteral("Play_List"));
+    setWindowTitle(QStringLiteral("Play_List"));
+    if (!FPrompts) {
+        FOwnPrompts = std::make_unique<TDialogPrompts>();
+        FPrompts = FOwnPrompts.get();
+    }
+    // Our own drag out of the list is no drop onto it.
+    new WindowDropTarget(
+        *this, [this](const QStringList& names) { DropNames(names, false); },
+        [this] { return FList->DraggingOut(); });
+    resize(SkinLayout::PlaylistSize);
+
+    TEventPump* pump = FPump.get();
+    Model().SetOnYield([pump] { (*pump)(); });
+    FOpener.SetYield([pump] { (*pump)(); });
+    FOpener.SetAskOpenMode([this] {
+        TBusyPause pause(FBusy);
+        return OpenDialog()->Ask();
+    });
+    FOpener.SetOfferSaveCurrent([this] {
+        TBusyPause pause(FBusy);
+        OfferSaveCurrent();
+    });
+
+    BuildControls();
+    BuildMenus();
+    RunLayout();
+}
+
+TPlay_List::~TPlay_List() {
+    // The opener's callbacks point into this window; the list model goes with the list control.
+    Model().SetOnYield({});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+void TPlay_List::BuildControls() {
+    FList->setParent(this);
+    connect(FList, &TImgPlayList::Clicked, this, [this] { ListClick(true); });
+    connect(FList, &TImgPlayList::DoubleClicked, this, [this] { ListDoubleClick(true); });
+    connect(FList, &TImgPlayList::KeyDown, this, &TPlay_List::KeyDown);
+    connect(FList, &TImgPlayList::KeyUp, this, &TPlay_List::KeyUp);
+    connect(FList, &TImgPlayList::Changed, this, &TPlay_List::UpdateScrollBar);
+
+    for (int i = 0; i < 8; ++i) {
+        auto* button = new TImgButton(this);
+        button->setObjectName(QStringLiteral("ImgButton%1").arg(i + 1));
+        button->setToolTip(QString::fromUtf8(ButtonHints[i]));
+        FButtons[i] = button;
+    }
+    FButtons[3]->UseAsCheckBox = true;
+    FButtons[4]->UseAsCheckBox = true;
+    FButtons[5]->UseAsCheckBox = true;
+    connect(FButtons[0], &TImgButton::clicked, this, [this] {
+        emit FollowMainList();
+        FAddMenu->popup(FButtons[0]->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(FButtons[1], &TImgButton::clicked, this,
+            [this] { FDeleteMenu->popup(FButtons[1]->mapToGlobal(QPoint(0, 0))); });
+    connect(FButtons[2], &TImgButton::clicked, this, &TPlay_List::OptionsRequested);
+    connect(FButtons[3], &TImgButton::clicked, this, &TPlay_List::RepeatAllClick);
+    connect(FButtons[4], &TImgButton::clicked, this, &TPlay_List::FavouriteClick);
+    connect(FButtons[5], &TImgButton::clicked, this, &TPlay_List::RandomClick);
+    connect(FButtons[6], &TImgButton::clicked, this, &TPlay_List::CloseRequested);
+    connect(FButtons[7], &TImgButton::clicked, this, [this] {
+        emit FollowMainList();
+        if (FVKEnabled)
+            emit VKUsersMenuNeeded();
+        FListMenu->popup(FButtons[7]->mapToGlobal(QPoint(0, 0)));
+    });
+
+    FSearch = new QLineEdit(this);
+    FSearch->setObjectName(QStringLiteral("Edit1"));
+    FSearch->setToolTip(QStringLiteral("Быстрый поиск"));
+    FSearch->setPlaceholderText(QStringLiteral("Поиск"));
+    FSearch->setFrame(false);
+    FSearch->installEventFilter(this);
+
+    FScrollBar = new TImgTrackBar(this);
+    FScrollBar->setObjectName(QStringLiteral("ImgTrackBar1"));
+    FScrollBar->SetOrientation(trVertical);
+    FScrollBar->SetMin(0);
+    FScrollBar->SetMax(100);
+    connect(FScrollBar, &TImgTrackBar::mousePressed, this,
+            [this](Qt::MouseButton, const QPoint&) { FScrollBar->SetPosition(FList->PosScroll()); });
+    connect(FScrollBar, &TImgTrackBar::mouseMoved, this, [this](const QPoint&) {
+        if (FScrollBar->DOWN())
+            FList->SetPosScroll(FScrollBar->Position());
+    });
+    connect(FScrollBar, &TImgTrackBar::mouseReleased, this,
+            [this](Qt::MouseButton, const QPoint&) { FList->SetPosScroll(FScrollBar->Position()); });
+    connect(FList, &TImgPlayList::ScrollChanged, this, [this](int row) {
+        if (!FScrollBar->DOWN())
+            FScrollBar->SetPosition(row);
+    });
+
+    FResizer = new TimgFormResizer(this);
+    FResizer->setObjectName(QStringLiteral("imgFormResizer1"));
+    connect(FResizer, &TimgFormResizer::OnResizeEnd, this, &TPlay_List::RunLayout);
+}
+
+QMenu* TPlay_List::MakeEntryMenu(QMenu* parent, const QString& caption) {
+    // Each entry carries copies of the template's three actions.
+    auto* entry = new QMenu(caption, parent);
+    entry->addAction(QStringLiteral("Добавить к текущему"));
+    entry->addAction(QStringLiteral("Вместо текущего"));
+    entry->addAction(QStringLiteral("Удалить"));
+    parent->addMenu(entry);
+    return entry;
+}
+
+int TPlay_List::EntryIndex(QMenu* owner, QAction* action) const {
+    const QList<QAction*> entries = owner->actions();
+    return static_cast<int>(entries.indexOf(action));
+}
+
+void TPlay_List::BuildMenus() {
+    FAddMenu = new QMenu(this);
+    FAddMenu->addAction(QStringLiteral("Файл"), this, &TPlay_List::AddFilesClick);
+    FAddMenu->addAction(QStringLiteral("Директория"), this, &TPlay_List::AddFolderClick);
+    FAddMenu->addAction(QStringLiteral("VK"), this, &TPlay_List::VKMusicRequested);
+    FAddMenu->addAction(QStringLiteral("URL"), this, &TPlay_List::AddUrlClick);
+
+    FDeleteMenu = new QMenu(this);
+    FDeleteMenu->addAction(QStringLiteral("Все"), this, &TPlay_List::DeleteAllClick);
+    FDeleteMenu->addAction(QStringLiteral("Выделеный"), this, &TPlay_List::DeleteSelectedClick);
+    FDeleteMenu->addAction(QStringLiteral("Остальные"), this, &TPlay_List::DeleteOthersClick);
+
+    FListMenu = new QMenu(this);
+    FListMenu->addAction(QStringLiteral("Открыть список"), this, &TPlay_List::OpenListClick);
+    FListMenu->addAction(QStringLiteral("Сохранить список"), this, &TPlay_List::SaveListClick);
+    FListMenu->addAction(QStringLiteral("Заголовок списка"), this, &TPlay_List::ListHeaderClick);
+    FListMenu->addAction(QStringLiteral("Перемешать список"), this, &TPlay_List::ShuffleClick);
+    QMenu* library = FListMenu->addMenu(QStringLiteral("Библиотека"));
+    FVKUsersMenu = library->addMenu(QStringLiteral("Пользователи VK"));
+    FMyListsMenu = library->addMenu(QStringLiteral("Мои списки"));
+
+    FContextMenu = new QMenu(this);
+    FContextMenu->addAction(QStringLiteral("Информация"), this, [this] { ShowTrackInfo(Selected()); });
+    FContextMenu->addAction(QStringLiteral("Добавить"), this, &TPlay_List::AddFilesClick);
+    FContextMenu->addAction(QStringLiteral("Удалить"), this, &TPlay_List::DeleteSelectedClick);
+    FContextMenu->addAction(QStringLiteral("Очистить"), this, &TPlay_List::DeleteAllClick);
+    FContextMenu->addAction(QStringLiteral("Перемешать"), this, &TPlay_List::ShuffleClick);
+    FDownloadAction = FContextMenu->addAction(QStringLiteral("Скачать "), this, [this] {
+        if (PTrackData track = Selected())
+            emit DownloadRequested(track);
+    });
+    FAddToVKAction = FContextMenu->addAction(QStringLiteral("Добавить в аудиозаписи ВК "), this, [this] {
+        if (PTrackData track = Selected())
+            emit AddToVKRequested(track);
+    });
+    FContextMenu->addAction(QStringLiteral("Заголовок списка"), this, &TPlay_List::ListHeaderClick);
+    FContextMenu->addAction(QStringLiteral("Добавить этот список в библиотеку"), this,
+                            &TPlay_List::AddToLibraryClick);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services and settings
+
+void TPlay_List::SetBusyWindow(TList_Update* busy) {
+    FBusy = busy;
+    if (busy)
+        busy->RegisterWindow(this);
+}
+
+void TPlay_List::SetHeaderEditor(TList_TEG* editor) {
+    FHeaderEditor = editor;
+}
+
+void TPlay_List::SetOpenModeDialog(TList_Open* dialog) {
+    FOpenDialog = dialog;
+}
+
+void TPlay_List::SetUrlDialog(TNet_OpenDLG* dialog) {
+    if (FUrlDialog)
+        disconnect(FUrlDialog, nullptr, this, nullptr);
+    FUrlDialog = dialog;
+    if (dialog)
+        connect(dialog, &TNet_OpenDLG::LinkAdded, this, &TPlay_List::AddUrl);
+}
+
+TList_TEG* TPlay_List::HeaderEditor() {
+    if (!FHeaderEditor)
+        FHeaderEditor = new TList_TEG(this);
+    return FHeaderEditor;
+}
+
+TList_Open* TPlay_List::OpenDialog() {
+    if (!FOpenDialog)
+        FOpenDialog = new TList_Open(this);
+    return FOpenDialog;
+}
+
+void TPlay_List::SetSavedListsFolder(const QString& folder) {
+    FSavedLists = TSavedLists(folder);
+    FSavedLists.Scan();
+    RebuildMyListsMenu();
+}
+
+void TPlay_List::SetVKState(bool enabled, bool signedIn, const QString& userId) {
+    FVKEnabled = enabled;
+    FVKSignedIn = signedIn;
+    FVKUserId = userId;
+}
+
+bool TPlay_List::RepeatAll() const {
+    return FButtons[3]->Checked();
+}
+void TPlay_List::SetRepeatAll(bool on) {
+    FButtons[3]->SetChecked(on);
+    FButtons[3]->setToolTip(on ? QStringLiteral("Повторять все [выкл]")
+                               : QStringLiteral("Повторять все [вкл]"));
+}
+bool TPlay_List::RandomOrder() const {
+    return FButtons[5]->Checked();
+}
+void TPlay_List::SetRandomOrder(bool on) {
+    FButtons[5]->SetChecked(on);
+    FButtons[5]->setToolTip(on ? QStringLiteral("Случайный выбор [выкл]")
+                               : QStringLiteral("Случайный выбор [вкл]"));
+}
+
+TImgButton* TPlay_List::Button(int number) const {
+    return number >= 1 && number <= 8 ? FButtons[number - 1] : nullptr;
+}
+
+PTrackData TPlay_List::Selected() const {
+    return FList->Model().GetItem_(FList->ItemIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skin and layout
+
+bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
+    const QImage& back = skin.Image(spListBack);
+    const QImage& over = skin.Image(spListOver);
+    if (back.isNull() || over.isNull())
+        return false;
+    FPieces = skin.ListPieces.IsValid() ? skin.ListPieces : CutListBackground(back);
+    FHasSkin = true;
+    const QSize designSize(back.width(), over.height());
+    setMinimumSize(designSize);
+    FResizer->MinWidth = designSize.width();
+    FResizer->MinHeight = designSize.height();
+    FScrollBar->SetSliderNR(skin.Image(spListSlider));
+    FScrollBar->SetSliderMV(skin.Image(spListSlider));
+    FScrollBar->SetSliderDW(skin.Image(spListSliderDown));
+
+    const QRect listPlace = SkinLayout::PlaylistList;
+    const QRect searchPlace = SkinLayout::PlaylistSearch;
+    const QPoint listProbe = listPlace.topLeft() + QPoint(4, 4);
+    const QPoint searchProbe = searchPlace.topLeft() + QPoint(4, 4);
+    const QColor listColor = back.valid(listProbe) ? QColor(back.pixel(listProbe)) : QColor(Qt::white);
+    FList->SetLook(ListLookFromSkin(skin, listColor));
+    if (back.valid(searchProbe)) {
+        QPalette palette = FSearch->palette();
+        palette.setColor(QPalette::Base, QColor(back.pixel(searchProbe)));
+        palette.setColor(QPalette::Text,
+                         QColor(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
+                                (skin.Fonts.TNR.Color >> 16) & 0xff));
+        FSearch->setPalette(palette);
+    }
+
+    // The buttons cut their looks from the design image at the design places; the window then
+    // takes the size it had.
+    const QSize wanted = size();
+    resize(designSize);
+    RunLayout();
+    for (TImgButton* button : FButtons) {
+        button->SetMain(back);
+        button->SetOver(over);
+    }
+    FScrollBar->SetMain(FBackground);
+    FScrollBar->SetOver(FBackground);
+    resize(wanted.expandedTo(designSize));
+    RunLayout();
+    return true;
+}
+
+void TPlay_List::ComposeBackground() {
+    if (!FHasSkin) {
+        FBackground = QImage(size(), QImage::Format_ARGB32);
+        FBackground.fill(QColor(36, 38, 48));
+        clearMask();
+        return;
+    }
+    FBackground = ComposeListBackground(FPieces, width(), height());
+    // The key colour of the design image marks what is not part of the window. The inner area is
+    // left transparent for the list; it must stay in the shape whatever colour the key is.
+    const QRgb key = FPieces.Design.pixel(0, 0);
+    QImage probe = FBackground.convertToFormat(QImage::Format_ARGB32);
+    const QRgb inside = (key ^ 0x00ffffffu) | 0xff000000u;
+    for (int y = 0; y < probe.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(probe.scanLine(y));
+        for (int x = 0; x < probe.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                line[x] = inside;
+        }
+    }
+    setMask(RegionFromBitmap(probe, key));
+}
+
+void TPlay_List::RunLayout() {
+    const TPlaylistLayout layout = ComputePlaylistLayout(SharedPlaylistDesign(), size());
+    ComposeBackground();
+    FResizer->setGeometry(layout.Resizer);
+    FList->setGeometry(layout.List);
+    FScrollBar->setGeometry(layout.ScrollBar);
+    // The search box keeps its distance from the bottom edge, below the growing list.
+    QRect search = layout.Search;
+    search.moveTop(height() - (SkinLayout::PlaylistSize.height() - SkinLayout::PlaylistSearch.top()));
+    FSearch->setGeometry(search);
+    FButtons[6]->setGeometry(layout.CloseButton);
+    for (int i = 0; i < 6; ++i)
+        FButtons[i]->setGeometry(layout.Buttons[i]);
+    FButtons[7]->setGeometry(layout.ListButton);
+    if (FHasSkin)
+        FScrollBar->SetMain(FBackground);
+    UpdateScrollBar();
+    update();
+}
+
+void TPlay_List::UpdateScrollBar() {
+    FScrollBar->SetMax(std::max(0, FList->MaxScroll()));
+    FScrollBar->SetPosition(FList->PosScroll());
+}
+
+void TPlay_List::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, FBackground);
+}
+
+void TPlay_List::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!FResizer->Resizing())
+        RunLayout();
+}
+
+void TPlay_List::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FList->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+QMenu* TPlay_List::PrepareContextMenu() {
+    const PTrackData track = Selected();
+    if (!track)
+        return nullptr;
+    FDownloadAction->setEnabled(track->VKFlag);
+    FAddToVKAction->setEnabled(track->VKFlag && FVKSignedIn && track->owner_id != FVKUserId);
+    return FContextMenu;
+}
+
+void TPlay_List::contextMenuEvent(QContextMenuEvent* event) {
+    if (!FList->geometry().contains(event->pos()))
+        return;
+    if (QMenu* menu = PrepareContextMenu())
+        menu->popup(event->globalPos());
+}
+
+void TPlay_List::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit FollowMainList();
+    FMoving = true;
+    FMoveOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    setCursor(Qt::SizeAllCursor);
+}
+
+void TPlay_List::mouseMoveEvent(QMouseEvent* event) {
+    if (!FMoving)
+        return;
+    QRect proposed(event->globalPosition().toPoint() - FMoveOffset, frameGeometry().size());
+    if (FNoLeaveDeskPl) {
+        if (const QScreen* screen = this->screen())
+            proposed = ClampToWorkArea(proposed, screen->availableGeometry());
+    }
+    move(proposed.topLeft());
+}
+
+void TPlay_List::mouseReleaseEvent(QMouseEvent*) {
+    if (!FMoving)
+        return;
+    FMoving = false;
+    unsetCursor();
+}
+
+void TPlay_List::keyPressEvent(QKeyEvent* event) {
+    bool consumed = false;
+    emit KeyDown(event, consumed);
+    if (!consumed)
+        QWidget::keyPressEvent(event);
+}
+
+void TPlay_List::keyReleaseEvent(QKeyEvent* event) {
+    bool consumed = false;
+    emit KeyUp(event, consumed);
+    if (!consumed)
+        QWidget::keyReleaseEvent(event);
+}
+
+bool TPlay_List::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FSearch && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() || key->key() != Qt::Key_Space)
+            SearchKeyUp(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}

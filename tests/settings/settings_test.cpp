@@ -1,0 +1,223 @@
+#include "support/file_size_limit.h"
+#include "core/ini_store.h"
+#include "settings/eq_styles.h"
+#include "settings/options_model.h"
+#include "settings/player_settings.h"
+#include "settings/settings_reset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace SettingsKeys;
+
+namespace {
+
+const WindowMetrics kMetrics{1920, 1050, 300, 120, 300, 400, 300, 150};
+
+QString WriteFile(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("vornel.ini"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
+
+TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
+    QTemporaryDir dir;
+    const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
+    const WindowSettings w = LoadWindowSettings(ini, kMetrics);
+    EXPECT_EQ(w.Main.pos_x, 1620);
+    EXPECT_EQ(w.Main.pos_y, 930);
+    EXPECT_EQ(w.PlayList.pos_y, 1050 - 120 - 400);
+    EXPECT_EQ(w.EQ.pos_y, 1050 - 120 - 150 - 400);
+    EXPECT_EQ(w.Main.volume, 50);
+    EXPECT_EQ(w.EqPos[0], 15);
+    const ResumeSettings r = LoadResumeSettings(ini);
+    EXPECT_TRUE(r.setplay);
+    EXPECT_EQ(LoadOptions(ini, dir.path()), [&] {
+        PlayerOptions d;
+        d.DlPath = dir.path() + "/";
+        return d;
+    }());
+}
+
+TEST(Settings, GarbageAndOutOfScreenValuesAreCappedOrDefaulted) {
+    QTemporaryDir dir;
+    const IniStore ini(WriteFile(dir, "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
+                                      "[PlayList]\r\nWidth=10\r\nHeight=5000\r\npos_y=99999\r\n"
+                                      "[Options]\r\nDlPath=/no/such/folder\r\nBufferSize=zz\r\n"));
+    const WindowSettings w = LoadWindowSettings(ini, kMetrics);
+    EXPECT_EQ(w.Main.pos_x, 1620); // pulled back inside horizontally
+    EXPECT_EQ(w.Main.pos_y, -40);  // a negative position stays as read
+    EXPECT_EQ(w.Main.volume, 50);
+    EXPECT_EQ(w.PlayList.Width, 300);
+    EXPECT_EQ(w.PlayList.Height, 5000);
+    EXPECT_EQ(w.PlayList.pos_y, 1050 - 5000);
+    const PlayerOptions o = LoadOptions(ini, dir.path());
+    EXPECT_EQ(o.DlPath, dir.path() + "/");
+    EXPECT_EQ(o.BufferSize, 2000);
+}
+
+TEST(Settings, SavesRoundTripAndKeepEveryKey) {
+    QTemporaryDir dir;
+    const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
+    WindowSettings w = LoadWindowSettings(ini, kMetrics);
+    w.Main.Skin = QStringLiteral("/skins/Тёмный.vnsk");
+    w.Main.pos_x = 100;
+    w.Main.volume = 77;
+    w.Main.setplay = true;
+    w.Main.playpos = 40;
+    w.Main.Pause = true;
+    w.PlayList.Playind = 3;
+    w.PlayList.random = true;
+    w.EQ.EqStart = true;
+    w.EqPos[9] = 2;
+    ASSERT_TRUE(SaveExitSettings(ini, w));
+    PlayerOptions o;
+    o.DlPath = dir.path() + "/";
+    o.CloseMode = 2;
+    o.top2down = false;
+    o.LegacyCodePage = QStringLiteral("koi8-r");
+    ASSERT_TRUE(SaveOptions(ini, o));
+
+    const WindowSettings back = LoadWindowSettings(ini, kMetrics);
+    EXPECT_EQ(back.Main.pos_x, 100);
+    EXPECT_EQ(back.Main.volume, 77);
+    EXPECT_EQ(back.PlayList.Playind, 3);
+    EXPECT_TRUE(back.PlayList.random);
+    EXPECT_TRUE(back.EQ.EqStart);
+    EXPECT_EQ(back.EqPos[9], 2);
+    EXPECT_EQ(LoadEarlySettings(ini).Skin, w.Main.Skin);
+    const ResumeSettings r = LoadResumeSettings(ini);
+    EXPECT_EQ(r.playpos, 40);
+    EXPECT_TRUE(r.Pause);
+    EXPECT_EQ(LoadOptions(ini, QStringLiteral("/elsewhere")), o);
+
+    // DlPath is stored without its trailing "/", LegacyCodePage follows it.
+    QFile f(ini.Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("DlPath=" + dir.path() + "\r\nLegacyCodePage=koi8-r"));
+    for (const char* key : {"pos_x", "setplay", "playpos", "Pause", "Playind", "EqStart", "AutoMin",
+                            "CheckExt", "top2down", "10"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(key) + "=")) << key;
+}
+
+TEST(Settings, ResetAppliesEveryDefaultAndWritesEveryKeyAgain) {
+    QTemporaryDir dir;
+    const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
+    OptionsModel options;
+    PlayerOptions changed;
+    changed.AutoMin = false;
+    changed.MinimizeTime = 10;
+    changed.BufferSize = 300;
+    options.Load(changed);
+    ASSERT_TRUE(SaveOptions(ini, changed));
+    QSignalSpy autoMin(&options, &OptionsModel::AutoMinimizeChanged);
+    QSignalSpy buffer(&options, &OptionsModel::BufferChanged);
+    WindowSettings windows = LoadWindowSettings(ini, kMetrics);
+    windows.Main.volume = 80;
+
+    ASSERT_TRUE(ResetSettings(ini, options, dir.path(), [&] { return windows; }));
+    EXPECT_TRUE(options.Values().AutoMin);
+    EXPECT_EQ(options.Values().MinimizeTime, 1500);
+    ASSERT_FALSE(autoMin.isEmpty());
+    EXPECT_TRUE(autoMin.last().at(0).toBool()); // the defaults took effect, not only their values
+    ASSERT_FALSE(buffer.isEmpty());
+    EXPECT_EQ(buffer.last().at(0).toInt(), 2000);
+    const PlayerOptions back = LoadOptions(ini, dir.path());
+    EXPECT_EQ(back, options.Values());
+    EXPECT_EQ(LoadWindowSettings(ini, kMetrics).Main.volume, 80);
+    for (QLatin1String key : {kAutoMin, kDlPath, kLegacyCodePage})
+        EXPECT_TRUE(ini.HasKey(kOptions, key)) << key.data();
+    EXPECT_TRUE(ini.HasKey(kMain, kSkin));
+    EXPECT_TRUE(ini.HasKey(kEqPos, QStringLiteral("10")));
+}
+
+TEST(Settings, SaveThatCannotBeWrittenFailsAndLeavesFileAlone) {
+    QTemporaryDir dir;
+    // Another program's section makes the file tens of kilobytes, so that the save writes past the
+    // file's buffer straight to the disk.
+    QByteArray before = "[Main]\r\nvolume=10\r\n[Other]\r\n";
+    for (int i = 0; i < 2000; ++i)
+        before += "key" + QByteArray::number(i) + "=some value that the save must keep\r\n";
+    const QString path = WriteFile(dir, before);
+    const IniStore ini(path);
+    WindowSettings w;
+    w.Main.volume = 90;
+    bool saved = true;
+    {
+        // The new settings stop part-way, as on a full disk; the size cap stops root as well.
+        FileSizeLimit cap(4096);
+        ASSERT_TRUE(cap.Active());
+        saved = SaveExitSettings(ini, w);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ini.ReadInteger(kMain, kVolume, 0), 10);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vornel.ini"});
+}
+
+TEST(Options, OpacityRule) {
+    EXPECT_EQ(OpacityFromPercent(1), 61);
+    EXPECT_EQ(OpacityFromPercent(100), 253);
+    EXPECT_EQ(OpacityFromPercent(75), 204);
+    EXPECT_EQ(OpacityFromPercent(1000), 255);
+}
+
+TEST(Options, LoadRunsEveryEffectChangeOnlyTheChangedOnes) {
+    OptionsModel model;
+    QSignalSpy autoMin(&model, &OptionsModel::AutoMinimizeChanged);
+    QSignalSpy device(&model, &OptionsModel::DeviceSelected);
+    QSignalSpy userDevice(&model, &OptionsModel::DeviceChangedByUser);
+    QSignalSpy order(&model, &OptionsModel::PlayOrderChanged);
+    QSignalSpy minTime(&model, &OptionsModel::MinimizeTimeChanged);
+    PlayerOptions o;
+    model.Load(o);
+    EXPECT_EQ(autoMin.count(), 1);
+    EXPECT_EQ(device.count(), 1);
+    EXPECT_EQ(order.count(), 1);
+    o.top2down = false;
+    o.DevUse = 2;
+    model.Change(o);
+    EXPECT_EQ(autoMin.count(), 1);
+    EXPECT_EQ(order.count(), 2);
+    EXPECT_FALSE(order.last().at(0).toBool());
+    EXPECT_EQ(device.count(), 1); // a user change does not reopen the device
+    EXPECT_EQ(userDevice.count(), 1);
+    EXPECT_EQ(minTime.count(), 1);
+}
+
+TEST(EqStyles, SaveApplyDelete) {
+    QTemporaryDir dir;
+    EqStyleList styles(dir.path() + "/");
+    EqPositions rock = EqStyleList::Flat();
+    rock[0] = 3;
+    rock[9] = 27;
+    const QString first = styles.Save(QStringLiteral("Rock"), rock);
+    const QString second = styles.Save(QStringLiteral("Rock"), rock);
+    EXPECT_TRUE(first.endsWith("/Rock.eqs"));
+    EXPECT_TRUE(second.endsWith("/Rock(1).eqs"));
+    const QString odd = styles.Save(QStringLiteral("a/b:c"), rock);
+    EXPECT_TRUE(odd.endsWith("/a b c.eqs")) << odd.toStdString();
+    EXPECT_EQ(EqStyleList::Read(second), rock);
+    EXPECT_EQ(styles.Caption(1), "Rock(1)");
+
+    EqStyleList rescanned(dir.path() + "/");
+    rescanned.Scan();
+    EXPECT_EQ(rescanned.Count(), 3);
+
+    ASSERT_TRUE(styles.Remove(0));
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(styles.Count(), 2);
+    EXPECT_FALSE(styles.Remove(5));
+    // A missing style file applies the flat style.
+    EXPECT_EQ(EqStyleList::Read(first), EqStyleList::Flat());
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "support/playback_fakes.h"
+#include "ui/main/auto_minimizer.h"
+#include "ui/equalizer/eq_box.h"
+#include "ui/main/main_window.h"
+#include "settings/options_model.h"
+#include "playback/playback_controller.h"
+#include "desktop/player_tray.h"
+#include "skin/img_button.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void SpinFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct PointerProbe {
+    bool inside = false;
+    bool busy = false;
+    AutoMinimizer::Probe Make() {
+        return {[this] { return inside; }, [this] { return busy; }, {}};
+    }
+};
+
+TEST(AutoMinimize, ShrinksAfterDelayOnceThePointerLeaves) {
+    PointerProbe probe;
+    AutoMinimizer minimizer(probe.Make());
+    QSignalSpy forms(&minimizer, &AutoMinimizer::FormChangeRequested);
+    minimizer.SetDelay(150);
+    minimizer.SetEnabled(true);
+    probe.inside = true;
+    SpinFor(400);
+    EXPECT_EQ(forms.count(), 0);
+    probe.inside = false;
+    SpinFor(120);
+    EXPECT_EQ(forms.count(), 0); // the delay has not passed yet
+    SpinFor(400);
+    ASSERT_EQ(forms.count(), 1);
+    EXPECT_EQ(forms.first().at(0).toInt(), 2);
+    EXPECT_EQ(minimizer.FrmMode(), 2);
+
+    // Back over the mini form: only right of the time label's mini place.
+    minimizer.PointerMoved(10, 40);
+    EXPECT_EQ(minimizer.FrmMode(), 2);
+    minimizer.PointerMoved(50, 40);
+    EXPECT_EQ(minimizer.FrmMode(), 1);
+}
+
+TEST(AutoMinimize, PinnedOrBusyWindowNeverChangesForm) {
+    PointerProbe probe;
+    AutoMinimizer minimizer(probe.Make());
+    QSignalSpy forms(&minimizer, &AutoMinimizer::FormChangeRequested);
+    minimizer.SetDelay(50);
+    minimizer.SetEnabled(true);
+    minimizer.SetPinned(true);
+    SpinFor(400);
+    EXPECT_EQ(forms.count(), 0);
+    minimizer.SetPinned(false);
+    probe.busy = true;
+    SpinFor(400);
+    EXPECT_EQ(forms.count(), 0);
+}
+
+TEST(AutoMinimize, SwitchingOffInMiniFormReturnsToNormal) {
+    PointerProbe probe;
+    AutoMinimizer minimizer(probe.Make());
+    minimizer.SetDelay(10);
+    minimizer.SetEnabled(true);
+    SpinFor(300);
+    ASSERT_EQ(minimizer.FrmMode(), 2);
+    QSignalSpy forms(&minimizer, &AutoMinimizer::FormChangeRequested);
+    minimizer.SetEnabled(false);
+    EXPECT_EQ(minimizer.FrmMode(), 1);
+    EXPECT_EQ(forms.count(), 1);
+}
+
+struct RecordingSink : EqualizerSink {
+    std::vector<std::pair<int, int>> bands;
+    std::vector<bool> switches;
+    void Equalizer(bool on) override { switches.push_back(on); }
+    void SetBand(int band, int value) override { bands.emplace_back(band, value); }
+};
+
+TEST(EqualizerWindow, ToggleSendsAllBandsAndStylesSaveApplyDelete) {
+    QTemporaryDir dir;
+    RecordingSink sink;
+    OptionsModel options;
+    TEQ_BOX eq(sink, options, dir.path() + "/");
+    eq.PressToggle();
+    ASSERT_EQ(sink.switches, std::vector<bool>{true});
+    EXPECT_TRUE(eq.EqualizerOn());
+    ASSERT_EQ(sink.bands.size(), 10u);
+    EXPECT_EQ(sink.bands.front(), std::make_pair(1, 15));
+
+    EqPositions rock = EqStyleList::Flat();
+    rock[0] = 0;  // +15 dB
+    rock[9] = 30; // -15 dB
+    eq.ApplyPositions(rock);
+    EXPECT_EQ(sink.bands[10], std::make_pair(1, 30));
+    EXPECT_EQ(sink.bands[19], std::make_pair(10, 0));
+    eq.SaveStyle(QStringLiteral("Rock"));
+    eq.ApplyStyle(-1);
+    EXPECT_EQ(eq.Positions(), EqStyleList::Flat());
+
+    QMenu* load = eq.StylesMenu()->actions().first()->menu();
+    ASSERT_EQ(load->actions().size(), 2); // "Стандартный", "Rock"
+    EXPECT_EQ(load->actions()[1]->text(), "Rock");
+    // "Открыть" of the style applies it.
+    load->actions()[1]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(eq.Positions(), rock);
+    // "Удалить" removes file and entry at once.
+    const QString path = eq.Styles().Paths().first();
+    load->actions()[1]->menu()->actions()[1]->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(load->actions().size(), 1);
+
+    eq.PressToggle();
+    EXPECT_EQ(sink.switches.back(), false);
+    EXPECT_FALSE(eq.EqualizerOn());
+}
+
+TEST(EqualizerWindow, OutOfRangePositionsAreHeldToTheSlider) {
+    QTemporaryDir dir;
+    RecordingSink sink;
+    OptionsModel options;
+    TEQ_BOX eq(sink, options, dir.path() + "/");
+    EqPositions wild = EqStyleList::Flat();
+    wild[2] = 99;
+    wild[3] = -4;
+    eq.ApplyPositions(wild);
+    EXPECT_EQ(eq.Positions()[2], 30);
+    EXPECT_EQ(eq.Positions()[3], 0);
+}
+
+TEST(MainWindow, CloseModesAndToggles) {
+    FakeEngine engine;
+    FakeOpener opener;
+    OptionsModel options;
+    TMain_Window window(options);
+    PlaybackController controller(engine, opener, window);
+    window.SetController(&controller);
+    QWidget playlist, equalizer;
+    window.SetCompanions(&playlist, &equalizer);
+    window.show();
+    window.PressPlaylistToggle();
+    EXPECT_TRUE(window.PlaylistShown());
+    EXPECT_TRUE(playlist.isVisible());
+    window.BringToFront();
+    EXPECT_FALSE(equalizer.isVisible());
+
+    QSignalSpy quit(&window, &TMain_Window::CloseRequested);
+    PlayerOptions o = options.Values();
+    o.CloseMode = 1;
+    options.Change(o);
+    auto* close = window.findChild<TImgButton*>("ImgButton6");
+    ASSERT_NE(close, nullptr);
+    close->Click(true);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(playlist.isVisible());
+    EXPECT_EQ(quit.count(), 0);
+    o.CloseMode = 2;
+    options.Change(o);
+    window.show();
+    close->Click(true);
+    EXPECT_EQ(quit.count(), 1);
+
+    MainSettings saved;
+    controller.SetVolume(33);
+    window.CollectWindowSettings(saved);
+    EXPECT_EQ(saved.volume, 33);
+    EXPECT_TRUE(saved.OpenPl);
+    EXPECT_FALSE(saved.setplay);
+}
+
+TEST(Tray, StatusImagesAndMenuOrder) {
+    PlayerTray tray;
+    QStringList captions;
+    for (QAction* action : tray.Menu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"О программе", "Музыка ВК", "Эквалайзер", "Список", "Скины", "Настройки",
+                                     "Закрыть"}));
+    tray.ShowStatus(TplayerStatus::Play);
+    EXPECT_EQ(tray.ImageIndex(), 1);
+    tray.ShowStatus(TplayerStatus::Pause);
+    EXPECT_EQ(tray.ImageIndex(), 2);
+    tray.ShowStatus(TplayerStatus::Stop);
+    EXPECT_EQ(tray.ImageIndex(), 0);
+}
+
+} // namespace
