@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     }
 
     SilentPrompts prompts;
-    TPlay_List window(&prompts);
+    TPlaylistSession session;
+    TPlay_List window(session, &prompts);
     TList_Update busy;
     window.SetBusyWindow(&busy);
     window.show();

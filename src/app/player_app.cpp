@@ -1,5 +1,7 @@
 #include "app/player_app.h"
 
+#include "app/interface_messages.h"
+#include "app/vk_link_renewal.h"
 #include "desktop/file_types.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
@@ -19,6 +21,7 @@
 #include "playback/playback_controller.h"
 #include "desktop/player_tray.h"
 #include "ui/main/skinned_hints.h"
+#include "playlist/playlist_session.h"
 #include "playlist/track_list_model.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
@@ -39,16 +42,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Vornel beta");
-const QString kCriticalText =
-    QStringLiteral("Critical error at application loading\nPlease reinstall this program");
-const QString kSkinMissingText =
-    QStringLiteral("Skin not found or skin files are corrupt\nApplication will load standart skin");
 constexpr int kOutputRate = 44100;
 
 } // namespace
@@ -67,8 +65,16 @@ public:
     }
 };
 
-PlayerApp::PlayerApp(QStringList arguments, QObject* parent)
-    : QObject(parent), arguments_(std::move(arguments)), eqSink_(std::make_unique<AppEqualizerSink>()) {
+PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent)
+    : QObject(parent), arguments_(std::move(arguments)), prompts_(prompts),
+      session_(std::make_unique<TPlaylistSession>()), eqSink_(std::make_unique<AppEqualizerSink>()) {
+    if (!prompts_) {
+        ownPrompts_ = std::make_unique<DialogAppPrompts>();
+        prompts_ = ownPrompts_.get();
+    }
+    exitSaver_ = std::make_unique<ExitSaver>(
+        static_cast<ExitSteps&>(*this), *prompts_,
+        ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
     CreateWindows();
     WireWindows();
     WireOptions();
@@ -85,7 +91,7 @@ PlayerApp::~PlayerApp() {
 void PlayerApp::CreateWindows() {
     QApplication::setApplicationDisplayName(kTitle);
     mainWindow_ = std::make_unique<TMain_Window>(options_);
-    playList_ = std::make_unique<TPlay_List>();
+    playList_ = std::make_unique<TPlay_List>(*session_);
     equalizer_ = std::make_unique<TEQ_BOX>(*eqSink_, options_, EQStylesFolder());
     urlDialog_ = std::make_unique<TNet_OpenDLG>();
     busyWindow_ = std::make_unique<TList_Update>();
@@ -95,7 +101,7 @@ void PlayerApp::CreateWindows() {
     about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
     tray_ = std::make_unique<PlayerTray>();
     hints_ = std::make_unique<SkinnedHints>();
-    follower_ = std::make_unique<PlaylistFollower>(*playList_);
+    follower_ = std::make_unique<PlaylistFollower>(*session_);
 }
 
 void PlayerApp::WireWindows() {
@@ -104,14 +110,13 @@ void PlayerApp::WireWindows() {
     playList_->SetHeaderEditor(headerEditor_.get());
     playList_->SetOpenModeDialog(openModeDialog_.get());
     playList_->SetUrlDialog(urlDialog_.get());
-    playList_->SetSavedListsFolder(PlayListsFolder());
+    session_->SetSavedListsFolder(PlayListsFolder());
     for (QWidget* window : {static_cast<QWidget*>(mainWindow_.get()), static_cast<QWidget*>(playList_.get()),
                             static_cast<QWidget*>(equalizer_.get())})
         busyWindow_->RegisterWindow(window);
 
     // Files dropped on the main window go to the list and the first of them plays.
-    new WindowDropTarget(*mainWindow_,
-                         [this](const QStringList& names) { playList_->DropNames(names, true); });
+    new WindowDropTarget(*mainWindow_, [this](const QStringList& names) { session_->DropNames(names, true); });
     connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
         tray_->Show();
         startupDone_ = true;
@@ -129,6 +134,10 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
             &TMain_Window::PressPlaylistToggle);
+    connect(playList_.get(), &TPlay_List::OptionsRequested, this, &PlayerApp::ShowOptionsWindow);
+    connect(playList_.get(), &TPlay_List::VKMusicRequested, this, &PlayerApp::ShowVkWindow);
+    connect(playList_.get(), &TPlay_List::DownloadRequested, this, &PlayerApp::DownloadTrack);
+    connect(playList_.get(), &TPlay_List::AddToVKRequested, this, &PlayerApp::AddTrackToVk);
 
     connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
     connect(tray_.get(), &PlayerTray::AboutChosen, this, showAbout);
@@ -136,6 +145,8 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
+    connect(tray_.get(), &PlayerTray::OptionsChosen, this, &PlayerApp::ShowOptionsWindow);
+    connect(tray_.get(), &PlayerTray::VkChosen, this, &PlayerApp::ShowVkWindow);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
 }
@@ -143,7 +154,7 @@ void PlayerApp::WireWindows() {
 void PlayerApp::WireOptions() {
     connect(&options_, &OptionsModel::DeviceSelected, this, [this](int devUse) {
         if (engineUnit_ && !engineUnit_->EngineInit(devUse + 1, kOutputRate))
-            QMessageBox::warning(nullptr, kTitle, QStringLiteral("Error initialization output devise"));
+            prompts_->Warning(QStringLiteral("Error initialization output devise"));
     });
     connect(&options_, &OptionsModel::BufferChanged, this, [this](int ms) {
         if (engineUnit_)
@@ -161,6 +172,24 @@ void PlayerApp::WireOptions() {
             [this](bool use, int alpha) { playList_->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
     connect(&options_, &OptionsModel::LegacyCodePageChanged, this,
             [](const QString& name) { SetLegacyCodePage(name); });
+}
+
+void PlayerApp::ShowOptionsWindow() {
+    emit OptionsWindowRequested();
+}
+
+void PlayerApp::ShowVkWindow() {
+    emit VkWindowRequested();
+}
+
+void PlayerApp::DownloadTrack(PTrackData track) {
+    if (track)
+        emit DownloadRequested(track);
+}
+
+void PlayerApp::AddTrackToVk(PTrackData track) {
+    if (track && track->VKFlag && vkRequests_)
+        vkRequests_->AddAudio(track->aid, track->owner_id);
 }
 
 WindowMetrics PlayerApp::Metrics() const {
@@ -183,10 +212,6 @@ QString PlayerApp::CurListPath() const {
     return AppFolder() + QStringLiteral("CurList.vnpl");
 }
 
-void PlayerApp::CriticalError() {
-    QMessageBox::critical(nullptr, kTitle, kCriticalText);
-}
-
 void PlayerApp::CopyBundledSkins() {
     // The bundled skins are copied on first run so that the fallback to "Default.vnsk" works as in
     // the user's own folder.
@@ -206,18 +231,6 @@ bool PlayerApp::ApplySkin() {
     return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
 }
 
-bool PlayerApp::LoadSkinAtStart(const QString& storedPath) {
-    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
-    const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
-    if (result < 0) {
-        QMessageBox::warning(nullptr, kTitle, kSkinMissingText);
-        CriticalError();
-        return false;
-    }
-    skinPath_ = result == 0 ? storedPath : SkinsFolder() + QLatin1String(DefaultSkinFileName);
-    return true;
-}
-
 void PlayerApp::LoadSkinByNum(int index) {
     const QStringList paths = skinChooser_->SkinPaths();
     if (index < 0 || index >= paths.size())
@@ -225,10 +238,10 @@ void PlayerApp::LoadSkinByNum(int index) {
     const QSize listSize = playList_->size();
     const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
     skinPath_ = paths[index];
-    if (!LoadSkin(skinPath_, SharedSkin(), SkinsFolder(), apply)) {
-        QMessageBox::warning(nullptr, kTitle, kSkinMissingText);
+    if (!::LoadSkin(skinPath_, SharedSkin(), SkinsFolder(), apply)) {
+        prompts_->Warning(StartupSequence::kSkinMissingText);
         mainWindow_->SetMinMax(1);
-        LoadSkin(SkinsFolder() + QLatin1String(DefaultSkinFileName), SharedSkin(), SkinsFolder(), apply);
+        ::LoadSkin(SkinsFolder() + QLatin1String(DefaultSkinFileName), SharedSkin(), SkinsFolder(), apply);
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -245,48 +258,80 @@ void PlayerApp::LoadSkinByNum(int index) {
     mainWindow_->update();
 }
 
-bool PlayerApp::LoadModules() {
-    engineModules_ = std::make_unique<TEngineModules>();
-    if (!engineModules_->EngineLoad(ModulesFolder() + QStringLiteral("Engine/"))) {
-        CriticalError();
+// ---------------------------------------------------------------------------------------------
+// Start-up steps
+
+bool PlayerApp::Startup() {
+    StartupSequence sequence(static_cast<StartupSteps&>(*this), *prompts_);
+    return sequence.Run(arguments_);
+}
+
+EarlySettings PlayerApp::LoadEarly() {
+    const IniStore ini(SettingsFilePath());
+    const EarlySettings early = LoadEarlySettings(ini);
+    CopyBundledSkins();
+    skinChooser_->SetSkinsFolder(SkinsFolder());
+    skinChooser_->UpdataSkinList();
+    PlayerOptions o = options_.Values();
+    o.OpenFromParams = early.OpenFromParams;
+    o.CheckExt = early.CheckExt;
+    options_.Change(o);
+    session_->SetOpenFromParams(early.OpenFromParams);
+    QStringList names;
+    for (const QString& path : skinChooser_->SkinPaths())
+        names << ExtractBaseName(path);
+    tray_->SetSkinNames(names);
+    return early;
+}
+
+bool PlayerApp::LoadSkin(const QString& storedPath) {
+    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
+    const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
+    if (result < 0)
         return false;
-    }
-    netvora_ = std::make_unique<TNetvoraBinding>();
-    lorvane_ = std::make_unique<TLorvaneBinding>();
-    if (!netvora_->Load(ModulesFolder() + QStringLiteral("Netvora.so")) || !lorvane_->Load(ModulesFolder())) {
-        CriticalError();
-        return false;
-    }
-    vkRequests_ = std::make_unique<TVkRequests>(*netvora_);
-    vkSignIn_ = std::make_unique<TVkSignIn>(*netvora_);
-    vkUserMenu_ = std::make_unique<VkUserMenu>(*playList_, *vkRequests_, *netvora_,
+    skinPath_ = result == 0 ? storedPath : SkinsFolder() + QLatin1String(DefaultSkinFileName);
+    return true;
+}
+
+QStringList PlayerApp::LoadModules() {
+    modules_ = LoadModuleSet(ModulesFolder());
+    if (!modules_.Complete())
+        return modules_.failures;
+    BuildOnModules();
+    return {};
+}
+
+void PlayerApp::BuildOnModules() {
+    TNetvoraBinding& netvora = *modules_.netvora;
+    vkRequests_ = std::make_unique<TVkRequests>(netvora);
+    // "Вызов api функции не возможен" and its kind reach the user on the interface thread, from
+    // whichever thread the request ran on.
+    vkRequests_->SetMessageHandler(OnInterfaceThread(this, [this](const QString& text) { prompts_->Message(text); }));
+    vkSignIn_ = std::make_unique<TVkSignIn>(netvora);
+    vkUserMenu_ = std::make_unique<VkUserMenu>(*session_, *playList_, *vkRequests_, netvora,
                                                PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
                                                [this] { return options_.Values().VKLogin; });
     vkUserMenu_->SetBusyWindow(busyWindow_.get());
-    engineUnit_ = std::make_unique<TEngineUnit>(*engineModules_);
+    engineUnit_ = std::make_unique<TEngineUnit>(*modules_.engine);
     eqSink_->unit = engineUnit_.get();
     enginePlayback_ = std::make_unique<EngineUnitPlayback>(*engineUnit_);
 
     TOpenHooks hooks;
     hooks.interfaceObject = mainWindow_.get();
-    hooks.repaintList = [this] { playList_->Main_PlayList()->update(); };
-    hooks.renewVkLinks = [this] {
-        TBusyScope busy(busyWindow_.get());
-        vkRequests_->UpdateVKLinks(playList_->Model());
-    };
-    hooks.isLoggedIn = [this] { return netvora_->IsLoggedIn(); };
+    hooks.repaintList = [this] { session_->Refresh(); };
+    hooks.renewVkLinks = [this] { RenewFollowedVkLinks(); };
+    hooks.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
     hooks.setVkStatus = [this](const TTrackData& track) {
-        SavedVkStatus& saved = vkStatus_;
         {
-            std::lock_guard lock(saved.mutex);
-            if (saved.text == QLatin1String("<none>"))
-                saved.text = vkRequests_->GetStatus(netvora_->GetUserId());
+            std::lock_guard lock(vkStatus_.mutex);
+            if (!vkStatus_.text)
+                vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
         }
         vkRequests_->SetStatus(QString(), &track);
     };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(vkRequests_->GetLyrics(id)); };
     opener_ = std::make_unique<ThreadTrackOpener>(
-        *engineUnit_, lorvane_.get(),
+        *engineUnit_, modules_.lorvane.get(),
         [this] {
             const PlayerOptions& o = options_.Values();
             return TOpenOptions{o.ReadFromTeg, o.VKReadFromTeg, o.VKLogin, o.TranslateName, o.OutText};
@@ -300,10 +345,11 @@ bool PlayerApp::LoadModules() {
                                 [this] { return playList_->RepeatAll(); });
     mainWindow_->SetController(controller_.get());
 
-    connect(playList_.get(), &TPlay_List::PlayRequested, this,
+    connect(session_.get(), &TPlaylistSession::PlayRequested, this,
             [this](PTrackData track) { controller_->Open2Play(track, 0, false); });
-    connect(playList_.get(), &TPlay_List::FollowMainList, this,
-            [this] { controller_->SetFollowedList(follower_.get()); });
+    const auto follow = [this] { controller_->SetFollowedList(follower_.get()); };
+    connect(session_.get(), &TPlaylistSession::Followed, this, follow);
+    connect(playList_.get(), &TPlay_List::FollowMainList, this, follow);
     const auto keyDown = [this](QKeyEvent* event, bool& consumed) {
         consumed = controller_->KeyDown(event->key(), event->modifiers(), true);
     };
@@ -324,82 +370,104 @@ bool PlayerApp::LoadModules() {
     mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
     mpris_->Register();
     modulesReady_ = true;
-    return true;
 }
 
-void PlayerApp::CheckFileTypes() {
-    if (AllFileTypesRegistered() || !options_.Values().CheckExt)
-        return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("WARNING"),
-                    QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    const int answer = box.exec();
-    if (answer == QMessageBox::Yes) {
-        RegisterAllFileTypes();
-    } else if (answer == QMessageBox::No) {
-        PlayerOptions changed = options_.Values();
-        changed.CheckExt = false;
-        options_.Change(changed);
-    }
+void PlayerApp::RenewFollowedVkLinks() {
+    VkLinkRenewal steps;
+    steps.pauseWatchdog = [this] { controller_->PauseOpenWatchdog(); };
+    steps.resumeWatchdog = [this] { controller_->ResumeOpenWatchdog(); };
+    steps.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
+    steps.login = [this] { return vkSignIn_->EnsureInitialized() ? vkSignIn_->SignInWithoutSender() : -1; };
+    steps.beginBusy = [this] { busyWindow_->ShowBusy(); };
+    steps.endBusy = [this] { busyWindow_->CloseBusy(); };
+    steps.renewLinks = [this] {
+        FollowedList* list = controller_->CurList();
+        if (TPlayListModel* model = list ? list->ListModel() : nullptr)
+            vkRequests_->UpdateVKLinks(*model);
+    };
+    RenewVkLinks(steps);
 }
 
-void PlayerApp::FillPlaylist() {
+bool PlayerApp::FileTypesRegistered() {
+    return AllFileTypesRegistered();
+}
+
+void PlayerApp::RegisterFileTypes() {
+    RegisterAllFileTypes();
+}
+
+void PlayerApp::SwitchOffFileTypeCheck() {
+    PlayerOptions changed = options_.Values();
+    changed.CheckExt = false;
+    options_.Change(changed);
+}
+
+VkSettings PlayerApp::LoadVkSettings() {
     const IniStore ini(SettingsFilePath());
-    const VkSettings vk = LoadVkSettings(ini);
+    const VkSettings vk = ::LoadVkSettings(ini);
     PlayerOptions o = options_.Values();
     o.VKLogin = vk.VKLogin;
     o.TranslateName = vk.TranslateName;
     o.OutText = vk.OutText;
     o.DefVkLoad = vk.DefVkLoad;
     options_.Change(o);
-    if (o.VKLogin)
-        SignInAtStart();
+    return vk;
+}
+
+bool PlayerApp::CanSignInAtStart() {
+    // Nobody ever signed in here: an attempt could only report a wrong login that was never typed.
+    return vkSignIn_->EnsureInitialized() && !vkSignIn_->SavedLogin().isEmpty();
+}
+
+int PlayerApp::SignIn() {
+    return vkSignIn_->SignInWithoutSender();
+}
+
+void PlayerApp::SignedIn() {
+    {
+        std::lock_guard lock(vkStatus_.mutex);
+        vkStatus_.text.reset();
+        if (modules_.netvora->IsLoggedIn())
+            vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
+    }
+    vkUserMenu_->BuildIfEmpty();
+}
+
+bool PlayerApp::IsSignedIn() {
+    return modules_.netvora->IsLoggedIn();
+}
+
+void PlayerApp::ShowBusy() {
     busyWindow_->CentreOnScreen();
     busyWindow_->ShowBusy();
-    filledFromVk_ = false;
-    const TVkUserLibrary& library = vkUserMenu_->Library();
-    if (netvora_->IsLoggedIn() && o.DefVkLoad) {
-        if (!library.IsEmpty())
-            vkRequests_->GetUserAudio(library.User(0), playList_->Model(), true);
-        filledFromVk_ = playList_->Model().Count() > 0;
-    } else if (QFileInfo::exists(CurListPath())) {
-        playList_->Model().VNPL_Load(CurListPath(), true);
-    }
+}
+
+void PlayerApp::CloseBusy() {
     playList_->UpdateScrollBar();
     busyWindow_->CloseBusy();
     busyWindow_->RestorePlace();
 }
 
-void PlayerApp::SignInAtStart() {
-    if (!vkSignIn_->EnsureInitialized())
-        return;
-    // Nobody ever signed in here: an attempt could only report a wrong login that was never typed.
-    if (vkSignIn_->SavedLogin().isEmpty())
-        return;
-    const int result = vkSignIn_->SignInWithoutSender();
-    const QString message = TVkSignIn::MessageFor(result);
-    if (!message.isEmpty())
-        QMessageBox(QMessageBox::Question, kTitle, message, QMessageBox::Ok).exec();
-    if (result != NETVORA_LOGIN_OK)
-        return;
-    {
-        std::lock_guard lock(vkStatus_.mutex);
-        vkStatus_.text =
-            netvora_->IsLoggedIn() ? vkRequests_->GetStatus(netvora_->GetUserId()) : QStringLiteral("<none>");
-    }
-    vkUserMenu_->BuildIfEmpty();
+bool PlayerApp::FillFromVk() {
+    const TVkUserLibrary& library = vkUserMenu_->Library();
+    if (!library.IsEmpty())
+        vkRequests_->GetUserAudio(library.User(0), session_->Model(), true);
+    return session_->Model().Count() > 0;
 }
 
-void PlayerApp::WindowLoad() {
+void PlayerApp::FillFromCurrentList() {
+    if (QFileInfo::exists(CurListPath()))
+        session_->Model().VNPL_Load(CurListPath(), true);
+}
+
+void PlayerApp::LoadWindows() {
     const IniStore ini(SettingsFilePath());
     const WindowSettings w = LoadWindowSettings(ini, Metrics());
     playList_->resize(w.PlayList.Width, w.PlayList.Height);
     playList_->RunLayout();
     playList_->move(w.PlayList.pos_x, w.PlayList.pos_y);
-    TImgPlayList* list = playList_->Main_PlayList();
-    list->SetItemIndex(w.PlayList.Playind);
-    list->SetPlayedIndex(list->ItemIndex());
-    playList_->ListClick(false);
+    session_->Select(w.PlayList.Playind);
+    session_->Model().SetPlayedIndex(session_->Model().ItemIndex());
     playList_->SetRepeatAll(w.PlayList.repeatAll);
     playList_->SetRandomOrder(w.PlayList.random);
     equalizer_->move(w.EQ.pos_x, w.EQ.pos_y);
@@ -409,16 +477,17 @@ void PlayerApp::WindowLoad() {
     equalizer_->ApplyPositions(w.EqPos);
 }
 
-void PlayerApp::OptionsLoad() {
+PlayerOptions PlayerApp::LoadOptions() {
     const IniStore ini(SettingsFilePath());
-    options_.Load(LoadOptions(ini, VKMusicFolder()));
+    options_.Load(::LoadOptions(ini, VKMusicFolder()));
     const PlayerOptions& o = options_.Values();
-    playList_->SetFileAddMode(o.FileAddMode);
-    playList_->SetPlayListAddMode(o.PlayListAddMode);
-    playList_->SetOpenFromParams(o.OpenFromParams);
+    session_->SetFileAddMode(o.FileAddMode);
+    session_->SetPlayListAddMode(o.PlayListAddMode);
+    session_->SetOpenFromParams(o.OpenFromParams);
     playList_->SetNoLeaveDeskPl(o.NoLeaveDeskPl);
     playList_->SetShowItemHint(o.ShowItemHint);
     controller_->SetOutputVolume(o.CangeSysVol);
+    return o;
 }
 
 void PlayerApp::Resume() {
@@ -427,59 +496,35 @@ void PlayerApp::Resume() {
     if (!r.setplay || !options_.Values().RunPlay)
         return;
     controller_->SetTrPos(r.playpos);
-    playList_->ListDoubleClick(false);
-    TImgPlayList* list = playList_->Main_PlayList();
-    const PTrackData track = playList_->Model().GetItem_(list->PlayedIndex());
+    session_->PlaySelected(false);
+    const PTrackData track = session_->Model().GetItem_(session_->Model().PlayedIndex());
     if (track)
         controller_->Open2Play(track, r.playpos, r.Pause);
 }
 
-bool PlayerApp::Startup() {
-    // 1. Early settings.
-    const IniStore ini(SettingsFilePath());
-    const EarlySettings early = LoadEarlySettings(ini);
-    CopyBundledSkins();
-    skinChooser_->SetSkinsFolder(SkinsFolder());
-    skinChooser_->UpdataSkinList();
-    PlayerOptions o = options_.Values();
-    o.OpenFromParams = early.OpenFromParams;
-    o.CheckExt = early.CheckExt;
-    options_.Change(o);
-    playList_->SetOpenFromParams(early.OpenFromParams);
-    // 2. The skins menu.
-    QStringList names;
-    for (const QString& path : skinChooser_->SkinPaths())
-        names << ExtractBaseName(path);
-    tray_->SetSkinNames(names);
-    // 4. Skin, 6-8. engine, Netvora, Lorvane.
-    if (!LoadSkinAtStart(early.Skin) || !LoadModules())
-        return false;
-    // 10. File types.
-    CheckFileTypes();
-    // 11-13. VK settings and the list.
-    FillPlaylist();
-    // 14. Window and option settings.
-    WindowLoad();
-    OptionsLoad();
-    // 15. Resume, unless the arguments are about to start playback.
-    if (!filledFromVk_ && !(!arguments_.isEmpty() && options_.Values().OpenFromParams))
-        Resume();
-    // 16-17. The arguments, then the names forwarded meanwhile.
-    if (!arguments_.isEmpty())
-        playList_->OpenFromParamStr(arguments_);
-    playList_->OpenFromCdataList();
-    mainWindow_->show();
-    return true;
+void PlayerApp::OpenArguments(const QStringList& arguments) {
+    session_->OpenFromParamStr(arguments);
 }
+
+void PlayerApp::OpenPendingNames() {
+    session_->OpenFromCdataList();
+}
+
+void PlayerApp::ShowMainWindow() {
+    mainWindow_->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forwarded names and commands
 
 void PlayerApp::ReceiveName(const QString& name) {
     if (!startupDone_) {
-        playList_->CdataList.append(name);
+        session_->CdataList.append(name);
         return;
     }
-    // After start-up a handed-over name opens at once, the way the pending names do.
-    playList_->CdataList.append(name);
-    playList_->OpenFromCdataList();
+    // After start-up a handed-over name is opened as the user's own open would be: a list file
+    // goes by the open mode, with its question.
+    session_->OpenForwarded(name);
 }
 
 void PlayerApp::ReceiveCommand(ForwardCommand command) {
@@ -505,10 +550,15 @@ void PlayerApp::ReceiveCommand(ForwardCommand command) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Exit
+
 void PlayerApp::ExitRoutine() {
-    if (!modulesReady_)
-        return;
-    const IniStore ini(SettingsFilePath());
+    if (modulesReady_)
+        exitSaver_->Run();
+}
+
+WindowSettings PlayerApp::CollectWindows() {
     WindowSettings w;
     mainWindow_->CollectWindowSettings(w.Main);
     w.Main.Skin = skinPath_;
@@ -516,33 +566,42 @@ void PlayerApp::ExitRoutine() {
     w.PlayList.Height = playList_->height();
     w.PlayList.pos_x = playList_->x();
     w.PlayList.pos_y = playList_->y();
-    w.PlayList.Playind = playList_->Main_PlayList()->ItemIndex();
+    w.PlayList.Playind = session_->Model().ItemIndex();
     w.PlayList.repeatAll = playList_->RepeatAll();
     w.PlayList.random = playList_->RandomOrder();
     w.EQ.pos_x = equalizer_->x();
     w.EQ.pos_y = equalizer_->y();
     w.EQ.EqStart = equalizer_->EqualizerOn();
     w.EqPos = equalizer_->Positions();
-    SaveExitSettings(ini, w);
-    // Options are saved by the options window; keys still missing get what reading them gives, so
-    // the file always names every key and reads back the same.
-    if (!ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kLegacyCodePage) ||
-        !ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kAutoMin))
-        SaveOptions(ini, LoadOptions(ini, VKMusicFolder()));
-    playList_->Model().VNPL_Save(CurListPath(), playList_->Model().ListHeader(), TPlayListFormat::VNPL);
-    if (vkUserMenu_)
-        vkUserMenu_->Save();
+    return w;
+}
+
+bool PlayerApp::SaveCurrentList(const QString& path) {
+    return session_->SaveListFile(path, session_->Model().ListHeader(), TPlayListFormat::VNPL);
+}
+
+bool PlayerApp::SaveVkLibrary() {
+    return !vkUserMenu_ || vkUserMenu_->Save();
+}
+
+QString PlayerApp::VkLibraryPath() {
+    return vkUserMenu_ ? vkUserMenu_->LibraryPath() : QString();
+}
+
+void PlayerApp::StopPlayback() {
     if (controller_)
         controller_->DoStop();
     if (engineUnit_)
         engineUnit_->EngineStop(true);
+}
+
+void PlayerApp::RestoreVkStatus() {
     const PlayerOptions& o = options_.Values();
-    QString saved;
+    std::optional<QString> saved;
     {
         std::lock_guard lock(vkStatus_.mutex);
         saved = vkStatus_.text;
     }
-    if (netvora_ && netvora_->IsLoggedIn() && o.TranslateName && o.VKLogin &&
-        saved != QLatin1String("<none>"))
-        vkRequests_->SetStatus(saved, nullptr);
+    if (saved && modules_.netvora && modules_.netvora->IsLoggedIn() && o.TranslateName && o.VKLogin)
+        vkRequests_->SetStatus(*saved, nullptr);
 }

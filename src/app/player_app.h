@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/app_prompts.h"
+#include "app/exit_saver.h"
 #include "app/forwarding.h"
+#include "app/module_set.h"
+#include "app/startup_sequence.h"
+#include "playlist/track_data.h"
 #include "settings/options_model.h"
 #include "settings/player_settings.h"
 
@@ -9,6 +14,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class AppEqualizerSink;
 class EngineUnitPlayback;
@@ -19,28 +25,28 @@ class PlaylistFollower;
 class SkinnedHints;
 class TAbout_DLG;
 class TEQ_BOX;
-class TEngineModules;
 class TEngineUnit;
-class TLorvaneBinding;
 class TList_Open;
 class TList_TEG;
 class TList_Update;
 class TMain_Window;
 class TNet_OpenDLG;
-class TNetvoraBinding;
 class TPlay_List;
+class TPlaylistSession;
 class TSkinList;
 class TVkRequests;
 class TVkSignIn;
 class VkUserMenu;
 class ThreadTrackOpener;
 
-// The first instance: its windows, created once in a fixed order, the modules it binds, the
-// start-up sequence and the exit routine.
-class PlayerApp : public QObject {
+// The first instance: the playlist session and the windows, created once in a fixed order, the
+// modules it binds, and the steps the start-up sequence and the exit saver run on them. The
+// order and the decisions of start-up and exit live in StartupSequence and ExitSaver.
+class PlayerApp : public QObject, private StartupSteps, private ExitSteps {
     Q_OBJECT
 public:
-    explicit PlayerApp(QStringList arguments, QObject* parent = nullptr);
+    // prompts: the boxes start-up and exit show (not owned); null means the real ones.
+    explicit PlayerApp(QStringList arguments, AppPrompts* prompts = nullptr, QObject* parent = nullptr);
     ~PlayerApp() override;
 
     // The whole start-up. False after a critical error was shown: end at once, saving nothing.
@@ -54,45 +60,84 @@ public:
     void ReceiveCommand(ForwardCommand command);
     bool StartupDone() const { return startupDone_; }
 
+    TPlaylistSession& Session() const { return *session_; }
+
+public slots:
+    // Where the windows that are still to come connect: the playlist's "Настройки" button and the
+    // tray's "Настройки", the add menu's "VK" and the tray's "VK", the context menu's "Скачать ".
+    void ShowOptionsWindow();
+    void ShowVkWindow();
+    void DownloadTrack(PTrackData track);
+    // The context menu's "Добавить в аудиозаписи ВК ".
+    void AddTrackToVk(PTrackData track);
+
 signals:
     void QuitRequested();
+    void OptionsWindowRequested();
+    void VkWindowRequested();
+    void DownloadRequested(PTrackData track);
 
 private:
+    // StartupSteps
+    EarlySettings LoadEarly() override;
+    bool LoadSkin(const QString& storedPath) override;
+    QStringList LoadModules() override;
+    bool FileTypesRegistered() override;
+    void RegisterFileTypes() override;
+    void SwitchOffFileTypeCheck() override;
+    VkSettings LoadVkSettings() override;
+    bool CanSignInAtStart() override;
+    int SignIn() override;
+    void SignedIn() override;
+    bool IsSignedIn() override;
+    void ShowBusy() override;
+    void CloseBusy() override;
+    bool FillFromVk() override;
+    void FillFromCurrentList() override;
+    void LoadWindows() override;
+    PlayerOptions LoadOptions() override;
+    void Resume() override;
+    void OpenArguments(const QStringList& arguments) override;
+    void OpenPendingNames() override;
+    void ShowMainWindow() override;
+
+    // ExitSteps
+    WindowSettings CollectWindows() override;
+    bool SaveCurrentList(const QString& path) override;
+    bool SaveVkLibrary() override;
+    QString VkLibraryPath() override;
+    void StopPlayback() override;
+    void RestoreVkStatus() override;
+
     void CreateWindows();
     void WireWindows();
     void WireOptions();
+    void BuildOnModules();
     bool ApplySkin();
-    bool LoadSkinAtStart(const QString& storedPath);
-    bool LoadModules();
-    void CheckFileTypes();
-    void FillPlaylist();
-    void SignInAtStart();
-    void WindowLoad();
-    void OptionsLoad();
-    void Resume();
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
+    void RenewFollowedVkLinks();
     WindowMetrics Metrics() const;
-    void CriticalError();
     QString CurListPath() const;
 
     QStringList arguments_;
+    AppPrompts* prompts_;
+    std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
     bool startupDone_ = false;
-    bool filledFromVk_ = false;
     bool modulesReady_ = false;
 
     OptionsModel options_;
-    std::unique_ptr<TEngineModules> engineModules_;
+    std::unique_ptr<TPlaylistSession> session_;
+    ModuleSet modules_;
     std::unique_ptr<TEngineUnit> engineUnit_;
-    std::unique_ptr<TLorvaneBinding> lorvane_;
-    std::unique_ptr<TNetvoraBinding> netvora_;
     std::unique_ptr<TVkRequests> vkRequests_;
     std::unique_ptr<TVkSignIn> vkSignIn_;
-    // The status the user had before the player replaced it; written by the open worker.
+    // The status the user had before the player replaced it (none until it was read); written by
+    // the open worker.
     struct SavedVkStatus {
         std::mutex mutex;
-        QString text = QStringLiteral("<none>");
+        std::optional<QString> text;
     };
     SavedVkStatus vkStatus_;
     std::unique_ptr<VkUserMenu> vkUserMenu_;
@@ -116,4 +161,5 @@ private:
     std::unique_ptr<PlayerTray> tray_;
     std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
+    std::unique_ptr<ExitSaver> exitSaver_;
 };

@@ -1,26 +1,15 @@
 #include "app/playlist_follower.h"
 
-#include "playlist/track_list_model.h"
-// play_list.h assigns these windows inline; it needs them complete.
-#include "ui/playlist/list_open.h"
-#include "ui/playlist/list_teg.h"
-#include "ui/playlist/list_update.h"
-#include "ui/playlist/net_open_dlg.h"
-#include "ui/playlist/play_list.h"
+#include "playlist/playlist_session.h"
 
-int PlaylistFollower::Count() const { return window_.Main_PlayList()->Count(); }
-int PlaylistFollower::PlayedIndex() const { return window_.Main_PlayList()->PlayedIndex(); }
-void PlaylistFollower::SetPlayedIndex(int index) { window_.Main_PlayList()->SetPlayedIndex(index); }
-PTrackData PlaylistFollower::Item(int index) const { return window_.Model().GetItem_(index); }
-
-void PlaylistFollower::Select(int index) {
-    window_.Main_PlayList()->SetItemIndex(index);
-    window_.Main_PlayList()->MakeVisible(index);
-    window_.ListClick(false);
-}
-
-void PlaylistFollower::PlaySelected() { window_.ListDoubleClick(true); }
-void PlaylistFollower::DeleteSelected() { window_.DeleteSelectedClick(); }
-void PlaylistFollower::AddFilesDialog() { window_.AddFilesClick(); }
-int PlaylistFollower::RandomIncBest(int count, int rang) { return window_.Model().RandomIncBest(count, rang); }
-void PlaylistFollower::Repaint() { window_.Main_PlayList()->update(); }
+int PlaylistFollower::Count() const { return session_.Model().Count(); }
+int PlaylistFollower::PlayedIndex() const { return session_.Model().PlayedIndex(); }
+void PlaylistFollower::SetPlayedIndex(int index) { session_.Model().SetPlayedIndex(index); }
+PTrackData PlaylistFollower::Item(int index) const { return session_.Model().GetItem_(index); }
+TPlayListModel* PlaylistFollower::ListModel() { return &session_.Model(); }
+void PlaylistFollower::Select(int index) { session_.Select(index); }
+void PlaylistFollower::PlaySelected() { session_.PlaySelected(true); }
+void PlaylistFollower::DeleteSelected() { session_.DeleteSelected(); }
+void PlaylistFollower::AddFilesDialog() { session_.AddFilesDialog(); }
+int PlaylistFollower::RandomIncBest(int count, int rang) { return session_.Model().RandomIncBest(count, rang); }
+void PlaylistFollower::Repaint() { session_.Refresh(); }

@@ -2,16 +2,17 @@
 
 #include "playback/playback_ports.h"
 
-class TPlay_List;
+class TPlaylistSession;
 
-// The playlist window's list as the list the player follows.
+// The playlist session's list as the list the player follows.
 class PlaylistFollower : public FollowedList {
 public:
-    explicit PlaylistFollower(TPlay_List& window) : window_(window) {}
+    explicit PlaylistFollower(TPlaylistSession& session) : session_(session) {}
     int Count() const override;
     int PlayedIndex() const override;
     void SetPlayedIndex(int index) override;
     PTrackData Item(int index) const override;
+    TPlayListModel* ListModel() override;
     void Select(int index) override;
     void PlaySelected() override;
     void DeleteSelected() override;
@@ -20,5 +21,5 @@ public:
     void Repaint() override;
 
 private:
-    TPlay_List& window_;
+    TPlaylistSession& session_;
 };

@@ -1,15 +1,15 @@
 #include "app/vk_user_menu.h"
 
-#include "playlist/track_list_model.h"
-#include "ui/playlist/img_play_list.h"
+#include "playlist/playlist_session.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 
-VkUserMenu::VkUserMenu(TPlay_List& playList, const TVkRequests& requests, const TNetvoraBinding& netvora,
-                       QString libraryPath, std::function<bool()> vkInteractionOn, QObject* parent)
-    : QObject(parent), playList_(playList), requests_(requests), netvora_(netvora),
+VkUserMenu::VkUserMenu(TPlaylistSession& session, TPlay_List& playList, const TVkRequests& requests,
+                       const TNetvoraBinding& netvora, QString libraryPath, std::function<bool()> vkInteractionOn,
+                       QObject* parent)
+    : QObject(parent), session_(session), playList_(playList), requests_(requests), netvora_(netvora),
       libraryPath_(std::move(libraryPath)), vkInteractionOn_(std::move(vkInteractionOn)) {
     connect(&playList_, &TPlay_List::VKUsersMenuNeeded, this, &VkUserMenu::MenuNeeded);
     connect(&playList_, &TPlay_List::VKUserAppend, this, &VkUserMenu::Append);
@@ -38,25 +38,23 @@ void VkUserMenu::MenuNeeded() {
 void VkUserMenu::Append(int index) {
     if (index < 0 || index >= library_.Count())
         return;
-    const int countBefore = playList_.Model().Count();
+    const int countBefore = session_.Model().Count();
     {
         TBusyScope busy(busy_);
-        requests_.GetUserAudio(library_.User(index), playList_.Model(), false);
+        requests_.GetUserAudio(library_.User(index), session_.Model(), false);
     }
-    playList_.FinishAppend(countBefore);
+    session_.FinishAppend(countBefore);
 }
 
 void VkUserMenu::Replace(int index) {
     if (index < 0 || index >= library_.Count())
         return;
-    playList_.Model().Clear();
+    session_.Model().Clear();
     {
         TBusyScope busy(busy_);
-        requests_.GetUserAudio(library_.User(index), playList_.Model(), true);
+        requests_.GetUserAudio(library_.User(index), session_.Model(), true);
     }
-    playList_.Main_PlayList()->SetItemIndex(0);
-    playList_.UpdateScrollBar();
-    playList_.ListDoubleClick(true);
+    session_.FinishReplace();
 }
 
 void VkUserMenu::Delete(int index) {

@@ -10,21 +10,24 @@
 class TList_Update;
 class TNetvoraBinding;
 class TPlay_List;
+class TPlaylistSession;
 class TVkRequests;
 
 // Keeps the VK user library and the playlist window's "Пользователи VK" entries in step, and
-// runs the entries' actions.
+// runs the entries' actions on the playlist session.
 class VkUserMenu : public QObject {
     Q_OBJECT
 public:
-    VkUserMenu(TPlay_List& playList, const TVkRequests& requests, const TNetvoraBinding& netvora,
-               QString libraryPath, std::function<bool()> vkInteractionOn, QObject* parent = nullptr);
+    VkUserMenu(TPlaylistSession& session, TPlay_List& playList, const TVkRequests& requests,
+               const TNetvoraBinding& netvora, QString libraryPath, std::function<bool()> vkInteractionOn,
+               QObject* parent = nullptr);
 
     const TVkUserLibrary& Library() const { return library_; }
     // Builds the library and its entries when there are none yet and VK interaction is on.
     void BuildIfEmpty();
     // Writes "VK_Lib.Vlb" when it holds more than the signed-in user.
     bool Save() const { return library_.Save(libraryPath_); }
+    const QString& LibraryPath() const { return libraryPath_; }
     void SetBusyWindow(TList_Update* busy) { busy_ = busy; }
 
     // The list menu opens: build the entries, or let entry 0 follow a change of account.
@@ -34,6 +37,7 @@ public:
     void Delete(int index);
 
 private:
+    TPlaylistSession& session_;
     TPlay_List& playList_;
     const TVkRequests& requests_;
     const TNetvoraBinding& netvora_;

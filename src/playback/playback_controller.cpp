@@ -118,6 +118,11 @@ void PlaybackController::OpenCompleted(const OpenResult& result) {
         list_->Repaint();
 }
 
+void PlaybackController::ResumeOpenWatchdog() {
+    if (openRunning_)
+        openWatchdog_.start();
+}
+
 void PlaybackController::OpenWatchdogFired() {
     if (!openRunning_)
         return;

@@ -48,6 +48,11 @@ public:
     void SetTimeCountDown(bool on);
     bool PlaybackTimerActive() const { return playbackTimer_.isActive(); }
     bool OpenRunning() const { return openRunning_; }
+    // Work the open waits for on the interface thread (a VK sign-in, renewing links) does not count
+    // against it: the watchdog stops meanwhile and starts afresh afterwards.
+    void PauseOpenWatchdog() { openWatchdog_.stop(); }
+    void ResumeOpenWatchdog();
+    bool OpenWatchdogActive() const { return openWatchdog_.isActive(); }
 
     // Starts opening an entry; the result arrives in OpenCompleted.
     void Open2Play(PTrackData item, int startPos, bool pause);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class TPlayListModel;
+
 // What the playback controller needs from the engine unit. The real implementation forwards to
 // the engine unit's Engine* calls; tests use a fake.
 class PlaybackEngine {
@@ -33,6 +35,8 @@ public:
     virtual int PlayedIndex() const = 0;
     virtual void SetPlayedIndex(int index) = 0;
     virtual PTrackData Item(int index) const = 0;
+    // The list's model, for work on the whole list (renewing its VK links).
+    virtual TPlayListModel* ListModel() = 0;
     // Selects the entry and lets the list's window refresh its favourite toggle.
     virtual void Select(int index) = 0;
     // Plays the selected entry as a double click on the list does.

@@ -61,11 +61,9 @@ QByteArray M3uEncode(const TPlayListModel& list) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("#EXTM3U") + crlf;
     for (int i = 0; i < list.Count(); ++i) {
-        list.Yield();
-        if (const TTrackData* track = list.GetItem_(i)) {
-            text += QStringLiteral("#EXTINF:") + QString::number(track->time) + u',' + OneLine(track->Name) + crlf;
-            text += track->filename + crlf;
-        }
+        const TTrackData* track = list.GetItem_(i);
+        text += QStringLiteral("#EXTINF:") + QString::number(track->time) + u',' + OneLine(track->Name) + crlf;
+        text += track->filename + crlf;
     }
     return text.toUtf8();
 }

@@ -64,7 +64,8 @@ public:
     // Writes the whole list; false when the file cannot be written (the old file is then untouched).
     bool VNPL_Save(const QString& filename, const TvnPlayList& header, TPlayListFormat format) const;
     // Reads a .vnpl list (or an M3U list, or a CUE sheet by its extension); New empties the list first.
-    void VNPL_Load(const QString& filename, bool New);
+    // False when the file cannot be read (or a CUE start stamp is broken).
+    bool VNPL_Load(const QString& filename, bool New);
     // Reads a CUE sheet; New empties the list first and takes the sheet's header. False when the sheet
     // cannot be read or a start stamp is broken (the tracks made before it stay).
     bool CUE_Load(const QString& filename, bool New);

@@ -228,12 +228,9 @@ VnplDocument VnplDecode(const QByteArray& bytes) { return VnplDecodeLines(Decode
 QByteArray VnplEncode(const TvnPlayList& header, const TPlayListModel& list) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = VnplHeaderLine(header) + crlf + QStringLiteral("Tracklist{") + crlf;
-    for (int i = 0; i < list.Count(); ++i) {
-        list.Yield();
-        // The yield may have let the list shrink.
-        if (const TTrackData* track = list.GetItem_(i))
-            text += VnplTrackLine(*track) + crlf;
-    }
+    // No event loop runs here: a list that changed half-way through would be written half old.
+    for (int i = 0; i < list.Count(); ++i)
+        text += VnplTrackLine(*list.GetItem_(i)) + crlf;
     text += u'}' + crlf;
     return text.toUtf8();
 }
@@ -251,19 +248,17 @@ bool TPlayListModel::VNPL_Save(const QString& filename, const TvnPlayList& heade
     return WriteFileAtomically(filename, bytes);
 }
 
-void TPlayListModel::VNPL_Load(const QString& filename, bool New) {
+bool TPlayListModel::VNPL_Load(const QString& filename, bool New) {
     const QString extension = QFileInfo(filename).suffix().toLower();
-    if (extension == u"cue") {
-        CUE_Load(filename, New);
-        return;
-    }
+    if (extension == u"cue")
+        return CUE_Load(filename, New);
     if (New) {
         FPlayed = -1;
         Clear();
     }
     const auto bytes = ReadListFile(filename);
     if (!bytes)
-        return;
+        return false;
     const QStringList lines = DecodeListLines(*bytes);
     VnplDocument doc = VnplDecodeLines(lines);
     std::vector<TTrackData> tracks;
@@ -277,4 +272,5 @@ void TPlayListModel::VNPL_Load(const QString& filename, bool New) {
         Yield();
         AddItem_(std::make_unique<TTrackData>(std::move(track)));
     }
+    return true;
 }

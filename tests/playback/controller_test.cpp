@@ -359,3 +359,16 @@ TEST_F(ControllerTest, VolumeFollowsOutputOption) {
 }
 
 } // namespace
+
+TEST_F(ControllerTest, WorkTheOpenWaitsForPausesTheWatchdogAndRestartsItAfterwards) {
+    controller.Open2Play(list.Item(0), 0, false);
+    ASSERT_TRUE(controller.OpenWatchdogActive());
+    controller.PauseOpenWatchdog();
+    EXPECT_FALSE(controller.OpenWatchdogActive());
+    controller.ResumeOpenWatchdog();
+    EXPECT_TRUE(controller.OpenWatchdogActive());
+    CompleteOpen();
+    // Nothing is opening any more: a late resume starts no watchdog.
+    controller.ResumeOpenWatchdog();
+    EXPECT_FALSE(controller.OpenWatchdogActive());
+}

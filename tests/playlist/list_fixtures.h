@@ -1,6 +1,8 @@
 #pragma once
 
 #include "playlist/track_data.h"
+#include "support/file_io.h"
+#include "support/qt_print.h"
 #include "playlist/track_list_model.h"
 
 #include <QByteArray>
@@ -27,16 +29,5 @@ inline void FillList(TPlayListModel& list, int count) {
         list.AddItem_(MakeTrack(QStringLiteral("t%1").arg(i)));
 }
 
-inline QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Lets gtest print QStrings readably.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline QByteArray ReadBytes(const QString& path) { return ReadAll(path); }
+inline void WriteBytes(const QString& path, const QByteArray& bytes) { WriteAll(path, bytes); }

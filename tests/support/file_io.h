@@ -1,4 +1,4 @@
-// Whole-file reads and writes for the core tests.
+// Whole-file reads and writes for the tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -86,6 +86,8 @@ struct FakeList : FollowedList {
     PTrackData Item(int i) const override {
         return i >= 0 && i < Count() ? const_cast<TTrackData*>(&tracks[i]) : nullptr;
     }
+    // Its tracks are no list model; work on the whole list has nothing to work on.
+    TPlayListModel* ListModel() override { return nullptr; }
     void Select(int i) override { selected = i; }
     void PlaySelected() override {
         played = selected;

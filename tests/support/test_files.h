@@ -1,17 +1,10 @@
 #pragma once
 
+#include "support/qt_print.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* out) {
-    *out << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 // A scratch folder for one test; every file a test writes goes here.
 class TScratch {

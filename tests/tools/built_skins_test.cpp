@@ -138,8 +138,7 @@ TEST(BuiltSkins, PackerRebuildsTheSameBytesFromThePaintedFolder) {
 TEST(BuiltSkins, SkinInfoDescribesAPackageWithoutADisplay) {
     EnsureApp();
     const QString ctl = QDir(BinDir()).filePath("vornelctl");
-    if (!QFile::exists(ctl))
-        GTEST_SKIP() << "vornelctl not built";
+    ASSERT_TRUE(QFile::exists(ctl)) << "vornelctl is built with the tools; it must be here";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");

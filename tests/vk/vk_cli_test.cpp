@@ -74,8 +74,8 @@ TEST_F(VkCliTest, VkCallsOneMethodWithTheSavedToken) {
 }
 
 TEST_F(VkCliTest, VkLoginReadsThePasswordAndStoresOnlyTheToken) {
-    if (!Run({"--help"}).out.contains("vk-login"))
-        GTEST_SKIP() << "vk-login is not in vornelctl's command table";
+    // A command missing from the table is the fault this test guards against, not a reason to skip.
+    ASSERT_TRUE(Run({"--help"}).out.contains("vk-login")) << "vk-login is not in vornelctl's command table";
     CliRun wrong = Run({"vk-login", "ann@example.com"}, "nope\n");
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_EQ(wrong.err, "vornelctl: wrong login or password\n");

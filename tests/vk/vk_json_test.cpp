@@ -1,6 +1,6 @@
 #include "vk/vk_json.h"
 
-#include "qt_print.h"
+#include "support/qt_print.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fakes/vk_fake_server.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 

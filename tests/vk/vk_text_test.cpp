@@ -1,6 +1,6 @@
 #include "vk/vk_text.h"
 
-#include "qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -31,20 +31,39 @@ TImgPlayList::TImgPlayList(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetLook(DefaultLook());
-    FModel.SetOnChanged([this] { ModelChanged(); });
-    FModel.SetOnClick([this] { emit Clicked(); });
 }
 
 TImgPlayList::~TImgPlayList() {
-    // The model outlives nothing that could call back into a half-destroyed widget.
-    FModel.SetOnChanged({});
-    FModel.SetOnClick({});
-    FModel.SetOnYield({});
+    // The model outlives this list: it must not call back into a half-destroyed widget.
+    SetModel(nullptr);
+}
+
+void TImgPlayList::SetModel(TPlayListModel* model) {
+    if (model == FModel)
+        return;
+    if (FModel) {
+        FModel->SetOnChanged({});
+        FModel->SetOnClick({});
+    }
+    FModel = model;
+    if (FModel) {
+        FModel->SetOnChanged([this] { ModelChanged(); });
+        FModel->SetOnClick([this] { emit Clicked(); });
+    }
+    ResetPress();
+    ModelChanged();
 }
 
 void TImgPlayList::SetItemIndex(int index) {
-    FModel.SetItemIndex(index);
-    MakeVisible(FModel.ItemIndex());
+    if (!FModel)
+        return;
+    FModel->SetItemIndex(index);
+    MakeVisible(FModel->ItemIndex());
+}
+
+void TImgPlayList::SetPlayedIndex(int index) {
+    if (FModel)
+        FModel->SetPlayedIndex(index);
 }
 
 void TImgPlayList::SetLook(const TListLook& look) {
@@ -116,7 +135,7 @@ QRect TImgPlayList::ItemRect(int index) const {
 }
 
 QString TImgPlayList::ItemHint(int index) const {
-    const PTrackData track = FModel.GetItem_(index);
+    const PTrackData track = FModel ? FModel->GetItem_(index) : nullptr;
     return track ? QString::number(index + 1) + QLatin1Char('.') + track->Name : QString();
 }
 
@@ -137,12 +156,14 @@ void TImgPlayList::ModelChanged() {
 void TImgPlayList::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), FLook.ListColor);
+    if (!FModel)
+        return;
     const int first = FTop + event->rect().top() / FRowHeight;
     const int last = std::min(Count() - 1, FTop + event->rect().bottom() / FRowHeight);
-    const int selected = FModel.ItemIndex();
-    const int played = FModel.PlayedIndex();
+    const int selected = FModel->ItemIndex();
+    const int played = FModel->PlayedIndex();
     for (int index = first; index <= last; ++index) {
-        const PTrackData track = FModel.GetItem_(index);
+        const PTrackData track = FModel->GetItem_(index);
         if (!track)
             continue;
         // Texts are made here, for the rows in view only.
@@ -173,27 +194,29 @@ void TImgPlayList::ResetPress() {
 
 void TImgPlayList::mousePressEvent(QMouseEvent* event) {
     setFocus();
+    if (!FModel)
+        return;
     if (event->button() != Qt::LeftButton) {
         // A right press selects the row under it, so the context menu acts on what was clicked.
         const int item = ItemAt(event->position().toPoint());
         if (item >= 0)
-            FModel.SetItemIndex(item);
+            FModel->SetItemIndex(item);
         QWidget::mousePressEvent(event);
         return;
     }
-    FPressSelection = FModel.ItemIndex();
+    FPressSelection = FModel->ItemIndex();
     FPressPoint = FCurrentPoint = event->position().toPoint();
     FPressItem = FCurrentItem = ItemAt(FPressPoint);
     FPressed = true;
     if (FPressItem >= 0)
-        FModel.SetItemIndex(FPressItem);
+        FModel->SetItemIndex(FPressItem);
     QToolTip::hideText();
     emit Clicked();
 }
 
 void TImgPlayList::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (!FPressed)
+    if (!FPressed || !FModel)
         return;
     FCurrentPoint = point;
     if (!rect().contains(point)) {
@@ -203,11 +226,11 @@ void TImgPlayList::mouseMoveEvent(QMouseEvent* event) {
     }
     FCurrentItem = RowAt(point);
     if (FDragEnabled && FCurrentItem < Count())
-        FModel.SetItemIndex(FCurrentItem);
+        FModel->SetItemIndex(FCurrentItem);
 }
 
 void TImgPlayList::StartDragOut() {
-    const PTrackData track = FModel.GetItem_(FPressItem);
+    const PTrackData track = FModel->GetItem_(FPressItem);
     if (!track)
         return;
     std::unique_ptr<QMimeData> data = MakeDragOutData(*track);
@@ -219,28 +242,28 @@ void TImgPlayList::StartDragOut() {
     drag->exec(Qt::CopyAction);
     FDraggingOut = false;
     // The drag ran to its end inside this handler; the button is up by now.
-    FModel.SetItemIndex(FPressSelection);
+    FModel->SetItemIndex(FPressSelection);
     ResetPress();
 }
 
 void TImgPlayList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !FPressed) {
+    if (event->button() != Qt::LeftButton || !FPressed || !FModel) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     const QPoint point = event->position().toPoint();
     if (!rect().contains(point)) {
-        FModel.SetItemIndex(FPressSelection);
+        FModel->SetItemIndex(FPressSelection);
     } else if (FDragEnabled) {
         const std::optional<int> target =
-            ReorderTarget(FPressItem, RowAt(point), Count(), FModel.ItemIndex() >= 0, FPressPoint.y(),
+            ReorderTarget(FPressItem, RowAt(point), Count(), FModel->ItemIndex() >= 0, FPressPoint.y(),
                           point.y(), FRowHeight);
         if (target) {
-            FModel.MoveItem(FPressItem, *target);
-            FModel.SetItemIndex(*target);
+            FModel->MoveItem(FPressItem, *target);
+            FModel->SetItemIndex(*target);
             emit ItemMoved(FPressItem, *target);
         } else if (FPressItem >= 0) {
-            FModel.SetItemIndex(FPressItem);
+            FModel->SetItemIndex(FPressItem);
         }
     }
     ResetPress();
@@ -257,7 +280,7 @@ void TImgPlayList::keyPressEvent(QKeyEvent* event) {
     if (consumed)
         return;
     const int page = std::max(1, height() / FRowHeight - 1);
-    int target = FModel.ItemIndex();
+    int target = ItemIndex();
     switch (event->key()) {
     case Qt::Key_Up:
         target = std::max(0, target - 1);

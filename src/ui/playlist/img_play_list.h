@@ -6,8 +6,9 @@
 #include <QPoint>
 #include <QWidget>
 
-// The owner-drawn track list. It owns one list model and paints only the rows in view, making
-// their texts at paint time, so a list of 100,000 tracks scrolls as fast as one of ten.
+// The owner-drawn track list. It paints a list model it is given (and never owns), only the rows in
+// view, making their texts at paint time, so a list of 100,000 tracks scrolls as fast as one of ten.
+// Until a model is given it shows an empty list.
 // Pressing and dragging a row reorders the list; dragging it out of the list offers the file to
 // other programs.
 class TImgPlayList : public QWidget {
@@ -16,13 +17,14 @@ public:
     explicit TImgPlayList(QWidget* parent = nullptr);
     ~TImgPlayList() override;
 
-    TPlayListModel& Model() { return FModel; }
-    const TPlayListModel& Model() const { return FModel; }
-    int Count() const { return FModel.Count(); }
-    int ItemIndex() const { return FModel.ItemIndex(); }
+    // The model to show; it must outlive this list or be replaced (null: none) before it goes.
+    void SetModel(TPlayListModel* model);
+    TPlayListModel* Model() const { return FModel; }
+    int Count() const { return FModel ? FModel->Count() : 0; }
+    int ItemIndex() const { return FModel ? FModel->ItemIndex() : -1; }
     void SetItemIndex(int index);
-    int PlayedIndex() const { return FModel.PlayedIndex(); }
-    void SetPlayedIndex(int index) { FModel.SetPlayedIndex(index); }
+    int PlayedIndex() const { return FModel ? FModel->PlayedIndex() : -1; }
+    void SetPlayedIndex(int index);
 
     // The skin's row look; AddNum and ShowScroll stay as this list has them.
     void SetLook(const TListLook& look);
@@ -90,7 +92,7 @@ private:
     void StartDragOut();
     void ResetPress();
 
-    TPlayListModel FModel;
+    TPlayListModel* FModel = nullptr;
     TListLook FLook;
     int FRowHeight = 30;
     int FTop = 0;

@@ -6,6 +6,7 @@
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
+#include "playlist/playlist_names.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/window_drop_target.h"
 #include "skin/img_button.h"
@@ -35,10 +36,9 @@ const char* const ButtonHints[8] = {
 
 } // namespace
 
-TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), FPrompts(prompts),
-      FPump(std::make_unique<TEventPump>()), FList(new TImgPlayList(this)), FOpener(FList->Model()),
-      FSavedLists(QString()) {
+TPlay_List::TPlay_List(TPlaylistSession& session, TUserPrompts* prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), FSession(session), FPrompts(prompts),
+      FPump(std::make_unique<TEventPump>()), FList(new TImgPlayList(this)) {
     setObjectName(QStringLiteral("Play_List"));
     setWindowTitle(QStringLiteral("Play_List"));
     if (!FPrompts) {
@@ -51,26 +51,62 @@ TPlay_List::TPlay_List(TUserPrompts* prompts, QWidget* parent)
         [this] { return FList->DraggingOut(); });
     resize(SkinLayout::PlaylistSize);
 
-    TEventPump* pump = FPump.get();
-    Model().SetOnYield([pump] { (*pump)(); });
-    FOpener.SetYield([pump] { (*pump)(); });
-    FOpener.SetAskOpenMode([this] {
-        TBusyPause pause(FBusy);
-        return OpenDialog()->Ask();
-    });
-    FOpener.SetOfferSaveCurrent([this] {
-        TBusyPause pause(FBusy);
-        OfferSaveCurrent();
-    });
-
+    FList->SetModel(&FSession.Model());
     BuildControls();
     BuildMenus();
+    WireSession();
     RunLayout();
 }
 
 TPlay_List::~TPlay_List() {
-    // The opener's callbacks point into this window; the list model goes with the list control.
-    Model().SetOnYield({});
+    // The session outlives the window: it must not ask a window that is gone.
+    if (FSession.Ui() == this)
+        FSession.SetUi(nullptr);
+    FList->SetModel(nullptr);
+}
+
+void TPlay_List::WireSession() {
+    FSession.SetUi(this);
+    connect(&FSession, &TPlaylistSession::Followed, this, &TPlay_List::FollowMainList);
+    connect(&FSession, &TPlaylistSession::PlayRequested, this, &TPlay_List::PlayRequested);
+    connect(&FSession, &TPlaylistSession::SelectionShown, this, &TPlay_List::ShowSelection);
+    connect(&FSession, &TPlaylistSession::Refreshed, FList, qOverload<>(&QWidget::update));
+    connect(&FSession, &TPlaylistSession::SavedListsChanged, this, &TPlay_List::RebuildMyListsMenu);
+    RebuildMyListsMenu();
+}
+
+void TPlay_List::ShowSelection(int index) {
+    FList->MakeVisible(index);
+    UpdateScrollBar();
+    ListClick(false);
+}
+
+void TPlay_List::BeginBusy() {
+    if (FBusy)
+        FBusy->ShowBusy();
+}
+
+void TPlay_List::EndBusy() {
+    if (FBusy)
+        FBusy->CloseBusy();
+}
+
+void TPlay_List::Yield() {
+    (*FPump)();
+}
+
+TListOpenChoice TPlay_List::AskOpenMode() {
+    TBusyPause pause(FBusy);
+    return OpenDialog()->Ask();
+}
+
+bool TPlay_List::ConfirmReplace() {
+    TBusyPause pause(FBusy);
+    return FPrompts->ConfirmWarning(this, QStringLiteral("Такой список уже существует.\rзаменить его ?"));
+}
+
+QStringList TPlay_List::ChooseFilesToAdd() {
+    return FPrompts->OpenFiles(this, AudioOpenFilter(), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,12 +269,6 @@ TList_Open* TPlay_List::OpenDialog() {
     return FOpenDialog;
 }
 
-void TPlay_List::SetSavedListsFolder(const QString& folder) {
-    FSavedLists = TSavedLists(folder);
-    FSavedLists.Scan();
-    RebuildMyListsMenu();
-}
-
 void TPlay_List::SetVKState(bool enabled, bool signedIn, const QString& userId) {
     FVKEnabled = enabled;
     FVKSignedIn = signedIn;
@@ -267,7 +297,7 @@ TImgButton* TPlay_List::Button(int number) const {
 }
 
 PTrackData TPlay_List::Selected() const {
-    return FList->Model().GetItem_(FList->ItemIndex());
+    return Model().GetItem_(FList->ItemIndex());
 }
 
 // ---------------------------------------------------------------------------------------------

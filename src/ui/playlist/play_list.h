@@ -1,8 +1,7 @@
 #pragma once
 
+#include "playlist/playlist_session.h"
 #include "ui/playlist/img_play_list.h"
-#include "playlist/list_opener.h"
-#include "playlist/saved_lists.h"
 #include "ui/playlist/user_prompts.h"
 #include "skin/list_background.h"
 
@@ -24,18 +23,21 @@ class TNet_OpenDLG;
 class TEventPump;
 struct TSkin;
 
-// The playlist window: the main list with its buttons, quick search, menus and dialogs. Commands are
-// public so the player (keys, tray, forwarded names) and tests can run them; what belongs to the
-// player (playing a track, the options window, VK) goes out through signals.
-class TPlay_List : public QWidget {
+// The playlist window: a view of the playlist session (the main list) with its buttons, quick search,
+// menus and dialogs. The list and its commands live in the session; the window paints, asks the
+// user and forwards. Its published commands stay callable for the player's wiring and for tests;
+// what belongs to the player (the options window, VK, downloads) goes out through signals.
+class TPlay_List : public QWidget, private TPlaylistSessionUi {
     Q_OBJECT
 public:
-    // prompts: the dialogs and boxes to use (not owned); null means the real ones.
-    explicit TPlay_List(TUserPrompts* prompts = nullptr, QWidget* parent = nullptr);
+    // session: the list shown (not owned, outlives the window). prompts: the dialogs and boxes to
+    // use (not owned); null means the real ones.
+    explicit TPlay_List(TPlaylistSession& session, TUserPrompts* prompts = nullptr, QWidget* parent = nullptr);
     ~TPlay_List() override;
 
     TImgPlayList* Main_PlayList() const { return FList; }
-    TPlayListModel& Model() { return FList->Model(); }
+    TPlaylistSession& Session() const { return FSession; }
+    TPlayListModel& Model() const { return FSession.Model(); }
 
     // Windows the player creates once and hands in; without them the window makes its own dialogs
     // and runs long operations without the busy window.
@@ -53,13 +55,13 @@ public:
         FShowVKInfo = std::move(show);
     }
     // The saved lists' folder; scanned now and the "Мои списки" menu rebuilt.
-    void SetSavedListsFolder(const QString& folder);
-    const TSavedLists& SavedLists() const { return FSavedLists; }
+    void SetSavedListsFolder(const QString& folder) { FSession.SetSavedListsFolder(folder); }
+    const TSavedLists& SavedLists() const { return FSession.SavedLists(); }
 
     // Settings, as the player's settings model holds them.
-    void SetFileAddMode(int mode) { FOpener.SetFileAddMode(mode); }
-    void SetPlayListAddMode(int mode) { FOpener.SetPlayListAddMode(mode); }
-    void SetOpenFromParams(bool on) { FOpenFromParams = on; }
+    void SetFileAddMode(int mode) { FSession.SetFileAddMode(mode); }
+    void SetPlayListAddMode(int mode) { FSession.SetPlayListAddMode(mode); }
+    void SetOpenFromParams(bool on) { FSession.SetOpenFromParams(on); }
     void SetNoLeaveDeskPl(bool on) { FNoLeaveDeskPl = on; }
     void SetShowItemHint(bool on) { FList->SetShowItemHint(on); }
     void SetAddNum(bool on) { FList->SetAddNum(on); }
@@ -76,9 +78,8 @@ public:
     bool CallBackSkinLoad(const TSkin& skin);
     void RunLayout();
 
-    // ---- opening and adding ----
-    QStringList CdataList; // names handed over by later starts before start-up finished
-    int NewItemIndex() const { return FOpener.NewItemIndex; }
+    // ---- opening and adding (the session's, with the window's dialogs) ----
+    int NewItemIndex() const { return FSession.NewItemIndex(); }
     void Add_Item(std::unique_ptr<TTrackData> item);
     void Open_(const QString& name, bool readPl);
     // "Файл": the chosen files as the open dialog gives them.
@@ -139,9 +140,9 @@ public:
     QMenu* PrepareContextMenu();
 
 signals:
-    // Main_PlayList becomes the list playback follows.
+    // Main_PlayList becomes the list playback follows (also raised by the session's commands).
     void FollowMainList();
-    // Start playing the track from its start, not paused.
+    // Start playing the track from its start, not paused (the session's request, passed on).
     void PlayRequested(PTrackData track);
     void OptionsRequested();
     void CloseRequested();
@@ -170,24 +171,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The session's questions and busy window.
+    void BeginBusy() override;
+    void EndBusy() override;
+    void Yield() override;
+    TListOpenChoice AskOpenMode() override;
+    void OfferSaveCurrent() override;
+    bool ConfirmReplace() override;
+    QStringList ChooseFilesToAdd() override;
+
+    void WireSession();
+    void ShowSelection(int index);
+    // Tells the user that a save they asked for failed.
+    void ReportSaveFailed(const QString& path);
     void BuildControls();
     void BuildMenus();
     void RebuildMyListsMenu();
     void AddMyListEntry(const QString& path);
     QMenu* MakeEntryMenu(QMenu* parent, const QString& caption);
     int EntryIndex(QMenu* owner, QAction* action) const;
-    void OfferSaveCurrent();
     TList_TEG* HeaderEditor();
     TList_Open* OpenDialog();
     PTrackData Selected() const;
     void ComposeBackground();
 
+    TPlaylistSession& FSession;
     TUserPrompts* FPrompts;
     std::unique_ptr<TDialogPrompts> FOwnPrompts;
     std::unique_ptr<TEventPump> FPump;
     TImgPlayList* FList;
-    TListOpener FOpener;
-    TSavedLists FSavedLists;
     QLineEdit* FSearch = nullptr;
     TImgButton* FButtons[8] = {};
     TImgTrackBar* FScrollBar = nullptr;
@@ -207,7 +219,6 @@ private:
     QPointer<QWidget> FInfoWindow;
     std::function<QWidget*(const QString&)> FShowTagDialog;
     std::function<QWidget*(TTrackData&)> FShowVKInfo;
-    bool FOpenFromParams = true;
     bool FNoLeaveDeskPl = false;
     bool FVKEnabled = false;
     bool FVKSignedIn = false;

@@ -3,7 +3,6 @@
 #include "core/app_folders.h"
 #include "core/name_helpers.h"
 #include "ui/playlist/cue_info.h"
-#include "ui/playlist/event_pump.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
@@ -21,39 +20,23 @@
 // Opening and adding
 
 void TPlay_List::Add_Item(std::unique_ptr<TTrackData> item) {
-    FOpener.Add_Item(std::move(item));
+    FSession.Add_Item(std::move(item));
 }
 
 void TPlay_List::Open_(const QString& name, bool readPl) {
-    emit FollowMainList();
-    FOpener.Open_(name, readPl);
+    FSession.Open_(name, readPl);
 }
 
 void TPlay_List::AfterAdd() {
-    FOpener.AfterAdd();
-    FList->MakeVisible(FList->ItemIndex());
-    UpdateScrollBar();
+    FSession.AfterAdd();
 }
 
 void TPlay_List::AddFilesClick() {
-    emit FollowMainList();
-    const QStringList files = FPrompts->OpenFiles(this, AudioOpenFilter(), true);
-    if (!files.isEmpty())
-        AddFiles(files);
+    FSession.AddFilesDialog();
 }
 
 void TPlay_List::AddFiles(const QStringList& files) {
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        const bool single = files.size() == 1;
-        for (const QString& file : files) {
-            (*FPump)();
-            FOpener.Open_(file, single);
-        }
-    }
-    AfterAdd();
+    FSession.AddFiles(files);
 }
 
 void TPlay_List::AddFolderClick() {
@@ -64,26 +47,14 @@ void TPlay_List::AddFolderClick() {
 }
 
 void TPlay_List::AddFolder(const QString& folder) {
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        FOpener.OpenFolder(folder);
-    }
-    AfterAdd();
+    FSession.AddFolder(folder);
 }
 
 void TPlay_List::OpenListClick() {
     emit FollowMainList();
     const QStringList files = FPrompts->OpenFiles(this, ListOpenFilter(), false);
-    if (files.isEmpty())
-        return;
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        FOpener.Open_(files.first(), true);
-    }
-    AfterAdd();
+    if (!files.isEmpty())
+        FSession.OpenList(files.first());
 }
 
 void TPlay_List::AddUrlClick() {
@@ -95,63 +66,19 @@ void TPlay_List::AddUrlClick() {
 }
 
 void TPlay_List::AddUrl(const QString& link) {
-    std::unique_ptr<TTrackData> track = MakeStreamTrack(link);
-    if (!track)
-        return;
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    FOpener.Add_Item(std::move(track));
-    AfterAdd();
+    FSession.AddUrl(link);
 }
 
 void TPlay_List::DropNames(const QStringList& names, bool viaMainWindow) {
-    if (names.isEmpty())
-        return;
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        FOpener.OpenDropped(names);
-    }
-    if (!FOpener.Grew())
-        return;
-    AfterAdd();
-    if (viaMainWindow)
-        ListDoubleClick(true);
+    FSession.DropNames(names, viaMainWindow);
 }
 
 void TPlay_List::OpenFromParamStr(const QStringList& arguments) {
-    if (arguments.isEmpty())
-        return;
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        FOpener.OpenArguments(arguments);
-    }
-    if (!FOpener.Grew())
-        return;
-    AfterAdd();
-    if (FOpenFromParams && CdataList.isEmpty())
-        ListDoubleClick(true);
+    FSession.OpenFromParamStr(arguments);
 }
 
 void TPlay_List::OpenFromCdataList() {
-    const QStringList names = CdataList;
-    CdataList.clear();
-    if (names.isEmpty())
-        return;
-    emit FollowMainList();
-    FOpener.BeginCommand();
-    {
-        TBusyScope busy(FBusy);
-        FOpener.OpenArguments(names);
-    }
-    if (!FOpener.Grew())
-        return;
-    AfterAdd();
-    if (FOpenFromParams)
-        ListDoubleClick(true);
+    FSession.OpenFromCdataList();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,58 +93,29 @@ void TPlay_List::ListClick(bool withSender) {
 }
 
 void TPlay_List::ListDoubleClick(bool withSender) {
-    TPlayListModel& model = Model();
-    if (model.Count() == 0)
-        return;
-    if (!model.GetItem_(model.ItemIndex()))
-        FList->SetItemIndex(0);
-    const int selected = model.ItemIndex();
-    if (withSender)
-        emit PlayRequested(model.GetItem_(selected));
-    model.SetPlayedIndex(selected);
+    FSession.PlaySelected(withSender);
 }
 
 void TPlay_List::DeleteAllClick() {
-    Model().Clear();
+    FSession.DeleteAll();
     UpdateScrollBar();
 }
 
 void TPlay_List::DeleteSelectedClick() {
-    const int selected = FList->ItemIndex();
-    if (selected < 0)
-        return;
-    Model().DelItem_(selected);
-    // The row that moved up into the deleted one's place is selected, as a list box does.
-    FList->SetItemIndex(std::min(selected, Model().Count() - 1));
-    UpdateScrollBar();
+    FSession.DeleteSelected();
 }
 
 void TPlay_List::DeleteOthersClick() {
-    const int selected = FList->ItemIndex();
-    if (selected < 0)
-        return;
-    Model().DelAllUnclSel(selected);
-    FList->SetItemIndex(0);
-    UpdateScrollBar();
+    FSession.DeleteOthers();
 }
 
 void TPlay_List::ShuffleClick() {
-    {
-        TBusyScope busy(FBusy);
-        Model().RegenList();
-    }
-    FList->SetItemIndex(Model().PlayedIndex());
+    FSession.Shuffle();
 }
 
 void TPlay_List::FavouriteClick() {
-    const int selected = FList->ItemIndex();
-    const PTrackData track = Model().GetItem_(selected);
-    if (!track)
-        return;
     // The button switches after this handler: its new state is the opposite of the present one.
-    track->InBest = !FButtons[4]->Checked();
-    Model().AddBest(selected);
-    FList->update();
+    FSession.SetFavourite(FList->ItemIndex(), !FButtons[4]->Checked());
 }
 
 void TPlay_List::RepeatAllClick() {
@@ -228,6 +126,10 @@ void TPlay_List::RepeatAllClick() {
 void TPlay_List::RandomClick() {
     FButtons[5]->setToolTip(FButtons[5]->Checked() ? QStringLiteral("Случайный выбор [вкл]")
                                                    : QStringLiteral("Случайный выбор [выкл]"));
+}
+
+void TPlay_List::ReportSaveFailed(const QString& path) {
+    FPrompts->Warning(this, QStringLiteral("Не удалось сохранить список:\n") + path);
 }
 
 void TPlay_List::SaveListClick() {
@@ -241,7 +143,9 @@ void TPlay_List::SaveListClick() {
             FPrompts->Warning(this, QStringLiteral("Невозможно сохранить список в данном формате."));
             return;
         }
-        Model().VNPL_Save(M3uSavePath(chosen), header, TPlayListFormat::M3U);
+        const QString path = M3uSavePath(chosen);
+        if (!FSession.SaveListFile(path, header, TPlayListFormat::M3U))
+            ReportSaveFailed(path);
         return;
     }
     TList_TEG* editor = HeaderEditor();
@@ -250,7 +154,9 @@ void TPlay_List::SaveListClick() {
     editor->List_Header = header;
     if (editor->ShowModal() != QDialog::Accepted)
         return;
-    Model().VNPL_Save(VnplSavePath(chosen, editor->FileName), editor->List_Header, TPlayListFormat::VNPL);
+    const QString path = VnplSavePath(chosen, editor->FileName);
+    if (!FSession.SaveListFile(path, editor->List_Header, TPlayListFormat::VNPL))
+        ReportSaveFailed(path);
 }
 
 void TPlay_List::ListHeaderClick() {
@@ -263,6 +169,7 @@ void TPlay_List::ListHeaderClick() {
 }
 
 void TPlay_List::OfferSaveCurrent() {
+    TBusyPause pause(FBusy);
     TList_TEG* editor = HeaderEditor();
     editor->OpenParams = LTG_Write;
     editor->FileName = Model().ListHeader().Name;
@@ -278,19 +185,20 @@ void TPlay_List::AddToLibraryClick() {
 }
 
 TSavedLists::TSaveResult TPlay_List::SaveToMyLists(const QString& name, const TvnPlayList& header) {
-    if (FSavedLists.Folder().isEmpty() || FSavedLists.Folder() == QStringLiteral("/"))
-        SetSavedListsFolder(PlayListsFolder());
-    const auto result = FSavedLists.SaveToMyLists(name, Model(), header, [this] {
-        return FPrompts->ConfirmWarning(this, QStringLiteral("Такой список уже существует.\rзаменить его ?"));
-    });
-    if (result == TSavedLists::TSaveResult::srAdded)
-        AddMyListEntry(FSavedLists.MyListFiles().last());
+    const auto result = FSession.SaveToMyLists(name, header);
+    if (result == TSavedLists::TSaveResult::srFailed)
+        ReportSaveFailed(FSession.SavedLists().PathFor(name));
     return result;
 }
 
 void TPlay_List::RebuildMyListsMenu() {
-    FMyListsMenu->clear();
-    for (const QString& path : FSavedLists.MyListFiles())
+    // Entries are rebuilt whole: each finds its position when pressed, so none can go stale.
+    for (QAction* entry : FMyListsMenu->actions()) {
+        FMyListsMenu->removeAction(entry);
+        if (QMenu* menu = entry->menu())
+            menu->deleteLater();
+    }
+    for (const QString& path : FSession.SavedLists().MyListFiles())
         AddMyListEntry(path);
 }
 
@@ -308,52 +216,19 @@ void TPlay_List::AddMyListEntry(const QString& path) {
 }
 
 void TPlay_List::MyListAppend(int index) {
-    if (index < 0 || index >= FSavedLists.Count())
-        return;
-    emit FollowMainList();
-    const int before = Model().Count();
-    {
-        TBusyScope busy(FBusy);
-        Model().VNPL_Load(FSavedLists.MyListFiles().at(index), false);
-    }
-    FinishAppend(before);
+    FSession.MyListAppend(index);
 }
 
 void TPlay_List::FinishAppend(int countBefore) {
-    if (Model().Count() <= countBefore)
-        return;
-    FList->SetItemIndex(countBefore);
-    UpdateScrollBar();
+    FSession.FinishAppend(countBefore);
 }
 
 void TPlay_List::MyListReplace(int index) {
-    if (index < 0 || index >= FSavedLists.Count())
-        return;
-    emit FollowMainList();
-    if (Model().Count() > 1 && FOpener.PlayListAddMode() == plamAskOfferSave)
-        OfferSaveCurrent();
-    // The offer may have added an entry; the list to read is still the one at index.
-    const QString path = FSavedLists.MyListFiles().at(index);
-    Model().Clear();
-    {
-        TBusyScope busy(FBusy);
-        Model().VNPL_Load(path, true);
-    }
-    FList->SetItemIndex(0);
-    UpdateScrollBar();
-    ListDoubleClick(true);
+    FSession.MyListReplace(index);
 }
 
 void TPlay_List::MyListDelete(int index) {
-    if (!FSavedLists.Remove(index))
-        return;
-    const QList<QAction*> entries = FMyListsMenu->actions();
-    if (index < entries.size()) {
-        QAction* entry = entries.at(index);
-        FMyListsMenu->removeAction(entry);
-        if (QMenu* menu = entry->menu())
-            menu->deleteLater();
-    }
+    FSession.MyListDelete(index);
 }
 
 void TPlay_List::ShowTrackInfo(PTrackData track) {
@@ -387,9 +262,7 @@ void TPlay_List::ShowTrackInfo(PTrackData track) {
 void TPlay_List::SearchKeyUp(int key) {
     if (key == Qt::Key_Space)
         return;
-    const bool fromTop = key != Qt::Key_Return && key != Qt::Key_Enter;
-    Model().FastSerch(FSearch->text(), fromTop, TserchIn::InList);
-    FList->MakeVisible(FList->ItemIndex());
+    FSession.Search(FSearch->text(), key != Qt::Key_Return && key != Qt::Key_Enter);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,8 +15,9 @@ class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         list.resize(200, 300);
+        list.SetModel(&model);
         for (int i = 0; i < 20; ++i)
-            list.Model().AddItem_(MakeFileTrack(QStringLiteral("/m/T%1.mp3").arg(i)));
+            model.AddItem_(MakeFileTrack(QStringLiteral("/m/T%1.mp3").arg(i)));
         list.show();
         ASSERT_EQ(list.RowHeight(), 30);
     }
@@ -24,6 +25,7 @@ protected:
         return QPoint(50, (row - list.PosScroll()) * 30 + offset);
     }
 
+    TPlayListModel model;
     TImgPlayList list;
 };
 
@@ -33,8 +35,8 @@ TEST_F(ListFixture, DraggingByHalfARowMovesTheTrackAndKeepsThePlayingOne) {
     list.SetPlayedIndex(1);
     QTest::mousePress(&list, Qt::LeftButton, {}, RowPoint(1, 10));
     QTest::mouseRelease(&list, Qt::LeftButton, {}, RowPoint(2, 10));
-    EXPECT_EQ(list.Model().GetItem_(2)->Name, QStringLiteral("T1"));
-    EXPECT_EQ(list.Model().GetItem_(1)->Name, QStringLiteral("T2"));
+    EXPECT_EQ(model.GetItem_(2)->Name, QStringLiteral("T1"));
+    EXPECT_EQ(model.GetItem_(1)->Name, QStringLiteral("T2"));
     EXPECT_EQ(list.ItemIndex(), 2);
     EXPECT_EQ(list.PlayedIndex(), 2);
 }
@@ -42,8 +44,8 @@ TEST_F(ListFixture, DraggingByHalfARowMovesTheTrackAndKeepsThePlayingOne) {
 TEST_F(ListFixture, DraggingByLessThanHalfARowDoesNotMove) {
     QTest::mousePress(&list, Qt::LeftButton, {}, RowPoint(1, 28));
     QTest::mouseRelease(&list, Qt::LeftButton, {}, RowPoint(2, 5)); // next row, 7 pixels further
-    EXPECT_EQ(list.Model().GetItem_(1)->Name, QStringLiteral("T1"));
-    EXPECT_EQ(list.Model().GetItem_(2)->Name, QStringLiteral("T2"));
+    EXPECT_EQ(model.GetItem_(1)->Name, QStringLiteral("T1"));
+    EXPECT_EQ(model.GetItem_(2)->Name, QStringLiteral("T2"));
 }
 
 TEST_F(ListFixture, ReleaseOutsideRestoresTheSelectionAtThePress) {
@@ -52,7 +54,7 @@ TEST_F(ListFixture, ReleaseOutsideRestoresTheSelectionAtThePress) {
     EXPECT_EQ(list.ItemIndex(), 1);
     QTest::mouseRelease(&list, Qt::LeftButton, {}, QPoint(50, 400));
     EXPECT_EQ(list.ItemIndex(), 4);
-    EXPECT_EQ(list.Model().GetItem_(1)->Name, QStringLiteral("T1"));
+    EXPECT_EQ(model.GetItem_(1)->Name, QStringLiteral("T1"));
 }
 
 TEST_F(ListFixture, ScrollingByPosScrollAndTheScrollRange) {
@@ -79,7 +81,7 @@ TEST_F(ListFixture, ItemHintIsNumberDotName) {
 TEST_F(ListFixture, ChangesAreReportedOncePerEventLoopTurn) {
     QSignalSpy changed(&list, &TImgPlayList::Changed);
     for (int i = 0; i < 100; ++i)
-        list.Model().AddItem_(MakeFileTrack(QStringLiteral("/m/more.mp3")));
+        model.AddItem_(MakeFileTrack(QStringLiteral("/m/more.mp3")));
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);
 }

@@ -48,7 +48,8 @@ protected:
     TScratch scratch;
     TFakePrompts prompts;
     TList_TEG editor;
-    TPlay_List window{&prompts};
+    TPlaylistSession session;
+    TPlay_List window{session, &prompts};
 };
 
 } // namespace
@@ -232,12 +233,12 @@ TEST_F(WindowFixture, DropOnTheMainWindowPlaysTheFirstAddedTrackAndShowsTheBusyW
 TEST_F(WindowFixture, ArgumentsAutoplayOnlyWithTheOptionAndNoPendingNames) {
     scratch.Touch(QStringLiteral("a.mp3"));
     QSignalSpy play(&window, &TPlay_List::PlayRequested);
-    window.CdataList = {scratch.Path(QStringLiteral("a.mp3"))};
+    session.CdataList = {scratch.Path(QStringLiteral("a.mp3"))};
     window.OpenFromParamStr({scratch.Path(QStringLiteral("a.mp3"))});
     EXPECT_EQ(play.count(), 0);
     window.OpenFromCdataList();
     EXPECT_EQ(play.count(), 1);
-    EXPECT_TRUE(window.CdataList.isEmpty());
+    EXPECT_TRUE(session.CdataList.isEmpty());
     EXPECT_EQ(window.Model().Count(), 2);
 
     window.SetOpenFromParams(false);
@@ -347,4 +348,22 @@ TEST_F(WindowFixture, OpenModeQuestionDuringABusyDropCanBeAnswered) {
     EXPECT_EQ(TrackNames(window.Model()), QStringList({"L1"}));
     EXPECT_FALSE(busy.IsBusy());
     EXPECT_TRUE(window.isEnabled());
+}
+
+// A save the user asked for that fails is told to the user; it used to pass in silence.
+TEST_F(WindowFixture, AFailedListSaveIsReported) {
+    AddTracks({"A", "B"});
+    const QString blocked = scratch.Touch(QStringLiteral("file")) + QStringLiteral("/list.m3u");
+    prompts.FileToSave = blocked;
+    prompts.SaveFilterIndex = 1;
+    window.SaveListClick();
+    ASSERT_EQ(prompts.Warnings.size(), 1);
+    EXPECT_TRUE(prompts.Warnings[0].startsWith(QStringLiteral("Не удалось сохранить список")));
+    EXPECT_TRUE(prompts.Warnings[0].endsWith(blocked));
+
+    prompts.SaveFilterIndex = 0;
+    prompts.FileToSave = scratch.Path(QStringLiteral("fine.vnpl"));
+    AcceptEditor();
+    window.SaveListClick();
+    EXPECT_EQ(prompts.Warnings.size(), 1);
 }

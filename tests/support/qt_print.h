@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-// Readable QString values in test failure messages.
+// Readable Qt texts in test failure messages; every test includes this one definition.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }

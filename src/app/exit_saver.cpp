@@ -1,0 +1,37 @@
+#include "app/exit_saver.h"
+
+#include "app/app_prompts.h"
+#include "core/ini_store.h"
+
+QString ExitSaver::FailureText(const QStringList& paths) {
+    return QStringLiteral("Не удалось сохранить:\n") + paths.join(u'\n');
+}
+
+bool ExitSaver::Run() {
+    QStringList failed;
+    const IniStore ini(paths_.settings);
+    bool settingsSaved = SaveExitSettings(ini, steps_.CollectWindows());
+    // Options are saved by the options window; keys still missing get what reading them gives, so
+    // the file always names every key and reads back the same.
+    if (settingsSaved && (!ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kLegacyCodePage) ||
+                          !ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kAutoMin)))
+        settingsSaved = SaveOptions(ini, LoadOptions(ini, paths_.downloadDefault));
+    if (!settingsSaved)
+        failed << paths_.settings;
+    if (!steps_.SaveCurrentList(paths_.currentList))
+        failed << paths_.currentList;
+    if (!steps_.SaveVkLibrary())
+        failed << steps_.VkLibraryPath();
+    steps_.StopPlayback();
+    steps_.RestoreVkStatus();
+
+    QStringList unreported;
+    for (const QString& path : failed) {
+        if (!reported_.contains(path))
+            unreported << path;
+        reported_.insert(path);
+    }
+    if (!unreported.isEmpty())
+        prompts_.Warning(FailureText(unreported));
+    return failed.isEmpty();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "settings/player_settings.h"
+
+#include <QStringList>
+
+class AppPrompts;
+
+// The start-up work the player's objects do, one call per step; the order and the decisions
+// between the steps belong to StartupSequence.
+class StartupSteps {
+public:
+    virtual ~StartupSteps() = default;
+    // Early settings: the skin path, the skin chooser's list and the tray's skins menu.
+    virtual EarlySettings LoadEarly() = 0;
+    // The skin at the stored path, else the default skin; false when neither could be applied.
+    virtual bool LoadSkin(const QString& storedPath) = 0;
+    // The engine, Netvora and Lorvane, and what is built on them; why each failed module failed.
+    virtual QStringList LoadModules() = 0;
+    virtual bool FileTypesRegistered() = 0;
+    virtual void RegisterFileTypes() = 0;
+    virtual void SwitchOffFileTypeCheck() = 0;
+    virtual VkSettings LoadVkSettings() = 0;
+    // Someone signed in here before: a sign-in at start can use the saved sign-in.
+    virtual bool CanSignInAtStart() = 0;
+    // The saved sign-in; Netvora's result code.
+    virtual int SignIn() = 0;
+    // After a successful sign-in: the user's status is kept and the VK user library built.
+    virtual void SignedIn() = 0;
+    virtual bool IsSignedIn() = 0;
+    virtual void ShowBusy() = 0;
+    virtual void CloseBusy() = 0;
+    // The first user's VK audio replaces the list; true when the list then has entries.
+    virtual bool FillFromVk() = 0;
+    // "CurList.vnpl" as a new list; a missing or unreadable file leaves the list empty.
+    virtual void FillFromCurrentList() = 0;
+    virtual void LoadWindows() = 0;
+    // The options, each taking effect; returns them.
+    virtual PlayerOptions LoadOptions() = 0;
+    // Resumes the last run's track when the settings ask for it.
+    virtual void Resume() = 0;
+    virtual void OpenArguments(const QStringList& arguments) = 0;
+    virtual void OpenPendingNames() = 0;
+    virtual void ShowMainWindow() = 0;
+};
+
+// The player's start-up, in its fixed order. A missing skin or module ends it with the critical
+// box (the reasons also go to standard error); everything else only warns or asks.
+class StartupSequence {
+public:
+    StartupSequence(StartupSteps& steps, AppPrompts& prompts) : steps_(steps), prompts_(prompts) {}
+
+    // False after the critical box: the program ends at once and saves nothing.
+    bool Run(const QStringList& arguments);
+    bool FilledFromVk() const { return filledFromVk_; }
+
+    static const QString kSkinMissingText;
+    static const QString kFileTypesTitle;
+    static const QString kFileTypesQuestion;
+
+private:
+    bool Fail(const QStringList& reasons);
+    void CheckFileTypes(bool checkExt);
+    void FillPlaylist();
+
+    StartupSteps& steps_;
+    AppPrompts& prompts_;
+    bool filledFromVk_ = false;
+};
