@@ -38,9 +38,9 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Every parser's libFuzzer target for FUZZ_SECONDS each (default 15).
+# Every libFuzzer target (tag parsers, lists, skins, forwarded messages), FUZZ_SECONDS each (default 15).
 fuzz: deps
-	@scripts/fuzz-lorvane
+	@scripts/fuzz
 
 format:
 	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

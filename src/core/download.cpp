@@ -1,5 +1,7 @@
 #include "download.h"
 
+#include "core/http_policy.h"
+
 #include <QSaveFile>
 
 #include <curl/curl.h>
@@ -40,20 +42,13 @@ bool DownloadToFile(const QString& url, const QString& path) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
 
-    const QByteArray address = url.toUtf8();
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    // https stays https, and a redirect cannot lead to file:// or any other scheme.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+    vornel::http::TransferPolicy policy;
+    if (!policy.Apply(handle, url.toStdString(), vornel::http::TransferKind::Download)) {
+        file.cancelWriting();
+        return false;
+    }
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 10L);
-    // A server that stops sending for a minute counts as gone rather than hanging the caller.
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Fetches url (http or https, redirects followed within those two) into the file at path.
+// Fetches url (http or https; a redirect may lead from http to https, never back) into the file at
+// path.
 // The body goes to a temporary file beside path that replaces path only when the whole transfer
 // succeeded, so a failed download leaves no half file and an older file stays untouched.
 // False on any failure: unreachable host, HTTP status 400 or above, write error.

@@ -1,5 +1,7 @@
 #include "netvora/http_client.h"
 
+#include "core/http_policy.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -24,10 +26,6 @@ size_t CollectBody(char* data, size_t size, size_t count, void* target) {
         return 0; // makes libcurl stop with CURLE_WRITE_ERROR
     body->append(data, bytes);
     return bytes;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
 }
 
 HttpOutcome OutcomeOf(CURLcode code) {
@@ -59,33 +57,24 @@ void HttpFinalize() {
 
 HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits) {
     HttpResult result;
-    const char* protocols = nullptr;
-    if (StartsWith(url, "https://"))
-        protocols = "https";
-    else if (StartsWith(url, "http://"))
-        protocols = "http";
-    else
-        return result;
-
     std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
     if (!curl)
         return result;
+    CURL* h = curl.get();
+    vornel::http::TransferTimes times = vornel::http::DefaultTimes(vornel::http::TransferKind::ApiCall);
+    times.connectSeconds = limits.connectTimeoutSeconds;
+    times.totalSeconds = limits.requestTimeoutSeconds;
+    vornel::http::TransferPolicy policy;
+    if (!policy.Apply(h, url, vornel::http::TransferKind::ApiCall, times))
+        return result;
     std::unique_ptr<curl_slist, CurlListDeleter> headers(
         curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
-    CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.requestTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, formBody.data());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody.size()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Vornel");
 
     result.outcome = OutcomeOf(curl_easy_perform(h));
     if (result.outcome == HttpOutcome::Answered)

@@ -1,6 +1,7 @@
 // The module's C face: one process-wide session behind the 13 entries of the table. No exception
-// leaves an entry; each one answers with its failure value instead.
+// leaves an entry: each one that can throw sits behind the catch-all and answers its failure value.
 
+#include "core/module_boundary.h"
 #include "netvora/memory_stream.h"
 #include "netvora/netvora_api.h"
 #include "netvora/vk_session.h"
@@ -26,118 +27,94 @@ std::string TextOf(const char* text) {
 }
 
 bool Initialize(uintptr_t, uintptr_t, uintptr_t) {
-    try {
-        return Session().Initialize();
-    } catch (...) {
-        return false;
-    }
+    return Session().Initialize();
 }
 
 void Finalize() {
-    try {
-        Session().Finalize();
-    } catch (...) {
-    }
+    Session().Finalize();
 }
 
 void SetLogin(const char* login) {
-    try {
-        Session().SetLogin(TextOf(login));
-    } catch (...) {
-    }
+    Session().SetLogin(TextOf(login));
 }
 
 void SetPassword(const char* password) {
-    try {
-        std::string text = TextOf(password);
-        Session().SetPassword(text);
-        netvora::WipeText(text);
-    } catch (...) {
-    }
+    std::string text = TextOf(password);
+    Session().SetPassword(text);
+    netvora::WipeText(text);
 }
 
 const char* GetSavedLogin() {
-    try {
-        return KeepForCaller(Session().SavedLogin());
-    } catch (...) {
-        return "";
-    }
+    return KeepForCaller(Session().SavedLogin());
 }
 
 // The password is never kept, so there is nothing to hand back.
-uintptr_t GetSavedPasswordData() {
+uintptr_t GetSavedPasswordData() noexcept {
     return 0;
 }
-const char* SavedPasswordText(uintptr_t) {
+const char* SavedPasswordText(uintptr_t) noexcept {
     return "";
 }
 
 void LoginRejected(bool rejected) {
-    if (!rejected)
-        return;
-    try {
+    if (rejected)
         Session().ForgetPendingCredentials();
-    } catch (...) {
-    }
 }
 
 int32_t Login() {
-    try {
-        return Session().Login();
-    } catch (...) {
-        return NETVORA_LOGIN_ACCESS_ERROR;
-    }
+    return Session().Login();
 }
 
-void Reserved() {}
+void Reserved() noexcept {}
 
 bool IsLoggedIn() {
-    try {
-        return Session().IsLoggedIn();
-    } catch (...) {
-        return false;
-    }
+    return Session().IsLoggedIn();
 }
 
 int32_t CallMethod(const char* method, const char* params, NetvoraStream** answer) {
     if (answer)
         *answer = nullptr;
-    try {
-        std::string body;
-        int32_t result = Session().CallMethod(TextOf(method), TextOf(params), &body);
-        if (result == NETVORA_CALL_OK && answer) {
-            *answer = netvora::NewMemoryStream(std::move(body));
-            if (!*answer)
-                return NETVORA_CALL_ACCESS_ERROR;
-        }
-        return result;
-    } catch (...) {
-        return NETVORA_CALL_ACCESS_ERROR;
+    std::string body;
+    int32_t result = Session().CallMethod(TextOf(method), TextOf(params), &body);
+    if (result == NETVORA_CALL_OK && answer) {
+        *answer = netvora::NewMemoryStream(std::move(body));
+        if (!*answer)
+            return NETVORA_CALL_ACCESS_ERROR;
     }
+    return result;
 }
 
 const char* GetUserId() {
-    try {
-        return KeepForCaller(Session().UserId());
-    } catch (...) {
-        return "";
-    }
+    return KeepForCaller(Session().UserId());
 }
 
+// The texts handed back on failure must stay valid after the call, as the kept ones do.
+const char* EmptyText() noexcept {
+    return "";
+}
+const char* SavedLoginOrEmpty() noexcept {
+    return vornel::GuardedCall(EmptyText(), [] { return GetSavedLogin(); });
+}
+const char* UserIdOrEmpty() noexcept {
+    return vornel::GuardedCall(EmptyText(), [] { return GetUserId(); });
+}
+
+using vornel::Guarded;
+
 const NetvoraApiTable kTable = {
-    .Initialize = Initialize,
-    .Finalize = Finalize,
-    .SetLogin = SetLogin,
-    .SetPassword = SetPassword,
-    .GetSavedLogin = GetSavedLogin,
-    .GetSavedPasswordData = GetSavedPasswordData,
-    .SavedPasswordText = SavedPasswordText,
-    .LoginRejected = LoginRejected,
-    .Login = Login,
-    .Reserved = Reserved,
-    .IsLoggedIn = IsLoggedIn,
-    .CallMethod = CallMethod,
-    .GetUserId = GetUserId,
+    .Initialize = Guarded<&Initialize, false>,
+    .Finalize = Guarded<&Finalize>,
+    .SetLogin = Guarded<&SetLogin>,
+    .SetPassword = Guarded<&SetPassword>,
+    .GetSavedLogin = &SavedLoginOrEmpty,
+    .GetSavedPasswordData = &GetSavedPasswordData,
+    .SavedPasswordText = &SavedPasswordText,
+    .LoginRejected = Guarded<&LoginRejected>,
+    .Login = Guarded<&Login, NETVORA_LOGIN_ACCESS_ERROR>,
+    .Reserved = &Reserved,
+    .IsLoggedIn = Guarded<&IsLoggedIn, false>,
+    .CallMethod = Guarded<&CallMethod, NETVORA_CALL_ACCESS_ERROR>,
+    .GetUserId = &UserIdOrEmpty,
 };
 
 } // namespace

@@ -1,55 +1,27 @@
 #include "playback/engine_loader.h"
 
+#include "engine/table_check.h"
+
 #include <QDir>
 
-#include <cstddef>
-#include <cstring>
 #include <system_error>
 
 namespace {
 
-// Every member after the three header fields is a function pointer; a table whose size the module
-// reports as smaller than ours misses some of them.
-template <typename Table> bool TableIsComplete(const Table* api, size_t firstPointer, QString* why) {
-    auto fail = [why](const QString& text) {
-        if (why)
-            *why = text;
-        return false;
-    };
-    if (!api)
-        return fail(QStringLiteral("the entry function returned no table"));
-    if (api->abi_major != VORNEL_ENGINE_ABI_MAJOR)
-        return fail(
-            QStringLiteral("ABI %1 where %2 is needed").arg(api->abi_major).arg(VORNEL_ENGINE_ABI_MAJOR));
-    if (api->abi_minor > VORNEL_ENGINE_ABI_MINOR)
-        return fail(
-            QStringLiteral("ABI minor %1 is newer than %2").arg(api->abi_minor).arg(VORNEL_ENGINE_ABI_MINOR));
-    if (api->table_size < sizeof(Table))
-        return fail(QStringLiteral("table of %1 bytes, %2 needed").arg(api->table_size).arg(sizeof(Table)));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(api);
-    for (size_t at = firstPointer; at + sizeof(void (*)()) <= sizeof(Table); at += sizeof(void (*)())) {
-        void (*pointer)() = nullptr;
-        std::memcpy(&pointer, bytes + at, sizeof pointer);
-        if (!pointer)
-            return fail(QStringLiteral("table entry %1 is empty").arg((at - firstPointer) / sizeof pointer));
-    }
-    return true;
+bool Verdict(const auto* api, const vornel::engine::TableVerdict& verdict, QString* why) {
+    if (!verdict.Usable() && why)
+        *why = QString::fromStdString(vornel::engine::TableFaultText(api, verdict));
+    return verdict.Usable();
 }
 
 } // namespace
 
 bool CoreTableIsComplete(const VornelEngineCoreApi* api, QString* why) {
-    static_assert(sizeof(VornelEngineCoreApi) - offsetof(VornelEngineCoreApi, engine_create) ==
-                      30 * sizeof(void (*)()),
-                  "the core table holds only function pointers after its header");
-    return TableIsComplete(api, offsetof(VornelEngineCoreApi, engine_create), why);
+    return Verdict(api, vornel::engine::CheckCoreTable(api), why);
 }
 
 bool AddonTableIsComplete(const VornelEngineAddonApi* api, QString* why) {
-    static_assert(sizeof(VornelEngineAddonApi) - offsetof(VornelEngineAddonApi, name) ==
-                      3 * sizeof(void (*)()),
-                  "the add-on table holds only function pointers after its header");
-    return TableIsComplete(api, offsetof(VornelEngineAddonApi, name), why);
+    return Verdict(api, vornel::engine::CheckAddonTable(api), why);
 }
 
 bool TEngineModules::EngineLoad(const QString& folder, QString* error) {

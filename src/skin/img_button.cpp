@@ -36,11 +36,14 @@ void TImgButton::SetExternalButton(const QImage& strip) {
     FHoverLook = strip.width() >= 2 * w ? strip.copy(w, 0, w, h) : QImage();
     FPressedLook = strip.width() >= 3 * w ? strip.copy(2 * w, 0, w, h) : QImage();
     Show(CheckedBox() ? lkPressed : lkNormal);
+    // New frames under an unchanged look (play turning into pause) need their own repaint.
+    update();
 }
 
 void TImgButton::SetChecked(bool checked) {
     FChecked = checked;
     Show(CheckedBox() ? lkPressed : lkNormal);
+    update();
 }
 
 QImage TImgButton::ShownImage() const {
@@ -104,10 +107,15 @@ void TImgButton::Release(Qt::MouseButton button, const QPoint& pos) {
 void TImgButton::Click(bool fake) {
     if (!fake)
         emit clicked();
+    // The played move puts the pointer on the button; where it really is not (a key, the tray, a
+    // companion window's close box), the button must not stay lit with its hover look afterwards.
+    const bool pointerAway = FLeft;
     const QPoint centre = rect().center();
     Press(Qt::LeftButton, centre);
     PointerMoved();
     Release(Qt::LeftButton, centre);
+    if (pointerAway)
+        PointerLeft();
 }
 
 void TImgButton::mousePressEvent(QMouseEvent* event) {

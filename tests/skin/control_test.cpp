@@ -9,6 +9,7 @@
 
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,14 @@ void MovePointer(QWidget* widget, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// What the window shows now, read from its backing store: a grab() of the widget would paint it
+// afresh and hide a missing repaint.
+QRgb ShownOnScreen(QWidget* window, QPoint at) {
+    QCoreApplication::processEvents();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    return shot.pixel(at);
 }
 
 struct AppFirst {
@@ -117,6 +126,49 @@ TEST_F(ControlTest, ToggleFlipsAfterClickAndReleaseHandlers) {
     EXPECT_TRUE(button.Checked());
     button.SetChecked(false);
     EXPECT_EQ(button.ShownLook(), TImgButton::lkNormal);
+}
+
+TEST_F(ControlTest, LookChangedByCodeReachesTheScreenAtOnce) {
+    TImgButton play(&window);
+    play.setGeometry(10, 10, 20, 15);
+    QImage playStrip = Strip(3, {20, 15});
+    QImage pauseStrip = playStrip;
+    pauseStrip.fill(qRgb(200, 0, 0));
+    play.SetExternalButton(playStrip);
+
+    TImgButton toggle(&window);
+    toggle.setGeometry(50, 10, 20, 20);
+    toggle.UseAsCheckBox = true;
+    toggle.SetMain(Plain({400, 300}, Qt::white));
+    toggle.SetOver(Plain({400, 300}, Qt::blue));
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(ShownOnScreen(&window, {15, 15}), qRgb(1, 0, 0));
+
+    // A key or a started track swaps the play face while the pointer is elsewhere.
+    play.SetExternalButton(pauseStrip);
+    EXPECT_EQ(ShownOnScreen(&window, {15, 15}), qRgb(200, 0, 0));
+    play.SetExternalButton(playStrip);
+    EXPECT_EQ(ShownOnScreen(&window, {15, 15}), qRgb(1, 0, 0));
+
+    // The tray or a companion's close box toggles through a program-made click.
+    toggle.Click(true);
+    EXPECT_TRUE(toggle.Checked());
+    EXPECT_EQ(ShownOnScreen(&window, {55, 15}), qRgb(0, 0, 255));
+    toggle.Click(true);
+    EXPECT_FALSE(toggle.Checked());
+    EXPECT_EQ(ShownOnScreen(&window, {55, 15}), qRgb(255, 255, 255));
+    toggle.SetChecked(true);
+    EXPECT_EQ(ShownOnScreen(&window, {55, 15}), qRgb(0, 0, 255));
+    toggle.SetChecked(false);
+    EXPECT_EQ(ShownOnScreen(&window, {55, 15}), qRgb(255, 255, 255));
+
+    // With the pointer really on it, a program-made click leaves the hover look as a real one does.
+    MovePointer(&toggle, {5, 5});
+    toggle.Click(true);
+    toggle.Click(true);
+    EXPECT_EQ(toggle.ShownLook(), TImgButton::lkHover);
 }
 
 TEST_F(ControlTest, VerticalBarWithMax30AtPosition0HasSliderAtTopAndFullFill) {

@@ -1,5 +1,6 @@
 // The core module's table: thin C wrappers over the engine context and its channels. Decoding lives
 // in a back-end module that the first open maps (see DecodedSource).
+#include "core/module_boundary.h"
 #include "engine/core/channel.h"
 #include "engine/core/decoded_source.h"
 #include "engine/core/engine_context.h"
@@ -12,6 +13,8 @@
 #include <strings.h>
 
 namespace {
+
+using vornel::Guarded;
 
 size_t CopyText(const std::string& text, char* buf, size_t size) {
     if (!buf || size == 0)
@@ -93,7 +96,13 @@ VornelChannel* CreateFromSource(VornelEngine* engine, const VornelSourceOps* ops
                                 uint32_t infoFlags) {
     if (!ops || !source)
         return nullptr;
-    auto wrapped = std::make_unique<AddonSource>(ops, source); // closes the source on every path
+    std::unique_ptr<AddonSource> wrapped(new (std::nothrow) AddonSource(ops, source));
+    if (!wrapped) {
+        if (ops->close)
+            ops->close(source);
+        return nullptr;
+    }
+    // From here the wrapper closes the source on every path.
     if (!engine || !ops->read || !ops->seek || !ops->length_frames || !ops->info || !ops->file_bytes ||
         !ops->tag)
         return nullptr;
@@ -199,40 +208,41 @@ size_t TagRead(VornelChannel* channel, const char* key, char* buf, size_t size) 
     return text.empty() ? 0 : CopyText(text, buf, size);
 }
 
+// Every entry answers its failure value instead of letting an exception reach the player.
 const VornelEngineCoreApi kCoreApi = {
     .abi_major = VORNEL_ENGINE_ABI_MAJOR,
     .abi_minor = VORNEL_ENGINE_ABI_MINOR,
     .table_size = sizeof(VornelEngineCoreApi),
-    .engine_create = &EngineCreate,
-    .engine_destroy = &EngineDestroy,
-    .device_name = &DeviceName,
-    .init = &Init,
-    .free_output = &FreeOutput,
-    .start = &Start,
-    .set_buffer = &SetBuffer,
-    .set_output_volume = &SetOutputVolume,
-    .stream_create_file = &CreateFile,
-    .stream_create_url = &CreateUrl,
-    .stream_create_source = &CreateFromSource,
-    .channel_free = &ChannelFree,
-    .channel_play = &ChannelPlay,
-    .channel_pause = &ChannelPause,
-    .channel_stop = &ChannelStop,
-    .channel_is_playing = &ChannelIsPlaying,
-    .channel_info = &ChannelInfo,
-    .channel_length = &ChannelLength,
-    .channel_position = &ChannelPosition,
-    .channel_set_position = &ChannelSetPosition,
-    .bytes_to_seconds = &BytesToSeconds,
-    .seconds_to_bytes = &SecondsToBytes,
-    .channel_file_position = &ChannelFilePosition,
-    .channel_set_volume = &ChannelSetVolume,
-    .channel_read = &ChannelRead,
-    .fx_add_peq = &FxAddPeq,
-    .fx_set_peq = &FxSetPeq,
-    .fx_get_peq = &FxGetPeq,
-    .fx_remove = &FxRemove,
-    .tag_read = &TagRead,
+    .engine_create = Guarded<&EngineCreate, nullptr>,
+    .engine_destroy = Guarded<&EngineDestroy>,
+    .device_name = Guarded<&DeviceName>,
+    .init = Guarded<&Init>,
+    .free_output = Guarded<&FreeOutput>,
+    .start = Guarded<&Start>,
+    .set_buffer = Guarded<&SetBuffer>,
+    .set_output_volume = Guarded<&SetOutputVolume>,
+    .stream_create_file = Guarded<&CreateFile, nullptr>,
+    .stream_create_url = Guarded<&CreateUrl, nullptr>,
+    .stream_create_source = Guarded<&CreateFromSource, nullptr>,
+    .channel_free = Guarded<&ChannelFree>,
+    .channel_play = Guarded<&ChannelPlay>,
+    .channel_pause = Guarded<&ChannelPause>,
+    .channel_stop = Guarded<&ChannelStop>,
+    .channel_is_playing = Guarded<&ChannelIsPlaying>,
+    .channel_info = Guarded<&ChannelInfo>,
+    .channel_length = Guarded<&ChannelLength, -1>,
+    .channel_position = Guarded<&ChannelPosition>,
+    .channel_set_position = Guarded<&ChannelSetPosition>,
+    .bytes_to_seconds = Guarded<&BytesToSeconds>,
+    .seconds_to_bytes = Guarded<&SecondsToBytes>,
+    .channel_file_position = Guarded<&ChannelFilePosition, -1>,
+    .channel_set_volume = Guarded<&ChannelSetVolume>,
+    .channel_read = Guarded<&ChannelRead>,
+    .fx_add_peq = Guarded<&FxAddPeq>,
+    .fx_set_peq = Guarded<&FxSetPeq>,
+    .fx_get_peq = Guarded<&FxGetPeq>,
+    .fx_remove = Guarded<&FxRemove>,
+    .tag_read = Guarded<&TagRead>,
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 /* The table between the core module and its decoding back-end (FFmpeg and the HTTP reader), which
- * the core maps at the first open. Both are built together, so there is no version to negotiate;
- * the size only guards against a stray file of the same name. Only C types cross. */
+ * the core maps at the first open. Both are built together; the header (the engine's ABI version and
+ * the size) guards against a stray file of the same name. Only C types cross. */
 #ifndef VORNEL_ENGINE_DECODE_BACKEND_H
 #define VORNEL_ENGINE_DECODE_BACKEND_H
 
@@ -11,6 +11,8 @@ extern "C" {
 #endif
 
 typedef struct VornelDecodeApi {
+    uint16_t abi_major;
+    uint16_t abi_minor;
     uint32_t table_size; /* sizeof(VornelDecodeApi) of the back-end */
 
     /* A local file (is_url 0) or an http/https address. NULL when it does not open. *info_flags

@@ -1,5 +1,6 @@
 // The decoding back-end's table: FFmpeg sources (local files, and http/https through HttpReader)
-// behind C calls. Nothing thrown here may reach the core.
+// behind C calls.
+#include "core/module_boundary.h"
 #include "engine/core/decode_backend.h"
 #include "engine/core/ffmpeg_source.h"
 
@@ -13,6 +14,8 @@ extern "C" {
 
 namespace {
 
+using vornel::Guarded;
+
 FfmpegSource* AsSource(void* source) {
     return static_cast<FfmpegSource*>(source);
 }
@@ -20,32 +23,20 @@ FfmpegSource* AsSource(void* source) {
 void* Open(const char* pathOrUrl, int isUrl, VornelAbortCheck abort, void* abortUser, uint32_t* infoFlags) {
     if (!pathOrUrl)
         return nullptr;
-    try {
-        std::unique_ptr<FfmpegSource> source = FfmpegSource::Open(pathOrUrl, isUrl != 0, abort, abortUser);
-        if (!source)
-            return nullptr;
-        if (infoFlags)
-            *infoFlags = source->IsModule() ? VORNEL_INFO_MOD : 0u;
-        return source.release();
-    } catch (const std::exception&) {
+    std::unique_ptr<FfmpegSource> source = FfmpegSource::Open(pathOrUrl, isUrl != 0, abort, abortUser);
+    if (!source)
         return nullptr;
-    }
+    if (infoFlags)
+        *infoFlags = source->IsModule() ? VORNEL_INFO_MOD : 0u;
+    return source.release();
 }
 
 int64_t Read(void* source, float* out, int64_t frames) {
-    try {
-        return AsSource(source)->Read(out, frames);
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return AsSource(source)->Read(out, frames);
 }
 
 int Seek(void* source, int64_t frame) {
-    try {
-        return AsSource(source)->Seek(frame) ? 0 : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    return AsSource(source)->Seek(frame) ? 0 : -1;
 }
 
 int64_t LengthFrames(void* source) {
@@ -68,17 +59,13 @@ size_t Tag(void* source, const char* key, char* buf, size_t size) {
         buf[0] = '\0';
     if (!key)
         return 0;
-    try {
-        const std::string text = AsSource(source)->Tag(key);
-        if (text.empty() || !buf || size == 0)
-            return text.size();
-        const size_t n = std::min(text.size(), size - 1);
-        std::memcpy(buf, text.data(), n);
-        buf[n] = '\0';
-        return n;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const std::string text = AsSource(source)->Tag(key);
+    if (text.empty() || !buf || size == 0)
+        return text.size();
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+    return n;
 }
 
 void Close(void* source) {
@@ -93,22 +80,25 @@ void Abort(void* source) {
     AsSource(source)->Abort();
 }
 
+// Every entry answers its failure value instead of letting an exception reach the core.
 const VornelSourceOps kOps = {
-    .read = &Read,
-    .seek = &Seek,
-    .length_frames = &LengthFrames,
-    .info = &Info,
-    .file_bytes = &FileBytes,
-    .tag = &Tag,
-    .close = &Close,
+    .read = Guarded<&Read, -1>,
+    .seek = Guarded<&Seek, -1>,
+    .length_frames = Guarded<&LengthFrames, -1>,
+    .info = Guarded<&Info>,
+    .file_bytes = Guarded<&FileBytes>,
+    .tag = Guarded<&Tag>,
+    .close = Guarded<&Close>,
 };
 
 const VornelDecodeApi kApi = {
+    .abi_major = VORNEL_ENGINE_ABI_MAJOR,
+    .abi_minor = VORNEL_ENGINE_ABI_MINOR,
     .table_size = sizeof(VornelDecodeApi),
-    .open = &Open,
+    .open = Guarded<&Open, nullptr>,
     .ops = &kOps,
-    .downloaded_bytes = &DownloadedBytes,
-    .abort = &Abort,
+    .downloaded_bytes = Guarded<&DownloadedBytes>,
+    .abort = Guarded<&Abort>,
 };
 
 } // namespace

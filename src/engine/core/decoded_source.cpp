@@ -1,6 +1,9 @@
 #include "engine/core/decoded_source.h"
 
 #include "engine/backend/backend_module.h"
+#include "engine/table_check.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -9,7 +12,8 @@ const VornelDecodeApi* DecodeBackend() {
     static const VornelDecodeApi* const api = []() -> const VornelDecodeApi* {
         auto entry = reinterpret_cast<VornelDecodeEntryFn>(module.Entry());
         const VornelDecodeApi* table = entry ? entry() : nullptr;
-        if (!table || table->table_size < sizeof(VornelDecodeApi))
+        using namespace vornel::engine;
+        if (!CheckTable(table, offsetof(VornelDecodeApi, open)).Usable() || !SourceOpsComplete(table->ops))
             return nullptr;
         return table;
     }();

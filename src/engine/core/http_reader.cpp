@@ -146,21 +146,11 @@ void HttpReader::Run() {
     CURL* curl = curl_easy_init();
     CURLcode result = CURLE_FAILED_INIT;
     if (curl) {
-        const bool secure = strncasecmp(url_.c_str(), "https://", 8) == 0;
         curl_slist* headers = curl_slist_append(nullptr, "Icy-MetaData: 1");
-        curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+        vornel::http::TransferPolicy policy;
+        const bool allowed = policy.Apply(curl, url_, vornel::http::TransferKind::AudioStream);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        // A secure link never falls back to plain http through a redirect.
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallSeconds));
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vornel");
         // Servers that speak the ICY dialect answer "ICY 200 OK" instead of an HTTP status line.
         curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpReader::OnBody);
@@ -170,8 +160,10 @@ void HttpReader::Run() {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpReader::OnProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        result = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+        if (allowed) {
+            result = curl_easy_perform(curl);
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+        }
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
     }

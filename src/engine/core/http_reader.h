@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http_policy.h"
 #include "engine/engine_abi.h"
 
 #include <atomic>
@@ -38,7 +39,8 @@ public:
     std::string IcyGenre() const;
     void Abort();
 
-    static constexpr int kStallSeconds = 20;
+    static constexpr int kStallSeconds =
+        vornel::http::DefaultTimes(vornel::http::TransferKind::AudioStream).stallSeconds;
     static constexpr size_t kLiveWindow = 8u << 20;
 
 private:

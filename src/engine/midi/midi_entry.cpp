@@ -3,6 +3,7 @@
 #include "engine/addon_entry.h"
 #include "engine/backend/backend_module.h"
 #include "engine/engine_abi.h"
+#include "engine/table_check.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,9 +22,7 @@ const VornelEngineAddonApi* Synth() {
     static const VornelEngineAddonApi* const api = []() -> const VornelEngineAddonApi* {
         auto entry = reinterpret_cast<VornelEngineAddonEntryFn>(module.Entry());
         const VornelEngineAddonApi* table = entry ? entry() : nullptr;
-        if (!table || table->abi_major != VORNEL_ENGINE_ABI_MAJOR ||
-            table->table_size < sizeof(VornelEngineAddonApi) || !table->source_open || !table->source_ops ||
-            !table->source_ops())
+        if (!CheckAddonTable(table).Usable() || !SourceOpsComplete(table->source_ops()))
             return nullptr;
         return table;
     }();
