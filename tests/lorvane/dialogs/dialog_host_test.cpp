@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "lorvane/dialogs/dialog_host.h"
+#include "lorvane/dialogs/dialog_test_support.h"
+
+using namespace lvtest;
+using namespace lorvane;
+
+namespace {
+
+// Lets deleteLater() of a closed dialog run.
+void SettleEvents() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(TagDialogHost, OneDialogAtATimeAndTheLastHandleOtherwise) {
+    TempDir dir;
+    TagDialogHost host;
+    QStringList messages;
+    host.SetMessageSink([&messages](QWidget*, const QString& text) { messages << text; });
+
+    EXPECT_EQ(host.Show(dir.path("missing.mp3"), 0), 0u);
+    EXPECT_EQ(host.Show(dir.write("b.m4a", Bytes(10, 0)), 0), 0u);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Формат не поддерживается !")});
+
+    const std::uintptr_t first = host.Show(dir.write("a.mp3", MpegFrames(10)), 0);
+    ASSERT_NE(first, 0u);
+    QWidget* dialog = QWidget::find(static_cast<WId>(first));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "TMPEG_Info");
+    EXPECT_TRUE(dialog->isVisible());
+    // A second request while it is open opens nothing, whatever the file.
+    EXPECT_EQ(host.Show(dir.write("b.WAV", Wav(1, 2, 44100, 16, 100)), 0), first);
+    EXPECT_EQ(host.Show("http://radio.example/x.mp3", 0), first);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(dialog), 1);
+
+    dialog->findChild<QPushButton*>("Button3")->click();
+    SettleEvents();
+    EXPECT_EQ(QWidget::find(static_cast<WId>(first)), nullptr);
+    const std::uintptr_t second = host.Show(dir.path("b.WAV"), 0);
+    ASSERT_NE(second, 0u);
+    QWidget* wav = QWidget::find(static_cast<WId>(second));
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(wav->objectName(), "TWAV_Info");
+    EXPECT_EQ(host.Show(dir.write("c.m4a", Bytes(10, 0)), 0), second);
+    wav->close();
+    SettleEvents();
+}
+
+TEST(TagDialogHost, TheDialogBelongsToTheOwnerWindow) {
+    TempDir dir;
+    TagDialogHost host;
+    QWidget owner;
+    const std::uintptr_t id = host.Show(dir.write("a.ogg", Bytes(10, 0)), owner.winId());
+    QWidget* dialog = QWidget::find(static_cast<WId>(id));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &owner);
+    EXPECT_TRUE(dialog->isWindow());
+    dialog->close();
+    SettleEvents();
+}
+
+TEST(TagDialogCovers, PicturesAreListedAndShownScaledToFit) {
+    TempDir dir;
+    const Bytes tag = Id3v2(3, {{"APIC", Apic(0, "image/png", 3, B("front"), PngBytes(400, 100))},
+                                // labelled PNG but holding a JPEG: found by its first bytes
+                                {"APIC", Apic(0, "image/png", 4, B("back"), JpegBytes(50, 100))},
+                                {"APIC", Apic(0, "image/png", 5, B("broken"), Bytes(300, 0x42))}});
+    auto open = Open(TagDialogKind::Mpeg, dir.write("c.mp3", Cat({tag, MpegFrames(10)})));
+    QComboBox* covers = Combo(open->dialog.get(), "ComboBox1");
+    auto* image = open->dialog->findChild<QLabel*>("Image1");
+    ASSERT_TRUE(covers && image);
+    EXPECT_EQ(image->size(), QSize(329, 201));
+    ASSERT_EQ(covers->count(), 3);
+    EXPECT_EQ(covers->itemText(0), "front (1)");
+    EXPECT_EQ(covers->itemText(1), "back (2)");
+    EXPECT_EQ(covers->currentIndex(), 0);
+    EXPECT_EQ(image->pixmap().size(), QSize(329, 82));
+
+    covers->setCurrentIndex(1);
+    EXPECT_EQ(image->pixmap().size(), QSize(100, 201));
+    covers->setCurrentIndex(2);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_FALSE(image->text().isEmpty());
+    covers->setEditText(QStringLiteral("typed"));
+    EXPECT_TRUE(image->pixmap().isNull());
+
+    auto bare = Open(TagDialogKind::Mpeg, dir.write("n.mp3", MpegFrames(10)));
+    QComboBox* none = Combo(bare->dialog.get(), "ComboBox1");
+    EXPECT_EQ(none->count(), 0);
+    EXPECT_EQ(none->lineEdit()->placeholderText(), "No Image");
+    EXPECT_TRUE(none->currentText().isEmpty());
+}
+
+TEST(TagDialogCovers, FlacPicturesAreShownFromItsOwnBlocks) {
+    TempDir dir;
+    const std::string path = dir.write("p.flac", FlacFile({"TITLE=x"}, 0, Bytes(100, 1)));
+    // mutagen adds a PICTURE block the way other taggers do.
+    const std::string png = dir.write("cover.png", PngBytes(60, 60));
+    ASSERT_EQ(Mutagen(path, "from mutagen.flac import FLAC, Picture\nf = FLAC(sys.argv[1])\np = Picture()\n"
+                            "p.type = 3\np.mime = 'image/png'\np.desc = 'art'\n"
+                            "p.data = open(sys.argv[1].replace('p.flac', 'cover.png'), 'rb').read()\n"
+                            "f.add_picture(p)\nf.save()\n"),
+              "");
+    auto open = Open(TagDialogKind::Flac, path);
+    QComboBox* covers = Combo(open->dialog.get(), "ComboBox1");
+    ASSERT_EQ(covers->count(), 1);
+    EXPECT_EQ(covers->itemText(0), "art (1)");
+    EXPECT_EQ(open->dialog->findChild<QLabel*>("Image1")->pixmap().size(), QSize(201, 201));
+}
+
+// Every caption fits its control on every page, and each dialog is drawn to a picture for the
+// documentation (VORNEL_DIALOG_SHOTS names the folder; the build tree otherwise).
+TEST(TagDialogLayout, CaptionsFitAndEachDialogIsPictured) {
+    TempDir dir;
+    const std::vector<std::tuple<TagDialogKind, std::string, Bytes, const char*>> dialogs = {
+        {TagDialogKind::Mpeg, "Band - Song.mp3",
+         Cat({Id3v2(3, {Latin1Frame("TIT2", "Song"),
+                        Latin1Frame("TPE1", "Band"),
+                        Latin1Frame("TRCK", "5"),
+                        {"APIC", Apic(0, "image/png", 3, B("Front"), PngBytes(300, 300))}}),
+              MpegFrames(40), Id3v1("Song", "Band", "Album", "1999", "", 5, 17)}),
+         "tag-dialog-mpeg.png"},
+        {TagDialogKind::Flac, "Band - Song.flac",
+         FlacFile({"TITLE=Песня", "ARTIST=Группа", "ALBUM=Альбом", "DATE=2001", "TRACKNUMBER=4"}, 0,
+                  Bytes(100, 1)),
+         "tag-dialog-flac.png"},
+        {TagDialogKind::Ape, "Band - Song.ape",
+         MonkeyFile(ApeTag(2000, {{"Title", B("Заголовок")}, {"Artist", B("Группа")}}, true)),
+         "tag-dialog-ape.png"},
+        {TagDialogKind::Ogg, "Band - Song.ogg", {}, "tag-dialog-ogg.png"},
+        {TagDialogKind::Wma, "Band - Song.wma", Asf(2, 44100, 16000, 128000, "Song", "Band", {}),
+         "tag-dialog-wma.png"},
+        {TagDialogKind::Wav, "Band - Song.wav", Wav(1, 2, 44100, 16, 44100 * 8), "tag-dialog-wav.png"},
+        {TagDialogKind::Cda, "Track03.cda", Cda(3, 0x1234, 1000, 75 * 200), "tag-dialog-cda.png"},
+    };
+    const QString shots = qEnvironmentVariableIsSet("VORNEL_DIALOG_SHOTS")
+                              ? qEnvironmentVariable("VORNEL_DIALOG_SHOTS")
+                              : qEnvironmentVariable("VORNEL_BIN_DIR") + QStringLiteral("/../dialog-shots");
+    QDir().mkpath(shots);
+    for (const auto& [kind, name, bytes, shot] : dialogs) {
+        SCOPED_TRACE(name);
+        const std::string path = bytes.empty()
+                                     ? MakeOgg(dir, name, "-metadata title=Песня -metadata artist=Группа")
+                                     : dir.write(name, bytes);
+        auto open = Open(kind, path);
+        QWidget* d = open->dialog.get();
+        d->show();
+        QTabWidget* pages = Pages(d);
+        QList<QImage> grabs;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (QLabel* label : pages->currentWidget()->findChildren<QLabel*>()) {
+                if (label->objectName() == "Image1")
+                    continue;
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+            }
+            for (QWidget* box : pages->currentWidget()->findChildren<QLineEdit*>())
+                EXPECT_GE(box->height(), box->fontMetrics().height()) << box->objectName().toStdString();
+            EXPECT_TRUE(pages->currentWidget()->childrenRect().bottom() <= pages->currentWidget()->height());
+            grabs << d->grab().toImage();
+        }
+        for (QPushButton* button : d->findChildren<QPushButton*>())
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        QImage sheet(grabs[0].width() * static_cast<int>(grabs.size()) + 8 * (grabs.size() - 1),
+                     grabs[0].height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int i = 0; i < grabs.size(); ++i)
+            painter.drawImage(i * (grabs[0].width() + 8), 0, grabs[i]);
+        painter.end();
+        EXPECT_TRUE(sheet.save(shots + QLatin1Char('/') + QLatin1String(shot)));
+        d->close();
+    }
+}
