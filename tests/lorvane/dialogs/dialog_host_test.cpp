@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <dlfcn.h>
+
 #include "lorvane/dialogs/dialog_host.h"
 #include "lorvane/dialogs/dialog_test_support.h"
 
@@ -184,4 +186,35 @@ TEST(TagDialogLayout, CaptionsFitAndEachDialogIsPictured) {
         EXPECT_TRUE(sheet.save(shots + QLatin1Char('/') + QLatin1String(shot)));
         d->close();
     }
+}
+
+// The module as the player loads it: the dialog runs on the host's application object, belongs to
+// the window handed over, and its id leads back to it while it is open.
+TEST(TagDialogModule, ShowTagDlgFromFileOpensTheDialogInTheHostProcess) {
+    const std::string module = qEnvironmentVariable("VORNEL_BIN_DIR").toStdString() + "/Modules/Lorvane.so";
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    using ShowTagDlg = std::uintptr_t (*)(const char*, std::uintptr_t);
+    auto show = reinterpret_cast<ShowTagDlg>(dlsym(handle, "ShowTagDLGFromFile"));
+    ASSERT_NE(show, nullptr);
+
+    TempDir dir;
+    QWidget owner;
+    const std::string song = dir.write("Песня.flac", FlacFile({"TITLE=Ёж"}, 0, Bytes(100, 1)));
+    const std::uintptr_t id = show(song.c_str(), owner.winId());
+    QWidget* dialog = QWidget::find(static_cast<WId>(id));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "TFLAC_Info");
+    EXPECT_EQ(dialog->parentWidget(), &owner);
+    EXPECT_EQ(ControlText(dialog, "TitleEdit"), QStringLiteral("Ёж"));
+    EXPECT_EQ(ControlText(dialog, "Edit6"), QString::fromStdString(song));
+    EXPECT_EQ(show(dir.write("other.mp3", MpegFrames(4)).c_str(), owner.winId()), id);
+    dialog->close();
+    SettleEvents();
+    EXPECT_EQ(QWidget::find(static_cast<WId>(id)), nullptr);
+    const std::uintptr_t next = show(dir.path("other.mp3").c_str(), owner.winId());
+    EXPECT_NE(QWidget::find(static_cast<WId>(next)), nullptr);
+    QWidget::find(static_cast<WId>(next))->close();
+    SettleEvents();
+    // The module stays loaded: Qt may still hold pointers into it (its widgets' virtual tables).
 }
