@@ -1,6 +1,8 @@
 #include "lorvane/dialogs/tag_dialog.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,15 @@ TTagDialog::TTagDialog(TagDialogKind kind, const std::string& path, QWidget* own
       showMessage_([](QWidget* parent, const QString& text) {
           QMessageBox::warning(parent, QStringLiteral("Lorvane"), text);
       }) {
+    const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
+    chooseImage_ = [this, folder] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Add a cover"), folder,
+                                            QStringLiteral("Pictures (*.jpg *.jpeg *.png)"));
+    };
+    chooseExportName_ = [this, folder](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export the cover"),
+                                            folder + QLatin1Char('/') + suggested);
+    };
     setObjectName(QString::fromLatin1(spec_.className));
     setWindowTitle(QString::fromLatin1(spec_.caption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -109,8 +120,10 @@ void TTagDialog::AddPage(TagPageKind page) {
         break;
     }
     case TagPageKind::Cover:
-        cover_ = new CoverPage(f.Pictures());
-        cover_->Load(f.PictureReadOk());
+        cover_ = new CoverPage(f, {[this] { return chooseImage_(); },
+                                   [this](const QString& suggested) { return chooseExportName_(suggested); },
+                                   [this](const QString& text) { showMessage_(this, text); }});
+        cover_->Load();
         pages_->addTab(cover_, QStringLiteral("Cover"));
         break;
     case TagPageKind::FileInfo:

@@ -33,6 +33,12 @@ public:
 
     const TagDialogSpec& Spec() const { return spec_; }
     void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+    // The file choosers of the "Cover" page (standard file dialogs unless set); "" is a cancel.
+    void SetFileChoosers(std::function<QString()> imageToAdd,
+                         std::function<QString(const QString&)> exportName) {
+        chooseImage_ = std::move(imageToAdd);
+        chooseExportName_ = std::move(exportName);
+    }
 
     // Copies every page into its tag and writes the file; one box per tag kind that failed.
     void Button2Click();
@@ -45,6 +51,8 @@ private:
     const TagDialogSpec& spec_;
     std::unique_ptr<TagFile> file_;
     MessageSink showMessage_;
+    std::function<QString()> chooseImage_;
+    std::function<QString(const QString&)> chooseExportName_;
     QLineEdit* fileBox_ = nullptr;
     QTabWidget* pages_ = nullptr;
     Id3v1Page* id3v1_ = nullptr;

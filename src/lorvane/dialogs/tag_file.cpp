@@ -42,6 +42,23 @@ TagFile::TagFile(TagDialogKind kind, std::string path) : kind_(kind), path_(std:
         cda_->ReadFromFile(path_);
         break;
     }
+    const TPictureInfoArray& found = flac_ ? flac_->Pictures() : apic_.Pictures();
+    for (std::size_t i = 0; pictureReadOk_ && i < found.Count(); ++i)
+        pictures_.push_back(found.Item(i));
+}
+
+void TagFile::AddPicture(TPictureInfo picture) {
+    if (!CanEditPictures())
+        return;
+    pictures_.push_back(std::move(picture));
+    picturesEdited_ = true;
+}
+
+void TagFile::RemovePicture(std::size_t index) {
+    if (!CanEditPictures() || index >= pictures_.size())
+        return;
+    pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
+    picturesEdited_ = true;
 }
 
 TID3v1* TagFile::Id3v1() {
@@ -64,16 +81,16 @@ VorbisCommentTag* TagFile::Vorbis() {
     return nullptr;
 }
 
-const TPictureInfoArray& TagFile::Pictures() const {
-    return flac_ ? flac_->Pictures() : apic_.Pictures();
-}
-
 std::vector<TagFile::SaveFailure> TagFile::Save() {
     std::vector<SaveFailure> failures;
     if (std::string stale = StaleFileReason(path_, snapshot_); !stale.empty()) {
         failures.push_back({"", stale});
         return failures;
     }
+    if (picturesEdited_ && mpeg_)
+        mpeg_->ID3v2().ReplacePictures(pictures_);
+    if (picturesEdited_ && flac_)
+        flac_->ReplacePictures(pictures_);
     struct Step {
         const char* tagKind;
         std::function<bool()> save;

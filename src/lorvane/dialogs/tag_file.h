@@ -44,9 +44,15 @@ public:
     const TWAVfile* Wav() const { return wav_.get(); }
     const TCDAtrack* Cda() const { return cda_.get(); }
 
-    // The attached pictures; pictureReadOk is false when the picture read itself failed.
-    const TPictureInfoArray& Pictures() const;
+    // The attached pictures as they will be saved; pictureReadOk is false when the picture read
+    // itself failed.
+    const std::vector<TPictureInfo>& Pictures() const { return pictures_; }
     bool PictureReadOk() const { return pictureReadOk_; }
+    // Pictures can be added and removed where the file's tag holds them (ID3v2 in an MPEG file,
+    // PICTURE blocks in a FLAC file); the change is written by the next Save.
+    bool CanEditPictures() const { return mpeg_ || flac_; }
+    void AddPicture(TPictureInfo picture);
+    void RemovePicture(std::size_t index);
 
     struct SaveFailure {
         std::string tagKind; // "ID3v1", "ID3v2", "APE", "Vorbis comment"; "" when nothing was tried
@@ -70,6 +76,8 @@ private:
     std::unique_ptr<TCDAtrack> cda_;
     TAPIC apic_;
     bool pictureReadOk_ = false;
+    std::vector<TPictureInfo> pictures_;
+    bool picturesEdited_ = false;
 };
 
 } // namespace lorvane

@@ -259,6 +259,39 @@ std::vector<std::uint8_t> DescribedFrameBody(const std::string& value, const Des
     return body;
 }
 
+// An attached picture as an APIC frame body (a PIC body with a three-letter format in ID3v2.2).
+std::vector<std::uint8_t> PictureFrameBody(const TPictureInfo& picture, std::uint8_t version) {
+    const std::uint8_t enc = EncodeText(picture.description, version).first;
+    std::vector<std::uint8_t> body{enc};
+    if (version == 2) {
+        std::string format = ToUpperAscii(picture.Extension() == "jpeg" ? "jpg" : picture.Extension());
+        format.resize(3, ' ');
+        PutText(body, format);
+    } else {
+        PutText(body, picture.mimeType);
+        body.push_back(0);
+    }
+    body.push_back(picture.pictureType);
+    PutText(body, EncodeIn(enc, picture.description));
+    body.push_back(0);
+    if (enc == 1)
+        body.push_back(0);
+    body.insert(body.end(), picture.data.begin(), picture.data.end());
+    return body;
+}
+
+void ReplacePictureFrames(Id3TagData& tag, const std::vector<TPictureInfo>& pictures) {
+    const std::string id = tag.version < 3 ? "PIC" : "APIC";
+    std::erase_if(tag.frames, [&id](const Id3Frame& f) { return f.id == id; });
+    for (const TPictureInfo& picture : pictures) {
+        Id3Frame frame;
+        frame.id = id;
+        frame.body = PictureFrameBody(picture, tag.version);
+        frame.content = frame.body;
+        tag.frames.push_back(std::move(frame));
+    }
+}
+
 // Brings one slot of the tag to value: the feeding frame is replaced in place, removed when the
 // value is empty, or a new frame is appended.
 void ApplySlot(Id3TagData& tag, int slot, const std::string& value) {
@@ -344,6 +377,8 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     apply(sCopyright, now.copyright, f_.copyright);
     apply(sLanguage, now.language, f_.language);
     apply(sLink, now.link, f_.link);
+    if (pictures_)
+        ReplacePictureFrames(tag, *pictures_);
 
     std::vector<std::uint8_t> frames;
     for (const Id3Frame& frame : tag.frames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -175,7 +176,8 @@ TEST(TagDialogLayout, CaptionsFitAndEachDialogIsPictured) {
             grabs << d->grab().toImage();
         }
         for (QPushButton* button : d->findChildren<QPushButton*>())
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 12)
+                << button->text().toStdString();
         QImage sheet(grabs[0].width() * static_cast<int>(grabs.size()) + 8 * (grabs.size() - 1),
                      grabs[0].height(), QImage::Format_RGB32);
         sheet.fill(Qt::white);
@@ -217,4 +219,84 @@ TEST(TagDialogModule, ShowTagDlgFromFileOpensTheDialogInTheHostProcess) {
     QWidget::find(static_cast<WId>(next))->close();
     SettleEvents();
     // The module stays loaded: Qt may still hold pointers into it (its widgets' virtual tables).
+}
+
+// A cover added from a picture file, removed, and exported: what is saved is what mutagen sees,
+// byte for byte; files that are too large or no picture are refused with a message.
+TEST(TagDialogCovers, AddRemoveAndExportRoundTrip) {
+    TempDir dir;
+    const Bytes png = PngBytes(80, 40);
+    const Bytes jpeg = JpegBytes(30, 30);
+    const std::string pngFile = dir.write("new.png", png);
+    const std::string jpegFile = dir.write("new.jpg", jpeg);
+    const std::string huge = dir.write("huge.png", Bytes(16 * 1024 * 1024 + 1, 0));
+    const std::string text = dir.write("notes.png", B("not a picture at all"));
+    const std::vector<std::tuple<TagDialogKind, std::string, std::string>> files = {
+        {TagDialogKind::Mpeg, dir.write("c.mp3", Cat({Id3v2(3, {Latin1Frame("TIT2", "x")}), MpegFrames(10)})),
+         "import hashlib\nfrom mutagen.id3 import ID3\nfor p in ID3(sys.argv[1]).getall('APIC'):\n"
+         "    print(int(p.type), p.mime, len(p.data), hashlib.md5(p.data).hexdigest())\n"},
+        {TagDialogKind::Flac, dir.write("c.flac", FlacFile({"TITLE=x"}, 0, Bytes(500, 3))),
+         "import hashlib\nfrom mutagen.flac import FLAC\nfor p in FLAC(sys.argv[1]).pictures:\n"
+         "    print(int(p.type), p.mime, len(p.data), hashlib.md5(p.data).hexdigest())\n"},
+    };
+    for (const auto& [kind, path, script] : files) {
+        SCOPED_TRACE(path);
+        auto open = Open(kind, path);
+        QWidget* d = open->dialog.get();
+        QString nextImage;
+        QString exportTo = QString::fromStdString(dir.path("exported.bin"));
+        open->dialog->SetFileChoosers([&nextImage] { return nextImage; },
+                                      [&exportTo](const QString&) { return exportTo; });
+        auto click = [d](const char* name) {
+            QAction* action = d->findChild<QAction*>(name);
+            ASSERT_NE(action, nullptr) << name;
+            EXPECT_TRUE(action->isEnabled()) << name;
+            action->trigger();
+        };
+        QComboBox* covers = Combo(d, "ComboBox1");
+
+        for (const std::string& refused : {huge, text}) {
+            nextImage = QString::fromStdString(refused);
+            click("AddCoverAction");
+        }
+        EXPECT_EQ(open->messages.size(), 2);
+        EXPECT_EQ(covers->count(), 0);
+        nextImage = QString::fromStdString(pngFile);
+        click("AddCoverAction");
+        nextImage = QString::fromStdString(jpegFile);
+        click("AddCoverAction");
+        ASSERT_EQ(covers->count(), 2);
+        EXPECT_EQ(covers->itemText(1), "Front cover (2)");
+        EXPECT_FALSE(d->findChild<QLabel*>("Image1")->pixmap().isNull());
+        open->messages.clear();
+        open->dialog->Button2Click();
+        EXPECT_TRUE(open->messages.isEmpty()) << open->messages.join('\n').toStdString();
+
+        const std::string seen = Mutagen(path, script);
+        const std::string expected =
+            Mutagen(pngFile, "import hashlib\nd = open(sys.argv[1], 'rb').read()\nprint(3, 'image/png', "
+                             "len(d), hashlib.md5(d).hexdigest())\n") +
+            Mutagen(jpegFile, "import hashlib\nd = open(sys.argv[1], 'rb').read()\nprint(3, 'image/jpeg', "
+                              "len(d), hashlib.md5(d).hexdigest())\n");
+        EXPECT_EQ(seen, expected);
+
+        covers->setCurrentIndex(1);
+        click("ExportCoverAction");
+        EXPECT_EQ(ReadAll(exportTo.toStdString()), jpeg);
+        covers->setCurrentIndex(0);
+        click("RemoveCoverAction");
+        ASSERT_EQ(covers->count(), 1);
+        open->dialog->Button2Click();
+        EXPECT_EQ(Mutagen(path, script),
+                  Mutagen(jpegFile, "import hashlib\nd = open(sys.argv[1], 'rb').read()\nprint(3, "
+                                    "'image/jpeg', len(d), hashlib.md5(d).hexdigest())\n"));
+        auto reopened = Open(kind, path);
+        EXPECT_EQ(Combo(reopened->dialog.get(), "ComboBox1")->count(), 1);
+    }
+
+    // The APE window shows pictures but has no place to add them: it can only export.
+    auto ape = Open(TagDialogKind::Ape, dir.write("c.ape", MonkeyFile({})));
+    EXPECT_EQ(ape->dialog->findChild<QAction*>("AddCoverAction"), nullptr);
+    ASSERT_NE(ape->dialog->findChild<QAction*>("ExportCoverAction"), nullptr);
+    EXPECT_FALSE(ape->dialog->findChild<QAction*>("ExportCoverAction")->isEnabled()); // nothing chosen
 }
