@@ -144,15 +144,22 @@ void TTagDialog::CentreOnScreen() {
 void TTagDialog::Button2Click() {
     if (!spec_.saves)
         return;
-    if (id3v1_)
-        id3v1_->Store();
-    if (id3v2_)
-        id3v2_->Store();
-    if (ape_)
-        ape_->Store();
-    if (vorbis_)
-        vorbis_->Store();
-    for (const TagFile::SaveFailure& failure : file_->Save()) {
+    std::vector<TagFile::SaveFailure> failures;
+    // Nothing may leave through Qt's event loop: an allocation failure is a failed save.
+    try {
+        if (id3v1_)
+            id3v1_->Store();
+        if (id3v2_)
+            id3v2_->Store();
+        if (ape_)
+            ape_->Store();
+        if (vorbis_)
+            vorbis_->Store();
+        failures = file_->Save();
+    } catch (...) {
+        failures = {{"", "out of memory"}};
+    }
+    for (const TagFile::SaveFailure& failure : failures) {
         QString text = QStringLiteral("Can not save tag to the file: ") + fileBox_->text();
         QStringList why;
         if (!failure.tagKind.empty())
