@@ -43,6 +43,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -111,6 +112,14 @@ void PlayerApp::WireWindows() {
     playList_->SetOpenModeDialog(openModeDialog_.get());
     playList_->SetUrlDialog(urlDialog_.get());
     session_->SetSavedListsFolder(PlayListsFolder());
+    // Lorvane's tag window for a local file, owned by the main window; its window id leads back to
+    // the widget, which the list keeps to know whether the window is still open.
+    playList_->SetShowTagDialog([this](const QString& file) -> QWidget* {
+        if (!lorvane_)
+            return nullptr;
+        const std::uintptr_t id = lorvane_->ShowTagDLGFromFile(file, mainWindow_->winId());
+        return id ? QWidget::find(static_cast<WId>(id)) : nullptr;
+    });
     for (QWidget* window : {static_cast<QWidget*>(mainWindow_.get()), static_cast<QWidget*>(playList_.get()),
                             static_cast<QWidget*>(equalizer_.get())})
         busyWindow_->RegisterWindow(window);

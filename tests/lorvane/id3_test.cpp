@@ -164,7 +164,7 @@ TEST(Id3v2, SaveKeepsUneditedFramesByteForByte) {
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     tag.SetTitle("New");
-    tag.SetComposer("日本の作曲家"); // not in windows-1251: written as UTF-16
+    tag.SetComposer("日本の作曲家"); // not ASCII: written as UTF-16
     ASSERT_TRUE(tag.SaveToFile(path));
 
     Bytes after = ReadAll(path);
@@ -252,7 +252,47 @@ TEST(Id3v2, SaveWritesTheTagsOwnVersionAndKeepsV24Frames) {
     ASSERT_EQ(data.frames.size(), 4u);
     EXPECT_EQ(data.frames[1].body, Cat({{3}, B("2004-05-06")})); // unchanged year keeps its full date
     EXPECT_EQ(data.frames[3].id, "TPE1");
-    EXPECT_EQ(data.frames[3].body, Cat({{0}, B("\xC3\xF0\xF3\xEF\xEF\xE0")}));
+    EXPECT_EQ(data.frames[3].body, Cat({{3}, B("Группа")}));
+}
+
+// Encoding 0 is ISO-8859-1 to every other reader: text that is not plain ASCII goes as UTF-16 with
+// a byte-order mark in ID3v2.3 and as UTF-8 in ID3v2.4, never as legacy code-page bytes.
+TEST(Id3v2, NonAsciiTextIsWrittenAsUnicode) {
+    struct Case {
+        std::uint8_t version;
+        std::string text;
+        Bytes titleBody;
+    };
+    const std::vector<Case> cases = {
+        {3, "Plain", Cat({{0}, B("Plain")})},
+        {4, "Plain", Cat({{0}, B("Plain")})},
+        {3, "Привет",
+         Cat({{1, 0xFF, 0xFE}, {0x1F, 0x04, 0x40, 0x04, 0x38, 0x04, 0x32, 0x04, 0x35, 0x04, 0x42, 0x04}})},
+        {4, "Привет", Cat({{3}, B("Привет")})},
+        {3, "Café", Cat({{1, 0xFF, 0xFE}, {'C', 0, 'a', 0, 'f', 0, 0xE9, 0}})},
+        {4, "Café", Cat({{3}, B("Café")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in v2." + std::to_string(c.version));
+        TempDir dir;
+        std::string path =
+            dir.write("e.mp3", Cat({Id3v2(c.version, {Latin1Frame("TALB", "a")}), MpegFrames(2)}));
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(path));
+        tag.SetTitle(c.text);
+        tag.SetComment(c.text);
+        ASSERT_TRUE(tag.SaveToFile(path));
+        MemorySource source(ReadAll(path));
+        Id3TagData data;
+        ASSERT_TRUE(ReadId3v2Frames(source, data));
+        ASSERT_EQ(data.frames.size(), 3u);
+        EXPECT_EQ(data.frames[1].body, c.titleBody);
+        EXPECT_EQ(data.frames[2].id, "COMM");
+        EXPECT_EQ(data.frames[2].body.at(0), c.titleBody.at(0));
+        ASSERT_TRUE(tag.ReadFromFile(path));
+        EXPECT_EQ(tag.Title(), c.text);
+        EXPECT_EQ(tag.Comment(), c.text);
+    }
 }
 
 TEST(Id3v2, ReadOnlyFileIsSavedAndLeftWritable) {

@@ -75,3 +75,16 @@ TEST_F(LorvaneModule, ShowTagDialogOpensNothingForMissingFilesAndUnknownFormats)
     EXPECT_EQ(showDialog_(dir.write("b.m4a", Bytes(10, 0)).c_str(), 0), 0u);
     EXPECT_EQ(showDialog_(nullptr, 0), 0u);
 }
+
+// The module decodes 8-bit tags with the player's LegacyCodePage setting, read from the player's
+// settings file, and follows a change of it without being loaded again.
+TEST_F(LorvaneModule, NamesFollowThePlayersLegacyCodePage) {
+    TempDir dir;
+    ASSERT_EQ(setenv("VORNEL_HOME", dir.path("").c_str(), 1), 0);
+    const std::string song = dir.write("s.mp3", Cat({MpegFrames(10), Id3v1("\xF0\xD5\xD3\xCB", "A")}));
+    dir.write("vornel.ini", B("[Options]\r\nLegacyCodePage=koi8-r\r\n"));
+    EXPECT_EQ(NameOf(song), "A- Пуск");
+    dir.write("vornel.ini", B("[Main]\r\nVolume=10\r\n[Options]\r\nLegacyCodePage=windows-1251\r\n"));
+    EXPECT_EQ(NameOf(song), "A- рХУЛ");
+    unsetenv("VORNEL_HOME");
+}

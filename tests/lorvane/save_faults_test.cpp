@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "lorvane/ape/ape_tag.h"
 #include "lorvane/builders.h"
@@ -67,24 +70,27 @@ TEST(SaveFaults, AnyFailedOperationLeavesTheOriginal) {
              return t.SaveTag(p);
          }},
     };
-    for (const SaveCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string path = dir.write("f.mp3", c.original);
-        bool saved = false;
-        for (int n = 1; n < 50 && !saved; ++n) {
-            test_hooks::FailFileOperation(n, n % 2 ? ENOSPC : EIO);
-            saved = c.save(path);
-            test_hooks::FailFileOperation(0, 0);
-            if (!saved) {
-                EXPECT_EQ(ReadAll(path), c.original) << "operation " << n;
-                EXPECT_EQ(FilesIn(dir.path("")), 1u) << "operation " << n;
+    for (bool named : {false, true})
+        for (const SaveCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (named ? ", named temporary" : ", unnamed temporary"));
+            test_hooks::ForceNamedTemporary(named);
+            TempDir dir;
+            std::string path = dir.write("f.mp3", c.original);
+            bool saved = false;
+            for (int n = 1; n < 50 && !saved; ++n) {
+                test_hooks::FailFileOperation(n, n % 2 ? ENOSPC : EIO);
+                saved = c.save(path);
+                test_hooks::FailFileOperation(0, 0);
+                if (!saved) {
+                    EXPECT_EQ(ReadAll(path), c.original) << "operation " << n;
+                    EXPECT_EQ(FilesIn(dir.path("")), 1u) << "operation " << n;
+                }
             }
+            test_hooks::ForceNamedTemporary(false);
+            EXPECT_TRUE(saved);
+            EXPECT_NE(ReadAll(path), c.original);
+            EXPECT_EQ(FilesIn(dir.path("")), 1u);
         }
-        EXPECT_TRUE(saved);
-        EXPECT_NE(ReadAll(path), c.original);
-        EXPECT_EQ(FilesIn(dir.path("")), 1u);
-    }
 }
 
 TEST(SaveFaults, AnExistingTildeFileIsNeverOverwritten) {
@@ -97,6 +103,30 @@ TEST(SaveFaults, AnExistingTildeFileIsNeverOverwritten) {
     ASSERT_TRUE(t.SaveToFile(path));
     EXPECT_EQ(ReadAll(theirs), B("someone else's file"));
     EXPECT_EQ(FilesIn(dir.path("")), 2u);
+}
+
+// A save killed after its hidden temporary got a name leaves that name behind: the next save of
+// the same file removes it, unless a process still holds it (a save running at that moment).
+TEST(SaveFaults, TheNextSaveRemovesTemporariesOfKilledSavesButNotOnesInUse) {
+    TempDir dir;
+    std::string path = dir.write("song.mp3", MpegFrames(4));
+    std::string abandoned = dir.write(".song.mp3.vornel-save-killed01", Bytes(4000, 7));
+    std::string inUse = dir.write(".song.mp3.vornel-save-running", Bytes(4000, 7));
+    std::string otherFile = dir.write(".other.mp3.vornel-save-killed01", Bytes(10, 7));
+    int held = ::open(inUse.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    TID3v2 t;
+    ASSERT_TRUE(t.ReadFromFile(path));
+    t.SetTitle("x");
+    ASSERT_TRUE(t.SaveToFile(path));
+    ::close(held);
+
+    EXPECT_FALSE(Exists(abandoned));
+    EXPECT_TRUE(Exists(inUse));
+    EXPECT_TRUE(Exists(otherFile));
+    EXPECT_EQ(FilesIn(dir.path("")), 3u);
 }
 
 TEST(SaveFaults, AFileThatShrankSinceItWasReadIsNotCut) {

@@ -37,6 +37,7 @@ bool TMonkey::Read(const ByteSource& source) {
         // 3.98 and later: a descriptor (whose bytes 6-7 are padding), then the header at the
         // descriptor's length.
         std::size_t at = h.u32le(8);
+        seekElements_ = h.u32le(16) / 4;
         compression_ = static_cast<std::uint16_t>(h.u16le(at));
         flags_ = static_cast<std::uint16_t>(h.u16le(at + 2));
         blocksPerFrame_ = h.u32le(at + 4);
@@ -53,6 +54,7 @@ bool TMonkey::Read(const ByteSource& source) {
         frames_ = h.u32le(24);
         finalFrameSamples_ = h.u32le(28);
         peakLevel_ = (flags_ & 4) ? h.u32le(32) : 0;
+        seekElements_ = (flags_ & 16) ? h.u32le(36) : 0;
     }
     return true;
 }

@@ -26,6 +26,7 @@ public:
     std::uint32_t Frames() const { return frames_; }
     std::uint32_t FinalFrameSamples() const { return finalFrameSamples_; }
     std::uint32_t PeakLevelRaw() const { return peakLevel_; }
+    std::uint32_t SeekElements() const { return seekElements_; }
     TID3v1& ID3v1() { return id3v1_; }
     TID3v2& ID3v2() { return id3v2_; }
     TAPEtag& APEtag() { return ape_; }
@@ -48,7 +49,8 @@ private:
     std::uint64_t fileLength_ = 0;
     bool marker_ = false;
     std::uint16_t version_ = 0, compression_ = 0, flags_ = 0, channels_ = 0;
-    std::uint32_t sampleRate_ = 0, frames_ = 0, finalFrameSamples_ = 0, peakLevel_ = 0, blocksPerFrame_ = 0;
+    std::uint32_t sampleRate_ = 0, frames_ = 0, finalFrameSamples_ = 0, peakLevel_ = 0, blocksPerFrame_ = 0,
+                  seekElements_ = 0;
     std::uint16_t bitsPerSample_ = 0; // from the 3.98+ header; 0 = derive from the flags
     TID3v1 id3v1_;
     TID3v2 id3v2_;

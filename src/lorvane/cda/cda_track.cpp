@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lorvane/toolkit/byte_view.h"
+#include "lorvane/toolkit/player_settings.h"
 #include "lorvane/toolkit/text.h"
 
 namespace lorvane {
@@ -49,12 +50,7 @@ void TCDAtrack::Reset() {
 }
 
 std::string TCDAtrack::DatabasePath() {
-    if (const char* home = std::getenv("VORNEL_HOME"); home && *home)
-        return std::string(home) + "/cdplayer.ini";
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return std::string(config) + "/vornel/cdplayer.ini";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/vornel/cdplayer.ini";
+    return PlayerFolderFile("cdplayer.ini");
 }
 
 bool TCDAtrack::ReadFromFile(const std::string& path) {

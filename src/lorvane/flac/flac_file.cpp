@@ -71,6 +71,22 @@ TPictureInfo ParsePicture(ByteView b) {
     return p;
 }
 
+// A PICTURE block's data (FLAC format, METADATA_BLOCK_PICTURE); the image size fields stay 0,
+// which readers take as "not given".
+std::vector<std::uint8_t> PictureBlock(const TPictureInfo& p) {
+    std::vector<std::uint8_t> out;
+    PutU32be(out, p.pictureType);
+    PutU32be(out, static_cast<std::uint32_t>(p.mimeType.size()));
+    PutText(out, p.mimeType);
+    PutU32be(out, static_cast<std::uint32_t>(p.description.size()));
+    PutText(out, p.description);
+    for (int i = 0; i < 4; ++i)
+        PutU32be(out, 0);
+    PutU32be(out, static_cast<std::uint32_t>(p.data.size()));
+    out.insert(out.end(), p.data.begin(), p.data.end());
+    return out;
+}
+
 std::vector<std::uint8_t> BlockHeader(std::uint8_t type, bool last, std::uint32_t length) {
     std::vector<std::uint8_t> out{static_cast<std::uint8_t>(type | (last ? 0x80 : 0))};
     PutU24be(out, length);
@@ -160,33 +176,43 @@ bool TFLACfile::SaveTag(const std::string& path) const {
     struct Out {
         std::uint8_t type;
         const Block* original;
+        std::vector<std::uint8_t> bytes; // for a new block other than the comment
     };
     std::vector<Out> order;
     bool placed = false;
     for (const Block& block : layout.blocks) {
-        if (block.type == bPadding)
+        if (block.type == bPadding || (newPictures_ && block.type == bPicture))
             continue;
         if (block.type == bVorbisComment) {
             if (!placed)
-                order.push_back({bVorbisComment, nullptr});
+                order.push_back({bVorbisComment, nullptr, {}});
             placed = true;
             continue;
         }
-        order.push_back({block.type, &block});
+        order.push_back({block.type, &block, {}});
         if (block.type == bStreamInfo && !placed && &block == &layout.blocks[0]) {
             // Placed right after the stream information when the file had no comment.
             bool hasComment = false;
             for (const Block& b : layout.blocks)
                 hasComment = hasComment || b.type == bVorbisComment;
             if (!hasComment) {
-                order.push_back({bVorbisComment, nullptr});
+                order.push_back({bVorbisComment, nullptr, {}});
                 placed = true;
             }
         }
     }
+    if (newPictures_)
+        for (const TPictureInfo& picture : *newPictures_) {
+            auto block = PictureBlock(picture);
+            if (block.size() > kMaxBlockLength)
+                return false;
+            order.push_back({bPicture, nullptr, std::move(block)});
+        }
     std::uint64_t needed = 0;
     for (const Out& o : order)
-        needed += 4 + (o.original ? o.original->length : newComment.size());
+        needed += 4 + (o.original                 ? o.original->length
+                       : o.type == bVorbisComment ? newComment.size()
+                                                  : o.bytes.size());
     const std::uint64_t oldLength = layout.audio - (layout.marker + 4);
     std::uint64_t padding = 1024;
     if (needed + 4 <= oldLength && oldLength - needed - 4 <= kMaxBlockLength)
@@ -197,10 +223,13 @@ bool TFLACfile::SaveTag(const std::string& path) const {
         if (o.original) {
             rewrite.addBytes(BlockHeader(o.type, false, o.original->length));
             rewrite.addOriginal(o.original->offset, o.original->length);
-        } else {
+        } else if (o.type == bVorbisComment) {
             rewrite.addBytes(
                 BlockHeader(bVorbisComment, false, static_cast<std::uint32_t>(newComment.size())));
             rewrite.addBytes(newComment);
+        } else {
+            rewrite.addBytes(BlockHeader(o.type, false, static_cast<std::uint32_t>(o.bytes.size())));
+            rewrite.addBytes(o.bytes);
         }
     }
     rewrite.addBytes(BlockHeader(bPadding, true, static_cast<std::uint32_t>(padding)));

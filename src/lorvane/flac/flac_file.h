@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lorvane/ogg/vorbis_comment_tag.h"
 #include "lorvane/pictures/picture_info.h"
@@ -26,6 +28,8 @@ public:
     std::uint64_t Samples() const { return samples_; }
     std::uint64_t ID3v2Size() const { return id3v2Size_; }
     const TPictureInfoArray& Pictures() const { return pictures_; }
+    // The next saves replace every PICTURE block with these, in this order.
+    void ReplacePictures(std::vector<TPictureInfo> pictures) { newPictures_ = std::move(pictures); }
 
     bool Valid() const;
     double Duration() const;
@@ -39,6 +43,7 @@ private:
     std::uint64_t samples_ = 0;
     std::uint64_t id3v2Size_ = 0;
     TPictureInfoArray pictures_;
+    std::optional<std::vector<TPictureInfo>> newPictures_;
 };
 
 } // namespace lorvane

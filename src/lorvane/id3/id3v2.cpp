@@ -1,5 +1,6 @@
 #include "lorvane/id3/id3v2.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -201,38 +202,94 @@ TID3v2::Fields FieldsOf(const Id3TagData& tag) {
     return f;
 }
 
-// Encoding byte and bytes of a text: the legacy code page when it holds the text, else UTF-16.
-std::pair<std::uint8_t, std::string> EncodeText(const std::string& text) {
-    if (auto legacy = EncodeLegacy(text))
-        return {0, *legacy};
-    return {1, "\xFF\xFE" + Utf8ToUtf16le(text)};
+// Encoding byte and bytes of a text. Plain ASCII stays encoding 0; anything else is Unicode,
+// UTF-16 with a byte-order mark in ID3v2.2/2.3 and UTF-8 in ID3v2.4. Encoding 0 means ISO-8859-1
+// to every other reader, so legacy code-page bytes there would show as mojibake, and even Latin-1
+// letters would come back through the legacy code page when read here.
+std::pair<std::uint8_t, std::string> EncodeText(const std::string& text, std::uint8_t version) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii)
+        return {0, text};
+    const std::string utf8 = IsValidUtf8(text) ? text : Decode8Bit(text);
+    if (version == 4)
+        return {3, utf8};
+    return {1, "\xFF\xFE" + Utf8ToUtf16le(utf8)};
 }
 
-std::vector<std::uint8_t> TextFrameBody(const std::string& value) {
-    auto [enc, bytes] = EncodeText(value);
+std::string EncodeIn(std::uint8_t encoding, const std::string& text) {
+    if (encoding == 0 || encoding == 3)
+        return text;
+    return "\xFF\xFE" + Utf8ToUtf16le(text);
+}
+
+// A URL is ISO-8859-1 by the standard: letters outside ASCII go as percent-escaped UTF-8.
+std::string UrlBytes(const std::string& url) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : url) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> TextFrameBody(const std::string& value, std::uint8_t version) {
+    auto [enc, bytes] = EncodeText(value, version);
     std::vector<std::uint8_t> body{enc};
     PutText(body, bytes);
     return body;
 }
 
-std::vector<std::uint8_t> DescribedFrameBody(const std::string& value, const Described& old, bool comment) {
-    std::string all = old.description + value;
-    auto [enc, unused] = EncodeText(comment ? all : old.description);
-    (void)unused;
+std::vector<std::uint8_t> DescribedFrameBody(const std::string& value, const Described& old, bool comment,
+                                             std::uint8_t version) {
+    const std::uint8_t enc = EncodeText(comment ? old.description + value : old.description, version).first;
     std::vector<std::uint8_t> body{enc};
     if (comment)
         PutText(body, old.language.size() == 3 ? old.language : std::string("eng"));
-    if (!old.description.empty())
-        PutText(body,
-                enc == 0 ? *EncodeLegacy(old.description) : "\xFF\xFE" + Utf8ToUtf16le(old.description));
+    PutText(body, EncodeIn(enc, old.description));
     body.push_back(0);
     if (enc == 1)
         body.push_back(0);
-    if (comment)
-        PutText(body, enc == 0 ? *EncodeLegacy(value) : "\xFF\xFE" + Utf8ToUtf16le(value));
-    else
-        PutText(body, EncodeLegacyLossy(value));
+    PutText(body, comment ? EncodeIn(enc, value) : UrlBytes(value));
     return body;
+}
+
+// An attached picture as an APIC frame body (a PIC body with a three-letter format in ID3v2.2).
+std::vector<std::uint8_t> PictureFrameBody(const TPictureInfo& picture, std::uint8_t version) {
+    const std::uint8_t enc = EncodeText(picture.description, version).first;
+    std::vector<std::uint8_t> body{enc};
+    if (version == 2) {
+        std::string format = ToUpperAscii(picture.Extension() == "jpeg" ? "jpg" : picture.Extension());
+        format.resize(3, ' ');
+        PutText(body, format);
+    } else {
+        PutText(body, picture.mimeType);
+        body.push_back(0);
+    }
+    body.push_back(picture.pictureType);
+    PutText(body, EncodeIn(enc, picture.description));
+    body.push_back(0);
+    if (enc == 1)
+        body.push_back(0);
+    body.insert(body.end(), picture.data.begin(), picture.data.end());
+    return body;
+}
+
+void ReplacePictureFrames(Id3TagData& tag, const std::vector<TPictureInfo>& pictures) {
+    const std::string id = tag.version < 3 ? "PIC" : "APIC";
+    std::erase_if(tag.frames, [&id](const Id3Frame& f) { return f.id == id; });
+    for (const TPictureInfo& picture : pictures) {
+        Id3Frame frame;
+        frame.id = id;
+        frame.body = PictureFrameBody(picture, tag.version);
+        frame.content = frame.body;
+        tag.frames.push_back(std::move(frame));
+    }
 }
 
 // Brings one slot of the tag to value: the feeding frame is replaced in place, removed when the
@@ -249,7 +306,8 @@ void ApplySlot(Id3TagData& tag, int slot, const std::string& value) {
     Described old;
     if (index)
         old = DecodeDescribed(tag.frames[*index], slot == sComment);
-    frame.body = IsDescribed(slot) ? DescribedFrameBody(value, old, slot == sComment) : TextFrameBody(value);
+    frame.body = IsDescribed(slot) ? DescribedFrameBody(value, old, slot == sComment, tag.version)
+                                   : TextFrameBody(value, tag.version);
     frame.content = frame.body;
     if (index)
         tag.frames[*index] = std::move(frame);
@@ -319,6 +377,8 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     apply(sCopyright, now.copyright, f_.copyright);
     apply(sLanguage, now.language, f_.language);
     apply(sLink, now.link, f_.link);
+    if (pictures_)
+        ReplacePictureFrames(tag, *pictures_);
 
     std::vector<std::uint8_t> frames;
     for (const Id3Frame& frame : tag.frames) {

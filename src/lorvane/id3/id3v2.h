@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lorvane/id3/id3v2_frames.h"
+#include "lorvane/pictures/picture_info.h"
 #include "lorvane/toolkit/byte_source.h"
 
 namespace lorvane {
@@ -47,6 +50,8 @@ public:
     void SetCopyright(const std::string& v);
     void SetLanguage(const std::string& v);
     void SetLink(const std::string& v);
+    // The next saves replace every attached picture of the tag with these, in this order.
+    void ReplacePictures(std::vector<TPictureInfo> pictures) { pictures_ = std::move(pictures); }
 
     struct Fields {
         std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright,
@@ -59,6 +64,7 @@ private:
     std::uint8_t version_ = 0;
     std::uint64_t size_ = 0;
     Fields f_;
+    std::optional<std::vector<TPictureInfo>> pictures_;
 };
 
 } // namespace lorvane

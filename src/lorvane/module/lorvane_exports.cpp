@@ -1,11 +1,12 @@
-// The two functions the player binds by name. Everything else in the module stays hidden.
+// The two functions the player binds by name. Everything else in the module stays hidden, and no
+// exception leaves either of them: the host is C code as far as they know.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "lorvane/dialogs/dialog_host.h"
 #include "lorvane/naming/tag_list_name.h"
-#include "lorvane/naming/track_name.h"
-#include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/player_settings.h"
 
 namespace {
 
@@ -15,10 +16,14 @@ struct ModuleState {
     lorvane::TagNamer namer;
     // The last display name handed out: owned here, valid until the next Get_Tag2List call.
     std::string lastName;
-    std::uintptr_t lastDialogHandle = 0;
+    lorvane::TagDialogHost dialogs;
+    lorvane::LegacyCodePageFollower codePage;
 };
 
-ModuleState gState;
+ModuleState& State() {
+    static ModuleState state;
+    return state;
+}
 
 } // namespace
 
@@ -29,29 +34,30 @@ extern "C" __attribute__((visibility("default"))) void Get_Tag2List(const char* 
     if (!fileName || !nameSlot)
         return;
     try {
-        auto name = gState.namer.NameOf(fileName);
+        ModuleState& state = State();
+        state.codePage.Refresh(lorvane::PlayerFolderFile("vornel.ini"));
+        auto name = state.namer.NameOf(fileName);
         if (!name)
             return;
-        gState.lastName = std::move(*name);
-        *nameSlot = gState.lastName.data();
+        state.lastName = std::move(*name);
+        *nameSlot = state.lastName.data();
     } catch (...) {
-        // Nothing may cross the module boundary: an allocation failure just gives no name.
+        // An allocation failure just gives no name.
     }
 }
 
 // Opens the tag dialog for the file and returns its window id; for a missing file, a stream
-// address or an extension without a dialog it opens nothing and returns the last dialog's id.
+// address, an extension without a dialog or a dialog still open it opens nothing and returns the
+// last dialog's id (0 when none was ever opened).
 extern "C" __attribute__((visibility("default"))) std::uintptr_t ShowTagDLGFromFile(const char* fileName,
                                                                                     std::uintptr_t owner) {
-    (void)owner;
-    if (!fileName)
-        return gState.lastDialogHandle;
     try {
-        std::string path = fileName;
-        if (path.find("://") != std::string::npos || !lorvane::FileExists(path))
-            return gState.lastDialogHandle;
-        // The dialogs land with their own change; until then no format has one to open.
+        ModuleState& state = State();
+        if (!fileName)
+            return state.dialogs.Show(std::string(), owner);
+        state.codePage.Refresh(lorvane::PlayerFolderFile("vornel.ini"));
+        return state.dialogs.Show(fileName, owner);
     } catch (...) {
+        return 0;
     }
-    return gState.lastDialogHandle;
 }

@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +85,90 @@ bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length, int
 }
 
 int gFaultErrno = ENOSPC;
+std::atomic<bool> gForceNamedTemporary{false};
+
+constexpr const char* kTemporaryMark = ".vornel-save-";
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Hidden and recognisable: "." + the file name (cut so the whole stays a legal name) + the mark.
+std::string TemporaryPrefix(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    std::string name = target.substr(slash + 1);
+    if (name.size() > 200)
+        name.resize(200);
+    return target.substr(0, slash + 1) + "." + name + kTemporaryMark;
+}
+
+std::string RandomSuffix() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string suffix;
+    for (int i = 0; i < 8; ++i)
+        suffix += kLetters[device() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+int CreateNamedTemporary(const std::string& prefix, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = prefix + RandomSuffix();
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Gives the finished unnamed file a temporary name beside the target, to be renamed over it.
+bool LinkUnnamed(int fd, const std::string& prefix, std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = prefix + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Temporaries of earlier saves of the same file that were killed before they finished: those that
+// no process holds any more (a save in progress keeps its lock) are removed.
+void RemoveAbandonedTemporaries(const std::string& folder, const std::string& prefix) {
+    const std::string namePrefix = prefix.substr(prefix.rfind('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= namePrefix.size() || name.compare(0, namePrefix.size(), namePrefix) != 0)
+            continue;
+        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// The rename is on disk too, not only the data.
+void SyncFolder(const std::string& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        (void)::fsync(dir.get());
+}
 
 } // namespace
 
@@ -104,26 +192,28 @@ bool FileRewrite::commit(const std::string& path) const {
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved))
         return false;
-    std::string target = resolved;
+    const std::string target = resolved;
     Fd original(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (original.get() < 0 || ::fstat(original.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    RemoveAbandonedTemporaries(folder, prefix);
 
-    std::string temp = target + "~";
-    int tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (tempFd < 0 && errno == EEXIST) {
-        // A file of that name is someone's (or left by a killed save): never overwrite it.
-        std::string pattern = target + "~XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        tempFd = ::mkstemp(name.data());
-        if (tempFd >= 0)
-            temp = name.data();
+    // The new version is written as a file without a name, so a save killed at any moment leaves
+    // nothing behind; it gets a name only when complete. File systems without unnamed files get a
+    // hidden name that the next save recognises and removes.
+    std::string namedTemp;
+    int tempFd = gForceNamedTemporary ? -1 : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (tempFd < 0) {
+        tempFd = CreateNamedTemporary(prefix, namedTemp);
+        if (tempFd < 0)
+            return false;
     }
     Fd out(tempFd);
-    if (out.get() < 0)
-        return false;
+    // Held until the file is in place: a save running meanwhile leaves our temporary alone.
+    (void)::flock(out.get(), LOCK_EX);
 
     int fault = gFaultErrno;
     bool ok = true;
@@ -143,22 +233,31 @@ bool FileRewrite::commit(const std::string& path) const {
         ok = false;
     }
     ok = ok && ::fsync(out.get()) == 0;
-    ok = out.close() && ok;
+    if (ok && namedTemp.empty())
+        ok = LinkUnnamed(out.get(), prefix, namedTemp);
     if (ok && InjectFault()) {
         errno = fault;
         ok = false;
     }
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(namedTemp.c_str(), target.c_str()) == 0;
     if (!ok) {
         int saved = errno;
-        ::unlink(temp.c_str());
+        if (!namedTemp.empty())
+            ::unlink(namedTemp.c_str());
         errno = saved;
         return false;
     }
+    SyncFolder(folder);
+    // The data was flushed before the rename; a late close error changes nothing on disk.
+    (void)out.close();
     return true;
 }
 
 namespace test_hooks {
+void ForceNamedTemporary(bool on) {
+    gForceNamedTemporary = on;
+}
+
 void FailFileOperation(int n, int err) {
     gFaultErrno = err;
     gOperationCount = 0;

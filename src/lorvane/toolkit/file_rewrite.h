@@ -7,9 +7,11 @@
 namespace lorvane {
 
 // A new version of a file, described as a row of pieces: new bytes, or ranges of the current file.
-// commit() writes them to the file's name + "~", flushes it to disk and renames it over the
+// commit() writes them to an unnamed file in the same folder (a hidden ".name.vornel-save-*" file
+// where the file system has no unnamed files), flushes it to disk and renames it over the
 // original, so at any failure (full disk, I/O error, a killed process) the file holds either all
-// of its old bytes or all of its new ones. The "~" file is removed when anything fails.
+// of its old bytes or all of its new ones, and the folder gains nothing. A hidden file left by a
+// killed save is removed by the next save of the same file.
 class FileRewrite {
 public:
     void addBytes(const std::vector<std::uint8_t>& bytes);
@@ -29,6 +31,8 @@ private:
 };
 
 namespace test_hooks {
+// Writes through a hidden named temporary as on file systems without unnamed files. For tests only.
+void ForceNamedTemporary(bool on);
 // Makes the n-th file operation of later commits (1 = the first write; writes, the flush and the
 // rename count) fail with errno err; n = 0 turns the fault off. For tests only.
 void FailFileOperation(int n, int err);
