@@ -3,7 +3,7 @@
 
 Usage: download_server.py [BIG_BYTES]. Prints the chosen port on its first line, then serves
 (HEAD and GET; "ranges" means a Range header is answered with 206 or 416):
-  /data, /<any name>.mp3   BODY with ranges
+  /data, /<any name>.mp3[?query]   BODY with ranges
   /norange      BODY, always whole with 200, Range ignored
   /slow         BODY with ranges, about 64 KB/s
   /drop         BODY with ranges; a GET from the start stops after half and closes
@@ -137,7 +137,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 n = min(n, len(BLOCK) - off)
                 return memoryview(BLOCK)[off:off + n]
             self.send_sized(BIG, big, head=head)
-        elif path == "/data" or path.endswith(".mp3"):
+        elif path == "/data" or path.split("?")[0].lower().endswith(".mp3"):
             self.send_sized(len(BODY), body, head=head)
         else:
             self.send_error(404)
@@ -147,7 +147,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Location", to)
         self.send_header("Content-Length", "5")
         self.end_headers()
-        self.wfile.write(b"moved")
+        if self.command != "HEAD":
+            self.wfile.write(b"moved")
 
     def do_GET(self):
         try:

@@ -64,7 +64,7 @@ TEST_F(DownloadQueueTest, TasksRunInTurnAndAFailedOneDoesNotStopTheRest) {
     EXPECT_EQ(queue.DlList()[0]->Status, tsLoad);
     EXPECT_EQ(queue.DlList()[1]->Status, tsError);
     EXPECT_EQ(queue.DlList()[2]->Status, tsError);
-    EXPECT_EQ(queue.DlList()[3]->Status, tsLoad);
+    EXPECT_EQ(queue.DlList()[3]->Status, tsLoad) << queue.DlList()[3]->ErrorText().toStdString();
     EXPECT_EQ(ReadAll(Target("one.mp3")), body_);
     EXPECT_EQ(ReadAll(Target("four.mp3")), body_);
     EXPECT_FALSE(QFileInfo::exists(Target("two.mp3")));

@@ -1,4 +1,5 @@
 #include "vk/download_curl.h"
+#include "vk/download_group.h"
 #include "vk/download_names.h"
 #include "vk/download_text.h"
 #include "vk/download_transfer.h"
@@ -255,6 +256,26 @@ TEST(DownloadNames, GroupNamesAreNumberedToTheWidthOfTheRange) {
     EXPECT_EQ(GroupTargetPath(track, 3, 9, true, TGroupNaming::ByRecordId, folder), "/m/List/456239017.mp3");
     track.aid = "../x";
     EXPECT_EQ(GroupTargetPath(track, 3, 9, true, TGroupNaming::ByRecordId, folder), "/m/List/.. x.mp3");
+}
+
+TEST(DownloadNames, GroupRangeFallsBackToTheWholeList) {
+    struct Case {
+        QString from, to;
+        int first, last;
+    };
+    const Case cases[] = {
+        {"1", "12", 0, 11},  {"3", "5", 2, 4},     {"0", "0", 0, 11},    {"", "", 0, 11},
+        {"13", "99", 0, 11}, {"abc", "-4", 0, 11}, {" 2 ", " 7 ", 1, 6},
+    };
+    for (const Case& c : cases) {
+        const TGroupRange range = GroupRangeFrom(c.from, c.to, 12);
+        EXPECT_EQ(range.first, c.first) << c.from.toStdString();
+        EXPECT_EQ(range.last, c.last) << c.to.toStdString();
+    }
+    EXPECT_EQ(GroupRangeFrom("1", "1", 0).last, -1);
+    EXPECT_EQ(GroupFolder("/m", QString::fromUtf8("Мой/список")), QString::fromUtf8("/m/Мой список/"));
+    EXPECT_EQ(GroupFolder("/m/", ".."), QString::fromUtf8("/m/Без названия/"));
+    EXPECT_EQ(GroupFolder("/m/", "  "), "/m/");
 }
 
 } // namespace
