@@ -1,5 +1,6 @@
 #include "app/player_app.h"
 
+#include "app/download_wiring.h"
 #include "app/file_types.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
@@ -29,6 +30,7 @@
 #include "skin/img_graphic_hint.h"
 #include "skin/skin_chooser.h"
 #include "skin/skin_loader.h"
+#include "ui/downloads/download_service.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -138,6 +140,11 @@ void PlayerApp::WireWindows() {
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
+
+    TDownloadService::Hooks downloadHooks;
+    downloadHooks.downloadFolder = [this] { return options_.Values().DlPath; };
+    downloads_ = std::make_unique<TDownloadService>(std::move(downloadHooks));
+    WireDownloads(*downloads_, *playList_, *tray_);
 }
 
 void PlayerApp::WireOptions() {

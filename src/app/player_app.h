@@ -18,6 +18,7 @@ class PlayerTray;
 class PlaylistFollower;
 class SkinnedHints;
 class TAbout_DLG;
+class TDownloadService;
 class TEQ_BOX;
 class TEngineModules;
 class TEngineUnit;
@@ -53,6 +54,8 @@ public:
     void ReceiveName(const QString& name);
     void ReceiveCommand(ForwardCommand command);
     bool StartupDone() const { return startupDone_; }
+    // The ways into the download manager, for the windows that offer downloads.
+    TDownloadService& Downloads() { return *downloads_; }
 
 signals:
     void QuitRequested();
@@ -116,4 +119,6 @@ private:
     std::unique_ptr<PlayerTray> tray_;
     std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
+    // Last: its windows and transfers go before the windows they were started from.
+    std::unique_ptr<TDownloadService> downloads_;
 };

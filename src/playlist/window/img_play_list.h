@@ -6,6 +6,11 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QMimeData;
+
 // The owner-drawn track list. It owns one list model and paints only the rows in view, making
 // their texts at paint time, so a list of 100,000 tracks scrolls as fast as one of ten.
 // Pressing and dragging a row reorders the list; dragging it out of the list offers the file to
@@ -57,6 +62,9 @@ public:
 
     // True while a drag of ours runs (our own drop targets then accept nothing).
     bool DraggingOut() const { return FDraggingOut; }
+    // What dragging a VK track out offers (a file that is downloaded when dropped); set by the app.
+    using TVkDragOut = std::function<std::unique_ptr<QMimeData>(const TTrackData&)>;
+    void SetVkDragOut(TVkDragOut make) { FVkDragOut = std::move(make); }
 
 signals:
     // A click on a row, or a search that selected one as a click would.
@@ -98,6 +106,7 @@ private:
     bool FShowItemHint = false;
     bool FChangePending = false;
     bool FDraggingOut = false;
+    TVkDragOut FVkDragOut;
     int FHintItem = -1;
 
     // Press state shared by the mouse handlers.
