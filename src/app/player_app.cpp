@@ -3,6 +3,7 @@
 #include "app/interface_messages.h"
 #include "app/vk_link_renewal.h"
 #include "desktop/file_types.h"
+#include "app/download_wiring.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
@@ -32,6 +33,7 @@
 #include "skin/img_graphic_hint.h"
 #include "skin/skin_chooser.h"
 #include "skin/skin_loader.h"
+#include "ui/downloads/download_service.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -145,7 +147,6 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressPlaylistToggle);
     connect(playList_.get(), &TPlay_List::OptionsRequested, this, &PlayerApp::ShowOptionsWindow);
     connect(playList_.get(), &TPlay_List::VKMusicRequested, this, &PlayerApp::ShowVkWindow);
-    connect(playList_.get(), &TPlay_List::DownloadRequested, this, &PlayerApp::DownloadTrack);
     connect(playList_.get(), &TPlay_List::AddToVKRequested, this, &PlayerApp::AddTrackToVk);
 
     connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
@@ -158,6 +159,11 @@ void PlayerApp::WireWindows() {
     connect(tray_.get(), &PlayerTray::VkChosen, this, &PlayerApp::ShowVkWindow);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
+
+    TDownloadService::Hooks downloadHooks;
+    downloadHooks.downloadFolder = [this] { return options_.Values().DlPath; };
+    downloads_ = std::make_unique<TDownloadService>(std::move(downloadHooks));
+    WireDownloads(*downloads_, *playList_, *tray_);
 }
 
 void PlayerApp::WireOptions() {
@@ -189,11 +195,6 @@ void PlayerApp::ShowOptionsWindow() {
 
 void PlayerApp::ShowVkWindow() {
     emit VkWindowRequested();
-}
-
-void PlayerApp::DownloadTrack(PTrackData track) {
-    if (track)
-        emit DownloadRequested(track);
 }
 
 void PlayerApp::AddTrackToVk(PTrackData track) {

@@ -24,6 +24,7 @@ class PlayerTray;
 class PlaylistFollower;
 class SkinnedHints;
 class TAbout_DLG;
+class TDownloadService;
 class TEQ_BOX;
 class TEngineUnit;
 class TList_Open;
@@ -59,6 +60,8 @@ public:
     void ReceiveName(const QString& name);
     void ReceiveCommand(ForwardCommand command);
     bool StartupDone() const { return startupDone_; }
+    // The ways into the download manager, for the windows that offer downloads.
+    TDownloadService& Downloads() { return *downloads_; }
 
     TPlaylistSession& Session() const { return *session_; }
 
@@ -67,7 +70,6 @@ public slots:
     // tray's "Настройки", the add menu's "VK" and the tray's "VK", the context menu's "Скачать ".
     void ShowOptionsWindow();
     void ShowVkWindow();
-    void DownloadTrack(PTrackData track);
     // The context menu's "Добавить в аудиозаписи ВК ".
     void AddTrackToVk(PTrackData track);
 
@@ -75,7 +77,6 @@ signals:
     void QuitRequested();
     void OptionsWindowRequested();
     void VkWindowRequested();
-    void DownloadRequested(PTrackData track);
 
 private:
     // StartupSteps
@@ -162,4 +163,6 @@ private:
     std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
     std::unique_ptr<ExitSaver> exitSaver_;
+    // Last: its windows and transfers go before the windows they were started from.
+    std::unique_ptr<TDownloadService> downloads_;
 };

@@ -61,6 +61,12 @@ void PlayerTray::SetSkinNames(const QStringList& names) {
         skins_->addAction(names[i], this, [this, i] { emit SkinChosen(i); });
 }
 
+void PlayerTray::SetToolTip(const QString& text) {
+    toolTip_ = text;
+    if (icon_)
+        icon_->setToolTip(text);
+}
+
 void PlayerTray::Show() {
     if (visible_)
         return;
@@ -68,7 +74,7 @@ void PlayerTray::Show() {
     // Made even while no tray is there: a panel that starts after the player (autostart at log-in)
     // still gets the icon once it appears.
     icon_ = std::make_unique<QSystemTrayIcon>(images_[imageIndex_]);
-    icon_->setToolTip(QStringLiteral("Vornel beta"));
+    icon_->setToolTip(toolTip_);
     icon_->setContextMenu(&menu_);
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

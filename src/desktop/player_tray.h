@@ -24,6 +24,9 @@ public:
     void ShowStatus(TplayerStatus status);
     int ImageIndex() const { return imageIndex_; }
     void SetSkinNames(const QStringList& names);
+    // The icon's hint; kept for an icon made later.
+    void SetToolTip(const QString& text);
+    QString ToolTip() const { return toolTip_; }
     QMenu* Menu() { return &menu_; }
     const QSystemTrayIcon* Icon() const { return icon_.get(); }
 
@@ -47,4 +50,5 @@ private:
     std::array<QIcon, 3> images_;
     int imageIndex_ = 0;
     bool visible_ = false;
+    QString toolTip_ = QStringLiteral("Vornel beta");
 };

@@ -233,13 +233,15 @@ void TImgPlayList::StartDragOut() {
     const PTrackData track = FModel->GetItem_(FPressItem);
     if (!track)
         return;
-    std::unique_ptr<QMimeData> data = MakeDragOutData(*track);
+    const bool vk = track->VKFlag && FVkDragOut;
+    std::unique_ptr<QMimeData> data = vk ? FVkDragOut(*track) : MakeDragOutData(*track);
     if (!data)
         return;
     FDraggingOut = true;
     auto* drag = new QDrag(this);
     drag->setMimeData(data.release());
-    drag->exec(Qt::CopyAction);
+    // The downloaded file is a temporary one: the target may take it away.
+    drag->exec(vk ? Qt::MoveAction | Qt::CopyAction : Qt::CopyAction, vk ? Qt::MoveAction : Qt::CopyAction);
     FDraggingOut = false;
     // The drag ran to its end inside this handler; the button is up by now.
     FModel->SetItemIndex(FPressSelection);

@@ -6,6 +6,11 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QMimeData;
+
 // The owner-drawn track list. It paints a list model it is given (and never owns), only the rows in
 // view, making their texts at paint time, so a list of 100,000 tracks scrolls as fast as one of ten.
 // Until a model is given it shows an empty list.
@@ -59,6 +64,9 @@ public:
 
     // True while a drag of ours runs (our own drop targets then accept nothing).
     bool DraggingOut() const { return FDraggingOut; }
+    // What dragging a VK track out offers (a file that is downloaded when dropped); set by the app.
+    using TVkDragOut = std::function<std::unique_ptr<QMimeData>(const TTrackData&)>;
+    void SetVkDragOut(TVkDragOut make) { FVkDragOut = std::move(make); }
 
 signals:
     // A click on a row, or a search that selected one as a click would.
@@ -100,6 +108,7 @@ private:
     bool FShowItemHint = false;
     bool FChangePending = false;
     bool FDraggingOut = false;
+    TVkDragOut FVkDragOut;
     int FHintItem = -1;
 
     // Press state shared by the mouse handlers.

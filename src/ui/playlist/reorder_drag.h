@@ -15,6 +15,5 @@ class QMimeData;
 
 // What dragging a track out of the list offers: the local file as a file URL. Nothing for a track
 // of a single-file CUE sheet (the file holds other tracks too), a link, or a file that is gone.
-// VK tracks download into a temporary file once the download manager can do it; until then they
-// offer nothing either.
+// VK tracks offer nothing here: the list's VK drag-out hook offers them as files downloaded on drop.
 std::unique_ptr<QMimeData> MakeDragOutData(const TTrackData& track);

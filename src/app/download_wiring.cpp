@@ -1,0 +1,27 @@
+#include "app/download_wiring.h"
+
+#include "desktop/player_tray.h"
+#include "playlist/window/img_play_list.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
+#include "ui/downloads/download_service.h"
+
+#include <QMimeData>
+
+QString DownloadTrayHint(int percent, bool active) {
+    const QString title = QStringLiteral("Vornel beta");
+    return active ? title + QStringLiteral("\nЗагрузка: ") + QString::number(percent) + u'%' : title;
+}
+
+void WireDownloads(TDownloadService& service, TPlay_List& playList, PlayerTray& tray) {
+    QObject::connect(&playList, &TPlay_List::DownloadRequested, &service,
+                     [&service, &playList](PTrackData track) {
+                         if (track)
+                             service.DLItem(*track, &playList);
+                     });
+    playList.Main_PlayList()->SetVkDragOut(
+        [&service](const TTrackData& track) { return service.MakeDragOutData(track); });
+    QObject::connect(&service, &TDownloadService::TotalProgress, &tray, [&tray](int percent, bool active) {
+        tray.SetToolTip(DownloadTrayHint(percent, active));
+    });
+}

@@ -1,0 +1,41 @@
+#include "vk/download_curl.h"
+
+#include <cstring>
+#include <mutex>
+#include <strings.h>
+
+namespace {
+
+bool HasScheme(const char* url, const char* scheme) {
+    const std::size_t n = std::strlen(scheme);
+    return url && strncasecmp(url, scheme, n) == 0 && std::strncmp(url + n, "://", 3) == 0;
+}
+
+} // namespace
+
+CurlHandle MakeDownloadCurl(const TTransferLimits& limits) {
+    // curl_global_init is not thread-safe and downloads start on worker threads.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlHandle curl(curl_easy_init());
+    if (!curl)
+        return curl;
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Vornel");
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 128L * 1024L);
+    return curl;
+}
+
+bool RedirectAllowed(const char* from, const char* to) {
+    if (HasScheme(to, "https"))
+        return HasScheme(from, "https") || HasScheme(from, "http");
+    return HasScheme(to, "http") && HasScheme(from, "http");
+}

@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Widgets need one application object for the whole test program.
+class QtAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "downloads_window_test";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            app_ = new QApplication(argc, argv);
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+
+} // namespace
