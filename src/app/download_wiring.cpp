@@ -1,7 +1,7 @@
 #include "app/download_wiring.h"
 
 #include "desktop/player_tray.h"
-#include "playlist/window/img_play_list.h"
+#include "ui/playlist/img_play_list.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "ui/downloads/download_service.h"

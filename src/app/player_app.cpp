@@ -117,9 +117,9 @@ void PlayerApp::WireWindows() {
     // Lorvane's tag window for a local file, owned by the main window; its window id leads back to
     // the widget, which the list keeps to know whether the window is still open.
     playList_->SetShowTagDialog([this](const QString& file) -> QWidget* {
-        if (!lorvane_)
+        if (!modules_.lorvane)
             return nullptr;
-        const std::uintptr_t id = lorvane_->ShowTagDLGFromFile(file, mainWindow_->winId());
+        const std::uintptr_t id = modules_.lorvane->ShowTagDLGFromFile(file, mainWindow_->winId());
         return id ? QWidget::find(static_cast<WId>(id)) : nullptr;
     });
     for (QWidget* window : {static_cast<QWidget*>(mainWindow_.get()), static_cast<QWidget*>(playList_.get()),

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/test_files.h"
+#include "support/file_io.h"
 #include "fakes/download_server.h"
 
 #include <QDir>

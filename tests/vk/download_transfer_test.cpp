@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_size_limit.h"
-#include "core/test_files.h"
+#include "support/file_size_limit.h"
+#include "support/file_io.h"
 #include "fakes/download_server.h"
 
 #include <QDir>

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "desktop/player_tray.h"
+#include "playlist/playlist_session.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "ui/downloads/download_service.h"
 
 TEST(DownloadWiring, PlaylistDownloadEntryReachesTheSaveDialogAndTheTrayShowsProgress) {
-    TPlay_List playList;
+    TPlaylistSession session;
+    TPlay_List playList(session);
     PlayerTray tray;
     std::vector<QString> asked;
     TDownloadService::Hooks hooks;
