@@ -19,7 +19,8 @@ void DialogAppPrompts::Message(const QString& text) {
 }
 
 AppPrompts::Answer DialogAppPrompts::Ask(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

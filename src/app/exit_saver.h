@@ -30,9 +30,9 @@ public:
 class ExitSaver {
 public:
     struct Paths {
-        QString settings;         // vornel.ini
-        QString currentList;      // CurList.vnpl
-        QString downloadDefault;  // the download folder options fall back to
+        QString settings;        // vornel.ini
+        QString currentList;     // CurList.vnpl
+        QString downloadDefault; // the download folder options fall back to
     };
 
     ExitSaver(ExitSteps& steps, AppPrompts& prompts, Paths paths)

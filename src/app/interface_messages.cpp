@@ -14,6 +14,7 @@ MessageShow OnInterfaceThread(QObject* context, MessageShow show) {
             show(text);
             return;
         }
-        QMetaObject::invokeMethod(guard.data(), [show, text] { show(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            guard.data(), [show, text] { show(text); }, Qt::QueuedConnection);
     };
 }

@@ -24,7 +24,7 @@ struct TExtTag {
     QString artist;
     QString album;
     QString year;
-    QString gener;
+    QString genre;
     QString comment;
     qint32 BitRate = 0;
     qint32 SampleRate = 0;

@@ -465,7 +465,7 @@ TExtTag TEngineUnit::EngineTagInfo(const QString& file) const {
     tag.title = Utf8Tag(core_, stream.handle, "TITL");
     tag.artist = Utf8Tag(core_, stream.handle, "ARTI");
     tag.album = Utf8Tag(core_, stream.handle, "ALBM");
-    tag.gener = Utf8Tag(core_, stream.handle, "GNRE");
+    tag.genre = Utf8Tag(core_, stream.handle, "GNRE");
     tag.year = Utf8Tag(core_, stream.handle, "YEAR");
     tag.comment = Utf8Tag(core_, stream.handle, "CMNT");
     const TBaseInfo figures = EngineFigures(stream.handle, false, file);

@@ -248,7 +248,8 @@ bool TPlaylistSession::LoadListFile(const QString& path, bool asNew) {
     return FModel.VNPL_Load(path, asNew);
 }
 
-bool TPlaylistSession::SaveListFile(const QString& path, const TvnPlayList& header, TPlayListFormat format) const {
+bool TPlaylistSession::SaveListFile(const QString& path, const TvnPlayList& header,
+                                    TPlayListFormat format) const {
     return FModel.VNPL_Save(path, header, format);
 }
 

@@ -52,6 +52,13 @@ struct WindowSettings {
     EqPositions EqPos{};
 };
 
+// What the main window's close button does (Options key CloseMode, kept as its number).
+enum class TCloseMode { cmStopAndHide = 0, cmHide = 1, cmExit = 2 };
+// An unknown stored number hides the windows, as mode 1 does.
+inline TCloseMode CloseModeOf(int stored) {
+    return stored == 0 ? TCloseMode::cmStopAndHide : stored == 2 ? TCloseMode::cmExit : TCloseMode::cmHide;
+}
+
 struct PlayerOptions {
     bool AutoMin = true;
     int RunstrSpeed1 = 28;

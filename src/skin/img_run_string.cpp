@@ -113,7 +113,7 @@ void TImgRunString::Tick() {
     MoveLabel(QPoint(x, -1));
 }
 
-void TImgRunString::_Update() {
+void TImgRunString::RestartText() {
     const int textHeight = QFontMetrics(font()).height();
     if (height() < textHeight)
         resize(width(), textHeight); // resizeEvent comes back here once, with the height now enough
@@ -122,13 +122,13 @@ void TImgRunString::_Update() {
 }
 
 void TImgRunString::resizeEvent(QResizeEvent*) {
-    _Update();
+    RestartText();
 }
 
 void TImgRunString::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         TextChanged();
-        _Update();
+        RestartText();
     }
     QWidget::changeEvent(event);
 }

@@ -30,7 +30,7 @@ public:
     // One timer step, as the timer makes it.
     void Tick();
     // Takes the font again (on load and on every resize): grows to the text height, restarts at x = width.
-    void _Update();
+    void RestartText();
 
 signals:
     // Without MoveByMouse the owner gets press and release (the main window drags itself by them).

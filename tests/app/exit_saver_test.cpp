@@ -55,13 +55,15 @@ TEST(ExitSaver, FailedSavesAreReportedOnceNamingEachFile) {
     FakeExitSteps steps;
     steps.listSaves = false;
     FakeAppPrompts prompts;
-    ExitSaver saver(steps, prompts,
-                    {blocked + QStringLiteral("/vornel.ini"), blocked + QStringLiteral("/CurList.vnpl"), QString()});
+    ExitSaver saver(
+        steps, prompts,
+        {blocked + QStringLiteral("/vornel.ini"), blocked + QStringLiteral("/CurList.vnpl"), QString()});
     EXPECT_FALSE(saver.Run());
     EXPECT_TRUE(steps.ran.contains("stop"));
     EXPECT_TRUE(steps.ran.contains("status"));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0], "warning: " + ExitSaver::FailureText({blocked + "/vornel.ini", blocked + "/CurList.vnpl"}));
+    EXPECT_EQ(prompts.shown[0],
+              "warning: " + ExitSaver::FailureText({blocked + "/vornel.ini", blocked + "/CurList.vnpl"}));
 
     // The session ended, then the program quits: the second run tells nothing new.
     EXPECT_FALSE(saver.Run());

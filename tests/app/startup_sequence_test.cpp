@@ -64,9 +64,9 @@ struct StartupTest : ::testing::Test {
 TEST_F(StartupTest, RunsEveryStepInOrderAndResumesWithoutArguments) {
     steps.registered = true;
     ASSERT_TRUE(sequence.Run({}));
-    EXPECT_EQ(steps.ran, QStringList({"early", "skin /skins/A.vnsk", "modules", "types?", "vk settings", "busy",
-                                      "fill list", "busy closed", "windows", "options", "resume", "pending",
-                                      "show"}));
+    EXPECT_EQ(steps.ran,
+              QStringList({"early", "skin /skins/A.vnsk", "modules", "types?", "vk settings", "busy",
+                           "fill list", "busy closed", "windows", "options", "resume", "pending", "show"}));
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
@@ -75,7 +75,8 @@ TEST_F(StartupTest, ArgumentsThatStartPlaybackWinOverTheResume) {
     steps.options.OpenFromParams = true;
     ASSERT_TRUE(sequence.Run({"a.mp3", "b.mp3"}));
     EXPECT_FALSE(steps.ran.contains("resume"));
-    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("options") + 1), QStringList({"open a.mp3,b.mp3", "pending", "show"}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("options") + 1),
+              QStringList({"open a.mp3,b.mp3", "pending", "show"}));
 
     FakeSteps quiet;
     quiet.registered = true;

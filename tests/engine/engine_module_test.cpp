@@ -297,7 +297,7 @@ TEST_F(EngineModules, TagsComeFromContainerMetadata) {
     EXPECT_EQ(tag.artist, QStringLiteral("Группа"));
     EXPECT_EQ(tag.title, QStringLiteral("Song"));
     EXPECT_EQ(tag.album, QStringLiteral("LP"));
-    EXPECT_EQ(tag.gener, QStringLiteral("Rock"));
+    EXPECT_EQ(tag.genre, QStringLiteral("Rock"));
     EXPECT_EQ(tag.year, QStringLiteral("1999"));
     EXPECT_EQ(tag.comment, QStringLiteral("hi"));
     EXPECT_EQ(tag.Time, 1);

@@ -91,6 +91,7 @@ TEST_F(SessionTest, ForwardedFileIsAddedUnderTheBusyWindowAndPlaysWhenOpenFromPa
 }
 
 TEST_F(SessionTest, ListFilesReportFailuresAsValues) {
+    session.SetSavedListsFolder(scratch.MakeDir(QStringLiteral("PlayLists")));
     EXPECT_FALSE(session.LoadListFile(scratch.Path(QStringLiteral("missing.vnpl")), false));
     EXPECT_EQ(session.Model().Count(), 2);
     // A path under a plain file can be written by nobody, root included.

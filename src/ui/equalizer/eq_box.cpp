@@ -7,6 +7,7 @@
 #include "skin/img_track_bar.h"
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
+#include "skin/skinned_window.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ TEQ_BOX::TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& styl
         } else {
             powerButton_->setToolTip(QStringLiteral("Выключить Эквалайзер"));
             sink_.Equalizer(true);
-            UpduteEQ();
+            UpdateEQ();
         }
     });
     connect(&options_, &OptionsModel::EQOpacityChanged, this,
@@ -136,7 +137,7 @@ void TEQ_BOX::ApplyPositions(const EqPositions& positions) {
     }
 }
 
-void TEQ_BOX::UpduteEQ() {
+void TEQ_BOX::UpdateEQ() {
     for (int i = 0; i < SkinLayout::EqBandCount; ++i)
         sink_.SetBand(i + 1, kSliderMax - bars_[i]->Position());
 }
@@ -176,19 +177,11 @@ void TEQ_BOX::CallBackSkinLoad(const TSkin& skin) {
 }
 
 void TEQ_BOX::ApplyMask() {
-    if (back_.isNull())
-        return;
-    const QRegion region = KeyColourRegion(back_, back_.pixel(0, 0));
-    if (!region.isEmpty())
-        setMask(region);
+    ApplyKeyColourMask(*this, back_);
 }
 
 void TEQ_BOX::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (!back_.isNull())
-        painter.drawImage(0, 0, back_);
-    else
-        painter.fillRect(rect(), palette().window());
+    PaintSkinnedBackground(*this, back_);
 }
 
 void TEQ_BOX::showEvent(QShowEvent* event) {
@@ -199,26 +192,15 @@ void TEQ_BOX::showEvent(QShowEvent* event) {
 void TEQ_BOX::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         return;
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - pos();
-    setCursor(Qt::SizeAllCursor);
+    drag_.Start(event->globalPosition().toPoint());
 }
 
 void TEQ_BOX::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_)
-        return;
-    QRect proposed(event->globalPosition().toPoint() - dragOffset_, size());
-    if (options_.Values().NoLeaveDeskEQ) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            proposed = ClampToWorkArea(proposed, screen->availableGeometry());
-    }
-    move(proposed.topLeft());
+    drag_.MoveTo(event->globalPosition().toPoint(), options_.Values().NoLeaveDeskEQ);
 }
 
 void TEQ_BOX::mouseReleaseEvent(QMouseEvent*) {
-    dragging_ = false;
-    unsetCursor();
+    drag_.End();
 }
 
 void TEQ_BOX::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/eq_styles.h"
+#include "skin/skinned_window.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -29,7 +30,7 @@ public:
 
     void CallBackSkinLoad(const TSkin& skin);
     // Sends all ten bands in order.
-    void UpduteEQ();
+    void UpdateEQ();
 
     EqPositions Positions() const;
     // Sets the sliders and sends each band (a style or the settings' Eq_Pos).
@@ -76,8 +77,7 @@ private:
     QImage back_;
     QMenu menu_;
     QMenu* loadMenu_ = nullptr;
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    TSkinnedWindowDrag drag_{*this};
     std::function<bool(QKeyEvent*)> keyDown_;
     std::function<void(QKeyEvent*)> keyUp_;
 };

@@ -9,6 +9,7 @@
 #include "skin/img_run_string.h"
 #include "skin/img_track_bar.h"
 #include "skin/skin.h"
+#include "skin/skinned_window.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -18,12 +19,8 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace {
-
-const QString kTitle = QStringLiteral("Vornel beta");
-
 // Button numbers as the skin's control places name them.
-enum : int {
+enum class TMainButton : int {
     kPlay = 1,
     kPlaylist = 2,
     kNext = 3,
@@ -36,16 +33,16 @@ enum : int {
     kStop = 10
 };
 
+namespace {
+
+const QString kTitle = QStringLiteral("Vornel beta");
+
+
 void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
     label->setFont(MakeSkinFont(spec));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, SkinFontColor(spec));
     label->setPalette(palette);
-}
-
-QRect WorkArea(const QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
 }
 
 } // namespace
@@ -54,7 +51,7 @@ TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), options_(options),
       autoMin_(AutoMinimizer::Probe{[this] { return rect().contains(mapFromGlobal(QCursor::pos())); },
                                     [this] {
-                                        return globalMousePress_ || positionBar_->DOWN() ||
+                                        return drag_.Active() || positionBar_->DOWN() ||
                                                volumeBar_->DOWN() || runString_->DOWN();
                                     },
                                     [] { TrimWorkingSet(); }}) {
@@ -77,18 +74,19 @@ void TMain_Window::BuildControls() {
         buttons_[i] = new TImgButton(this);
         buttons_[i]->setObjectName(QStringLiteral("ImgButton%1").arg(i + 1));
     }
-    for (int toggle : {kPlaylist, kRepeatOne, kStayOnTop, kEqualizer, kPin})
+    for (TMainButton toggle : {TMainButton::kPlaylist, TMainButton::kRepeatOne, TMainButton::kStayOnTop,
+                               TMainButton::kEqualizer, TMainButton::kPin})
         Button(toggle)->UseAsCheckBox = true;
-    Button(kPlay)->setToolTip(QStringLiteral("Начать воспроизведение"));
-    Button(kPlaylist)->setToolTip(QStringLiteral("Показать список"));
-    Button(kNext)->setToolTip(QStringLiteral("Следующий"));
-    Button(kPrevious)->setToolTip(QStringLiteral("Предыдущи"));
-    Button(kRepeatOne)->setToolTip(QStringLiteral("Повторять один [вкл]"));
-    Button(kClose)->setToolTip(QStringLiteral("Закрыть"));
-    Button(kStayOnTop)->setToolTip(QStringLiteral("Поверх всех [вкл]"));
-    Button(kEqualizer)->setToolTip(QStringLiteral("Показать эквалайзер"));
-    Button(kPin)->setToolTip(QStringLiteral("Закрепить [вкл]"));
-    Button(kStop)->setToolTip(QStringLiteral("Стор"));
+    Button(TMainButton::kPlay)->setToolTip(QStringLiteral("Начать воспроизведение"));
+    Button(TMainButton::kPlaylist)->setToolTip(QStringLiteral("Показать список"));
+    Button(TMainButton::kNext)->setToolTip(QStringLiteral("Следующий"));
+    Button(TMainButton::kPrevious)->setToolTip(QStringLiteral("Предыдущи"));
+    Button(TMainButton::kRepeatOne)->setToolTip(QStringLiteral("Повторять один [вкл]"));
+    Button(TMainButton::kClose)->setToolTip(QStringLiteral("Закрыть"));
+    Button(TMainButton::kStayOnTop)->setToolTip(QStringLiteral("Поверх всех [вкл]"));
+    Button(TMainButton::kEqualizer)->setToolTip(QStringLiteral("Показать эквалайзер"));
+    Button(TMainButton::kPin)->setToolTip(QStringLiteral("Закрепить [вкл]"));
+    Button(TMainButton::kStop)->setToolTip(QStringLiteral("Стор"));
 
     positionBar_ = new TImgTrackBar(this);
     positionBar_->setObjectName(QStringLiteral("ImgTrackBar1"));
@@ -127,65 +125,65 @@ void TMain_Window::BuildControls() {
 }
 
 void TMain_Window::WireControls() {
-    connect(Button(kPlay), &TImgButton::pressed, this, [this] {
+    connect(Button(TMainButton::kPlay), &TImgButton::pressed, this, [this] {
         if (controller_)
             controller_->PlayButtonPress();
     });
-    connect(Button(kPlay), &TImgButton::released, this, [this] {
+    connect(Button(TMainButton::kPlay), &TImgButton::released, this, [this] {
         if (controller_)
             controller_->PlayButtonRelease();
     });
-    connect(Button(kNext), &TImgButton::released, this, [this] {
+    connect(Button(TMainButton::kNext), &TImgButton::released, this, [this] {
         if (controller_)
             controller_->PressNext(true);
     });
-    connect(Button(kPrevious), &TImgButton::released, this, [this] {
+    connect(Button(TMainButton::kPrevious), &TImgButton::released, this, [this] {
         if (controller_)
             controller_->PressPrevious(true);
     });
-    connect(Button(kStop), &TImgButton::released, this, [this] {
+    connect(Button(TMainButton::kStop), &TImgButton::released, this, [this] {
         if (controller_)
             controller_->StopButton();
     });
-    connect(Button(kRepeatOne), &TImgButton::pressed, this, [this] {
-        const bool wasOn = Button(kRepeatOne)->Checked();
-        Button(kRepeatOne)
+    connect(Button(TMainButton::kRepeatOne), &TImgButton::pressed, this, [this] {
+        const bool wasOn = Button(TMainButton::kRepeatOne)->Checked();
+        Button(TMainButton::kRepeatOne)
             ->setToolTip(wasOn ? QStringLiteral("Повторять один [вкл]")
                                : QStringLiteral("Повторять один [выкл]"));
         if (controller_)
             controller_->SetRepeatOne(!wasOn);
     });
-    connect(Button(kStayOnTop), &TImgButton::pressed, this, [this] {
-        Button(kStayOnTop)
-            ->setToolTip(Button(kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
+    connect(Button(TMainButton::kStayOnTop), &TImgButton::pressed, this, [this] {
+        Button(TMainButton::kStayOnTop)
+            ->setToolTip(Button(TMainButton::kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
                                                        : QStringLiteral("Поверх всех [выкл]"));
     });
-    connect(Button(kStayOnTop), &TImgButton::released, this, [this] {
-        const bool on = !Button(kStayOnTop)->Checked();
+    connect(Button(TMainButton::kStayOnTop), &TImgButton::released, this, [this] {
+        const bool on = !Button(TMainButton::kStayOnTop)->Checked();
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (visible)
             show();
     });
-    connect(Button(kPin), &TImgButton::pressed, this, [this] {
-        const bool wasOn = Button(kPin)->Checked();
-        Button(kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]")
+    connect(Button(TMainButton::kPin), &TImgButton::pressed, this, [this] {
+        const bool wasOn = Button(TMainButton::kPin)->Checked();
+        Button(TMainButton::kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]")
                                        : QStringLiteral("Закрепить [выкл]"));
         autoMin_.SetPinned(!wasOn);
     });
-    connect(Button(kPlaylist), &TImgButton::released, this, [this] {
-        const bool wasOn = Button(kPlaylist)->Checked();
-        Button(kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список")
+    connect(Button(TMainButton::kPlaylist), &TImgButton::released, this, [this] {
+        const bool wasOn = Button(TMainButton::kPlaylist)->Checked();
+        Button(TMainButton::kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список")
                                             : QStringLiteral("Скрыть список"));
         ShowCompanion(playList_, !wasOn);
     });
-    connect(Button(kEqualizer), &TImgButton::released, this, [this] {
-        const bool wasOn = Button(kEqualizer)->Checked();
-        Button(kEqualizer)
+    connect(Button(TMainButton::kEqualizer), &TImgButton::released, this, [this] {
+        const bool wasOn = Button(TMainButton::kEqualizer)->Checked();
+        Button(TMainButton::kEqualizer)
             ->setToolTip(wasOn ? QStringLiteral("Показать эквалайзер") : QStringLiteral("Скрыть эквалайзер"));
         ShowCompanion(equalizer_, !wasOn);
     });
-    connect(Button(kClose), &TImgButton::released, this, &TMain_Window::CloseButton);
+    connect(Button(TMainButton::kClose), &TImgButton::released, this, &TMain_Window::CloseButton);
 
     connect(positionBar_, &TImgTrackBar::mousePressed, this, [this] {
         if (controller_)
@@ -242,7 +240,7 @@ void TMain_Window::SetController(PlaybackController* controller) {
         return;
     controller_->SetTop2Down(options_.Values().top2down);
     controller_->SetRandIncBest(options_.Values().RandIncBest);
-    controller_->SetRepeatOne(Button(kRepeatOne)->Checked());
+    controller_->SetRepeatOne(Button(TMainButton::kRepeatOne)->Checked());
 }
 
 void TMain_Window::SetCompanions(QWidget* playList, QWidget* equalizer) {
@@ -272,7 +270,7 @@ bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
     }
     runString_->setFont(MakeSkinFont(skin.Fonts.Rs));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
-    runString_->_Update();
+    runString_->RestartText();
     SetLabelFont(label1_, skin.Fonts.Tm);
     SetLabelFont(label3_, skin.Fonts.Mtm);
     SetLabelFont(label5_, skin.Fonts.Bt);
@@ -295,7 +293,7 @@ void TMain_Window::SetMinMax(int mode) {
         move(oldPos_, y());
     } else {
         // Measured from the work area's own edges, so a panel on the left does not tip the choice.
-        const QRect area = WorkArea(this);
+        const QRect area = WorkAreaFor(*this);
         if (area.right() + 1 - oldWidth - x() < x() - area.left())
             move(x() + oldWidth - width(), y());
     }
@@ -314,7 +312,7 @@ void TMain_Window::SetMinMax(int mode) {
     }
     ApplyMask();
     update();
-    Button(kPlay)->update();
+    Button(TMainButton::kPlay)->update();
     runString_->update();
 }
 
@@ -327,13 +325,8 @@ void TMain_Window::ApplyOpacity() {
 }
 
 void TMain_Window::ApplyMask() {
-    if (backBMP_.isNull())
-        return;
-    const QRegion region = KeyColourRegion(backBMP_, backBMP_.pixel(0, 0));
-    if (region.isEmpty())
-        clearMask();
-    else
-        setMask(region);
+    if (!backBMP_.isNull())
+        ApplyKeyColourMask(*this, backBMP_, true);
 }
 
 int TMain_Window::Label3MiniLeft() const {
@@ -355,15 +348,15 @@ void TMain_Window::ShowCompanion(QWidget* window, bool show) {
 }
 
 void TMain_Window::CloseButton() {
-    switch (options_.Values().CloseMode) {
-    case 2:
+    switch (CloseModeOf(options_.Values().CloseMode)) {
+    case TCloseMode::cmExit:
         emit CloseRequested();
         return;
-    case 0:
+    case TCloseMode::cmStopAndHide:
         if (controller_)
             controller_->DoStop();
         [[fallthrough]];
-    default:
+    case TCloseMode::cmHide:
         hide();
         if (EqualizerShown() && equalizer_)
             equalizer_->hide();
@@ -373,23 +366,23 @@ void TMain_Window::CloseButton() {
 }
 
 bool TMain_Window::PlaylistShown() const {
-    return Button(kPlaylist)->Checked();
+    return Button(TMainButton::kPlaylist)->Checked();
 }
 bool TMain_Window::EqualizerShown() const {
-    return Button(kEqualizer)->Checked();
+    return Button(TMainButton::kEqualizer)->Checked();
 }
 bool TMain_Window::StayOnTop() const {
-    return Button(kStayOnTop)->Checked();
+    return Button(TMainButton::kStayOnTop)->Checked();
 }
 bool TMain_Window::RepeatOne() const {
-    return Button(kRepeatOne)->Checked();
+    return Button(TMainButton::kRepeatOne)->Checked();
 }
 
 void TMain_Window::PressPlaylistToggle() {
-    Button(kPlaylist)->Click(true);
+    Button(TMainButton::kPlaylist)->Click(true);
 }
 void TMain_Window::PressEqualizerToggle() {
-    Button(kEqualizer)->Click(true);
+    Button(TMainButton::kEqualizer)->Click(true);
 }
 
 void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
@@ -401,13 +394,13 @@ void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
     }
     // Pressed exactly as a user would, so that each toggle's effect runs.
     if (main.repeatOne)
-        Button(kRepeatOne)->Click(true);
+        Button(TMainButton::kRepeatOne)->Click(true);
     if (main.OpenPl)
         PressPlaylistToggle();
     if (main.OpenEQ)
         PressEqualizerToggle();
     if (main.StayOnTop)
-        Button(kStayOnTop)->Click(true);
+        Button(TMainButton::kStayOnTop)->Click(true);
 }
 
 void TMain_Window::CollectWindowSettings(MainSettings& main) const {
@@ -440,8 +433,8 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     shownStatus_ = status;
     const bool playing = status == TplayerStatus::Play;
     if (skin_)
-        Button(kPlay)->SetExternalButton(skin_->Image(playing ? spPauseStrip : spPlayStrip));
-    Button(kPlay)->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
+        Button(TMainButton::kPlay)->SetExternalButton(skin_->Image(playing ? spPauseStrip : spPlayStrip));
+    Button(TMainButton::kPlay)->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
                                       : QStringLiteral("Начать воспроизведение"));
     emit StatusShown(status);
 }
@@ -483,11 +476,7 @@ void TMain_Window::ShowCountDown(bool countDown) {
 }
 
 void TMain_Window::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (!backBMP_.isNull())
-        painter.drawImage(0, 0, backBMP_);
-    else
-        painter.fillRect(rect(), palette().window());
+    PaintSkinnedBackground(*this, backBMP_);
 }
 
 void TMain_Window::showEvent(QShowEvent* event) {
@@ -506,25 +495,17 @@ void TMain_Window::closeEvent(QCloseEvent* event) {
 }
 
 void TMain_Window::StartDrag(const QPoint& globalPos) {
-    if (FrmMode() == 2)
-        return;
-    globalMousePress_ = true;
-    dragOffset_ = globalPos - pos();
-    setCursor(Qt::SizeAllCursor);
+    if (FrmMode() != 2)
+        drag_.Start(globalPos);
 }
 
 void TMain_Window::DragTo(const QPoint& globalPos) {
-    if (!globalMousePress_)
-        return;
-    move(ClampToWorkArea(QRect(globalPos - dragOffset_, size()), WorkArea(this)).topLeft());
+    drag_.MoveTo(globalPos, true);
 }
 
 void TMain_Window::EndDrag() {
-    if (!globalMousePress_)
-        return;
-    unsetCursor();
-    oldPos_ = x();
-    globalMousePress_ = false;
+    if (drag_.End())
+        oldPos_ = x();
 }
 
 void TMain_Window::mousePressEvent(QMouseEvent* event) {
@@ -532,7 +513,7 @@ void TMain_Window::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMain_Window::mouseMoveEvent(QMouseEvent* event) {
-    if (globalMousePress_) {
+    if (drag_.Active()) {
         DragTo(event->globalPosition().toPoint());
         return;
     }
@@ -566,7 +547,7 @@ bool TMain_Window::eventFilter(QObject* watched, QEvent* event) {
             controller_->ToggleTimeLabels();
         return true;
     }
-    if (watched == runString_ && event->type() == QEvent::MouseMove && globalMousePress_)
+    if (watched == runString_ && event->type() == QEvent::MouseMove && drag_.Active())
         DragTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/main/auto_minimizer.h"
 #include "settings/player_settings.h"
+#include "skin/skinned_window.h"
 #include "playback/playback_ports.h"
 
 #include <QLabel>
@@ -9,6 +10,8 @@
 
 #include <array>
 
+// The main window's buttons by the numbers the skin gives them (main_window.cpp).
+enum class TMainButton : int;
 class OptionsModel;
 class PlaybackController;
 class TImgButton;
@@ -95,6 +98,7 @@ private:
     void ShowCompanion(QWidget* window, bool show);
     int Label3MiniLeft() const;
     TImgButton* Button(int number) const { return buttons_[number - 1]; }
+    TImgButton* Button(TMainButton button) const { return Button(static_cast<int>(button)); }
 
     OptionsModel& options_;
     PlaybackController* controller_ = nullptr;
@@ -113,8 +117,7 @@ private:
     AutoMinimizer autoMin_;
 
     int oldPos_ = 0;
-    bool globalMousePress_ = false;
-    QPoint dragOffset_;
+    TSkinnedWindowDrag drag_{*this};
     bool firstShown_ = false;
     TplayerStatus shownStatus_ = TplayerStatus::Stop;
 };

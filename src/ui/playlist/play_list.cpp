@@ -15,6 +15,7 @@
 #include "skin/list_painting.h"
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
+#include "skin/skinned_window.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -369,7 +370,7 @@ void TPlay_List::ComposeBackground() {
                 line[x] = inside;
         }
     }
-    setMask(RegionFromBitmap(probe, key));
+    ApplyKeyColourMask(*this, probe, key, true);
 }
 
 void TPlay_List::RunLayout() {
@@ -398,8 +399,7 @@ void TPlay_List::UpdateScrollBar() {
 }
 
 void TPlay_List::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, FBackground);
+    PaintSkinnedBackground(*this, FBackground);
 }
 
 void TPlay_List::resizeEvent(QResizeEvent* event) {
@@ -436,27 +436,15 @@ void TPlay_List::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     emit FollowMainList();
-    FMoving = true;
-    FMoveOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    setCursor(Qt::SizeAllCursor);
+    FDrag.Start(event->globalPosition().toPoint());
 }
 
 void TPlay_List::mouseMoveEvent(QMouseEvent* event) {
-    if (!FMoving)
-        return;
-    QRect proposed(event->globalPosition().toPoint() - FMoveOffset, frameGeometry().size());
-    if (FNoLeaveDeskPl) {
-        if (const QScreen* screen = this->screen())
-            proposed = ClampToWorkArea(proposed, screen->availableGeometry());
-    }
-    move(proposed.topLeft());
+    FDrag.MoveTo(event->globalPosition().toPoint(), FNoLeaveDeskPl);
 }
 
 void TPlay_List::mouseReleaseEvent(QMouseEvent*) {
-    if (!FMoving)
-        return;
-    FMoving = false;
-    unsetCursor();
+    FDrag.End();
 }
 
 void TPlay_List::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #include "ui/playlist/img_play_list.h"
 #include "ui/playlist/user_prompts.h"
 #include "skin/list_background.h"
+#include "skin/skinned_window.h"
 
 #include <QImage>
 #include <QPointer>
@@ -230,6 +231,5 @@ private:
     bool FHasSkin = false;
 
     // Moving by the background.
-    bool FMoving = false;
-    QPoint FMoveOffset;
+    TSkinnedWindowDrag FDrag{*this};
 };

@@ -1,0 +1,306 @@
+#include "app/player_app.h"
+
+// The steps PlayerApp runs for the start-up sequence, and what it builds on the modules.
+
+#include "app/equalizer_sink.h"
+#include "app/interface_messages.h"
+#include "app/vk_link_renewal.h"
+#include "desktop/file_types.h"
+#include "app/playlist_follower.h"
+#include "app/vk_user_menu.h"
+#include "core/app_folders.h"
+#include "desktop/desktop_integration.h"
+#include "core/ini_store.h"
+#include "core/name_helpers.h"
+#include "core/text_codec.h"
+#include "playback/engine_loader.h"
+#include "playback/engine_unit.h"
+#include "playback/lorvane_binding.h"
+#include "ui/main/about_dlg.h"
+#include "playback/engine_adapters.h"
+#include "ui/equalizer/eq_box.h"
+#include "ui/main/main_window.h"
+#include "desktop/mpris_service.h"
+#include "playback/playback_controller.h"
+#include "desktop/player_tray.h"
+#include "ui/main/skinned_hints.h"
+#include "playlist/playlist_session.h"
+#include "playlist/track_list_model.h"
+#include "ui/playlist/list_open.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/net_open_dlg.h"
+#include "ui/playlist/play_list.h"
+#include "ui/playlist/window_drop_target.h"
+#include "skin/img_graphic_hint.h"
+#include "skin/skin_chooser.h"
+#include "skin/skin_loader.h"
+#include "skin/skinned_window.h"
+#include "vk/netvora_binding.h"
+#include "vk/vk_requests.h"
+#include "vk/vk_sign_in.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+// ---------------------------------------------------------------------------------------------
+// Start-up steps
+
+bool PlayerApp::Startup() {
+    StartupSequence sequence(static_cast<StartupSteps&>(*this), *prompts_);
+    return sequence.Run(arguments_);
+}
+
+EarlySettings PlayerApp::LoadEarly() {
+    const IniStore ini(SettingsFilePath());
+    const EarlySettings early = LoadEarlySettings(ini);
+    CopyBundledSkins();
+    skinChooser_->SetSkinsFolder(SkinsFolder());
+    skinChooser_->UpdataSkinList();
+    PlayerOptions o = options_.Values();
+    o.OpenFromParams = early.OpenFromParams;
+    o.CheckExt = early.CheckExt;
+    options_.Change(o);
+    session_->SetOpenFromParams(early.OpenFromParams);
+    QStringList names;
+    for (const QString& path : skinChooser_->SkinPaths())
+        names << ExtractBaseName(path);
+    tray_->SetSkinNames(names);
+    return early;
+}
+
+bool PlayerApp::LoadSkin(const QString& storedPath) {
+    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
+    const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
+    if (result < 0)
+        return false;
+    skinPath_ = result == 0 ? storedPath : SkinsFolder() + QLatin1String(DefaultSkinFileName);
+    return true;
+}
+
+QStringList PlayerApp::LoadModules() {
+    modules_ = LoadModuleSet(ModulesFolder());
+    if (!modules_.Complete())
+        return modules_.failures;
+    BuildOnModules();
+    return {};
+}
+
+void PlayerApp::BuildOnModules() {
+    TNetvoraBinding& netvora = *modules_.netvora;
+    vkRequests_ = std::make_unique<TVkRequests>(netvora);
+    // "Вызов api функции не возможен" and its kind reach the user on the interface thread, from
+    // whichever thread the request ran on.
+    vkRequests_->SetMessageHandler(OnInterfaceThread(this, [this](const QString& text) { prompts_->Message(text); }));
+    vkSignIn_ = std::make_unique<TVkSignIn>(netvora);
+    vkUserMenu_ = std::make_unique<VkUserMenu>(*session_, *playList_, *vkRequests_, netvora,
+                                               PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
+                                               [this] { return options_.Values().VKLogin; });
+    vkUserMenu_->SetBusyWindow(busyWindow_.get());
+    engineUnit_ = std::make_unique<TEngineUnit>(*modules_.engine);
+    eqSink_->unit = engineUnit_.get();
+    enginePlayback_ = std::make_unique<EngineUnitPlayback>(*engineUnit_);
+
+    TOpenHooks hooks;
+    hooks.interfaceObject = mainWindow_.get();
+    hooks.repaintList = [this] { session_->Refresh(); };
+    hooks.renewVkLinks = [this] { RenewFollowedVkLinks(); };
+    hooks.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
+    hooks.setVkStatus = [this](const TTrackData& track) {
+        {
+            std::lock_guard lock(vkStatus_.mutex);
+            if (!vkStatus_.text)
+                vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
+        }
+        vkRequests_->SetStatus(QString(), &track);
+    };
+    hooks.getLyrics = [this](const QString& id) { return SplitTextLines(vkRequests_->GetLyrics(id)); };
+    opener_ = std::make_unique<ThreadTrackOpener>(
+        *engineUnit_, modules_.lorvane.get(),
+        [this] {
+            const PlayerOptions& o = options_.Values();
+            return TOpenOptions{o.ReadFromTeg, o.VKReadFromTeg, o.VKLogin, o.TranslateName, o.OutText};
+        },
+        hooks);
+    controller_ = std::make_unique<PlaybackController>(*enginePlayback_, *opener_, *mainWindow_);
+    opener_->SetCompletion([this](const OpenResult& result) { controller_->OpenCompleted(result); });
+    controller_->SetFollowedList(follower_.get());
+    controller_->SetOnOpened([this] { equalizer_->UpdateEQ(); });
+    controller_->SetOrderSource([this] { return playList_->RandomOrder(); },
+                                [this] { return playList_->RepeatAll(); });
+    mainWindow_->SetController(controller_.get());
+
+    connect(session_.get(), &TPlaylistSession::PlayRequested, this,
+            [this](PTrackData track) { controller_->Open2Play(track, 0, false); });
+    const auto follow = [this] { controller_->SetFollowedList(follower_.get()); };
+    connect(session_.get(), &TPlaylistSession::Followed, this, follow);
+    connect(playList_.get(), &TPlay_List::FollowMainList, this, follow);
+    const auto keyDown = [this](QKeyEvent* event, bool& consumed) {
+        consumed = controller_->KeyDown(event->key(), event->modifiers(), true);
+    };
+    const auto keyUp = [this](QKeyEvent* event, bool&) { controller_->KeyUp(event->key()); };
+    connect(playList_.get(), &TPlay_List::KeyDown, this, keyDown);
+    connect(playList_.get(), &TPlay_List::KeyUp, this, keyUp);
+    equalizer_->SetKeyHandlers(
+        [this](QKeyEvent* event) { return controller_->KeyDown(event->key(), event->modifiers(), false); },
+        [this](QKeyEvent* event) { controller_->KeyUp(event->key()); });
+
+    MprisService::Hooks mprisHooks;
+    mprisHooks.currentTrack = [this] {
+        const FollowedList* list = controller_->CurList();
+        return list ? list->Item(list->PlayedIndex()) : nullptr;
+    };
+    mprisHooks.raise = [this] { mainWindow_->BringToFront(); };
+    mprisHooks.quit = [this] { emit QuitRequested(); };
+    mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
+    mpris_->Register();
+    modulesReady_ = true;
+}
+
+void PlayerApp::RenewFollowedVkLinks() {
+    VkLinkRenewal steps;
+    steps.pauseWatchdog = [this] { controller_->PauseOpenWatchdog(); };
+    steps.resumeWatchdog = [this] { controller_->ResumeOpenWatchdog(); };
+    steps.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
+    steps.login = [this] { return vkSignIn_->EnsureInitialized() ? vkSignIn_->SignInWithoutSender() : -1; };
+    steps.beginBusy = [this] { busyWindow_->ShowBusy(); };
+    steps.endBusy = [this] { busyWindow_->CloseBusy(); };
+    steps.renewLinks = [this] {
+        FollowedList* list = controller_->CurList();
+        if (TPlayListModel* model = list ? list->ListModel() : nullptr)
+            vkRequests_->UpdateVKLinks(*model);
+    };
+    RenewVkLinks(steps);
+}
+
+bool PlayerApp::FileTypesRegistered() {
+    return AllFileTypesRegistered();
+}
+
+void PlayerApp::RegisterFileTypes() {
+    RegisterAllFileTypes();
+}
+
+void PlayerApp::SwitchOffFileTypeCheck() {
+    PlayerOptions changed = options_.Values();
+    changed.CheckExt = false;
+    options_.Change(changed);
+}
+
+VkSettings PlayerApp::LoadVkSettings() {
+    const IniStore ini(SettingsFilePath());
+    const VkSettings vk = ::LoadVkSettings(ini);
+    PlayerOptions o = options_.Values();
+    o.VKLogin = vk.VKLogin;
+    o.TranslateName = vk.TranslateName;
+    o.OutText = vk.OutText;
+    o.DefVkLoad = vk.DefVkLoad;
+    options_.Change(o);
+    return vk;
+}
+
+bool PlayerApp::CanSignInAtStart() {
+    // Nobody ever signed in here: an attempt could only report a wrong login that was never typed.
+    return vkSignIn_->EnsureInitialized() && !vkSignIn_->SavedLogin().isEmpty();
+}
+
+int PlayerApp::SignIn() {
+    return vkSignIn_->SignInWithoutSender();
+}
+
+void PlayerApp::SignedIn() {
+    {
+        std::lock_guard lock(vkStatus_.mutex);
+        vkStatus_.text.reset();
+        if (modules_.netvora->IsLoggedIn())
+            vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
+    }
+    vkUserMenu_->BuildIfEmpty();
+}
+
+bool PlayerApp::IsSignedIn() {
+    return modules_.netvora->IsLoggedIn();
+}
+
+void PlayerApp::ShowBusy() {
+    busyWindow_->CentreOnScreen();
+    busyWindow_->ShowBusy();
+}
+
+void PlayerApp::CloseBusy() {
+    playList_->UpdateScrollBar();
+    busyWindow_->CloseBusy();
+    busyWindow_->RestorePlace();
+}
+
+bool PlayerApp::FillFromVk() {
+    const TVkUserLibrary& library = vkUserMenu_->Library();
+    if (!library.IsEmpty())
+        vkRequests_->GetUserAudio(library.User(0), session_->Model(), true);
+    return session_->Model().Count() > 0;
+}
+
+void PlayerApp::FillFromCurrentList() {
+    if (QFileInfo::exists(CurListPath()))
+        session_->Model().VNPL_Load(CurListPath(), true);
+}
+
+void PlayerApp::LoadWindows() {
+    const IniStore ini(SettingsFilePath());
+    const WindowSettings w = LoadWindowSettings(ini, Metrics());
+    playList_->resize(w.PlayList.Width, w.PlayList.Height);
+    playList_->RunLayout();
+    playList_->move(w.PlayList.pos_x, w.PlayList.pos_y);
+    session_->Select(w.PlayList.Playind);
+    session_->Model().SetPlayedIndex(session_->Model().ItemIndex());
+    playList_->SetRepeatAll(w.PlayList.repeatAll);
+    playList_->SetRandomOrder(w.PlayList.random);
+    equalizer_->move(w.EQ.pos_x, w.EQ.pos_y);
+    if (w.EQ.EqStart)
+        equalizer_->PressToggle();
+    mainWindow_->ApplyWindowSettings(w.Main);
+    equalizer_->ApplyPositions(w.EqPos);
+}
+
+PlayerOptions PlayerApp::LoadOptions() {
+    const IniStore ini(SettingsFilePath());
+    options_.Load(::LoadOptions(ini, VKMusicFolder()));
+    const PlayerOptions& o = options_.Values();
+    session_->SetFileAddMode(o.FileAddMode);
+    session_->SetPlayListAddMode(o.PlayListAddMode);
+    session_->SetOpenFromParams(o.OpenFromParams);
+    playList_->SetNoLeaveDeskPl(o.NoLeaveDeskPl);
+    playList_->SetShowItemHint(o.ShowItemHint);
+    controller_->SetOutputVolume(o.CangeSysVol);
+    return o;
+}
+
+void PlayerApp::Resume() {
+    const IniStore ini(SettingsFilePath());
+    const ResumeSettings r = LoadResumeSettings(ini);
+    if (!r.setplay || !options_.Values().RunPlay)
+        return;
+    controller_->SetTrPos(r.playpos);
+    session_->PlaySelected(false);
+    const PTrackData track = session_->Model().GetItem_(session_->Model().PlayedIndex());
+    if (track)
+        controller_->Open2Play(track, r.playpos, r.Pause);
+}
+
+void PlayerApp::OpenArguments(const QStringList& arguments) {
+    session_->OpenFromParamStr(arguments);
+}
+
+void PlayerApp::OpenPendingNames() {
+    session_->OpenFromCdataList();
+}
+
+void PlayerApp::ShowMainWindow() {
+    mainWindow_->show();
+}
+
