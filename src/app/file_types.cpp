@@ -1,8 +1,5 @@
 #include "app/file_types.h"
 
-#include "core/app_folders.h"
-#include "core/desktop_integration.h"
-
 const QList<PlayerFileType>& PlayerFileTypes() {
     static const QList<PlayerFileType> types = [] {
         QList<PlayerFileType> list;
@@ -21,7 +18,14 @@ QString FileTypeName(const PlayerFileType& type) {
 }
 
 QString FileTypeIcon(const PlayerFileType& type) {
-    return SkinIconsFolder() + (type.isList ? QStringLiteral("List.ico") : QStringLiteral("AudioFile.ico"));
+    return type.isList ? QStringLiteral("vornel-list") : QStringLiteral("vornel-audio-file");
+}
+
+QList<FileTypeRegistration> PlayerFileTypeRegistrations() {
+    QList<FileTypeRegistration> registrations;
+    for (const PlayerFileType& type : PlayerFileTypes())
+        registrations.append({type.ext, FileTypeName(type), FileTypeIcon(type)});
+    return registrations;
 }
 
 bool AllFileTypesRegistered() {
@@ -32,6 +36,5 @@ bool AllFileTypesRegistered() {
 }
 
 void RegisterAllFileTypes() {
-    for (const PlayerFileType& type : PlayerFileTypes())
-        RegisterFileType(type.ext, FileTypeName(type), FileTypeIcon(type));
+    RegisterFileTypes(PlayerFileTypeRegistrations());
 }
