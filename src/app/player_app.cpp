@@ -1,6 +1,6 @@
 #include "app/player_app.h"
 
-#include "app/file_types.h"
+#include "app/options_wiring.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
@@ -18,6 +18,7 @@
 #include "playback/player/mpris_service.h"
 #include "playback/player/playback_controller.h"
 #include "playback/player/player_tray.h"
+#include "playback/player/settings_reset.h"
 #include "playback/player/skinned_hints.h"
 #include "playlist/track_list_model.h"
 #include "playlist/window/list_open.h"
@@ -29,6 +30,7 @@
 #include "skin/img_graphic_hint.h"
 #include "skin/skin_chooser.h"
 #include "skin/skin_loader.h"
+#include "ui/options/options_box.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -96,6 +98,11 @@ void PlayerApp::CreateWindows() {
     tray_ = std::make_unique<PlayerTray>();
     hints_ = std::make_unique<SkinnedHints>();
     follower_ = std::make_unique<PlaylistFollower>(*playList_);
+    optionsWiring_ = std::make_unique<OptionsWiring>(OptionsWiring::Parts{
+        options_, *tray_, *playList_, *skinChooser_, [this] {
+            const IniStore ini(SettingsFilePath());
+            ResetSettings(ini, options_, VKMusicFolder(), [this] { return CollectWindows(); });
+        }});
 }
 
 void PlayerApp::WireWindows() {
@@ -148,12 +155,6 @@ void PlayerApp::WireOptions() {
     connect(&options_, &OptionsModel::BufferChanged, this, [this](int ms) {
         if (engineUnit_)
             engineUnit_->EngineSetBuffer(ms);
-    });
-    connect(&options_, &OptionsModel::AutorunChanged, this, [](bool on) {
-        if (on)
-            AddAutorun(kTitle, QCoreApplication::applicationFilePath());
-        else
-            RemoveAutorun(kTitle);
     });
     connect(&options_, &OptionsModel::HintChanged, hints_.get(), &SkinnedHints::Apply);
     connect(&options_, &OptionsModel::NumberingChanged, this, [this](bool on) { playList_->SetAddNum(on); });
@@ -243,6 +244,11 @@ void PlayerApp::LoadSkinByNum(int index) {
     playList_->RunLayout();
     playList_->update();
     mainWindow_->update();
+    ShowSkinName();
+}
+
+void PlayerApp::ShowSkinName() {
+    optionsWiring_->Window().SetSkinName(ExtractBaseName(skinPath_));
 }
 
 bool PlayerApp::LoadModules() {
@@ -263,6 +269,22 @@ bool PlayerApp::LoadModules() {
                                                PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
                                                [this] { return options_.Values().VKLogin; });
     vkUserMenu_->SetBusyWindow(busyWindow_.get());
+    VkOptionsLogin::Hooks vkHooks;
+    vkHooks.userName = [this](const QString& uid) {
+        const std::unique_ptr<TUser> user = vkRequests_->GetUser(uid, false);
+        return user ? user->Name : QString();
+    };
+    vkHooks.signedIn = [this] { AfterSignIn(); };
+    vkHooks.restoreStatus = [this] {
+        QString saved;
+        {
+            std::lock_guard lock(vkStatus_.mutex);
+            saved = vkStatus_.text;
+        }
+        if (saved != QLatin1String("<none>"))
+            vkRequests_->SetStatus(saved, nullptr);
+    };
+    optionsWiring_->ModulesLoaded(*vkSignIn_, *netvora_, std::move(vkHooks));
     engineUnit_ = std::make_unique<TEngineUnit>(*engineModules_);
     eqSink_->unit = engineUnit_.get();
     enginePlayback_ = std::make_unique<EngineUnitPlayback>(*engineUnit_);
@@ -328,19 +350,7 @@ bool PlayerApp::LoadModules() {
 }
 
 void PlayerApp::CheckFileTypes() {
-    if (AllFileTypesRegistered() || !options_.Values().CheckExt)
-        return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("WARNING"),
-                    QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    const int answer = box.exec();
-    if (answer == QMessageBox::Yes) {
-        RegisterAllFileTypes();
-    } else if (answer == QMessageBox::No) {
-        PlayerOptions changed = options_.Values();
-        changed.CheckExt = false;
-        options_.Change(changed);
-    }
+    optionsWiring_->AskAboutFileTypes();
 }
 
 void PlayerApp::FillPlaylist() {
@@ -380,8 +390,11 @@ void PlayerApp::SignInAtStart() {
     const QString message = TVkSignIn::MessageFor(result);
     if (!message.isEmpty())
         QMessageBox(QMessageBox::Question, kTitle, message, QMessageBox::Ok).exec();
-    if (result != NETVORA_LOGIN_OK)
-        return;
+    if (result == NETVORA_LOGIN_OK)
+        AfterSignIn();
+}
+
+void PlayerApp::AfterSignIn() {
     {
         std::lock_guard lock(vkStatus_.mutex);
         vkStatus_.text =
@@ -454,6 +467,9 @@ bool PlayerApp::Startup() {
     // 4. Skin, 6-8. engine, Netvora, Lorvane.
     if (!LoadSkinAtStart(early.Skin) || !LoadModules())
         return false;
+    ShowSkinName();
+    // 9. Output devices.
+    optionsWiring_->Window().SetDeviceNames(engineUnit_->EngineDeviceList());
     // 10. File types.
     CheckFileTypes();
     // 11-13. VK settings and the list.
@@ -505,10 +521,7 @@ void PlayerApp::ReceiveCommand(ForwardCommand command) {
     }
 }
 
-void PlayerApp::ExitRoutine() {
-    if (!modulesReady_)
-        return;
-    const IniStore ini(SettingsFilePath());
+WindowSettings PlayerApp::CollectWindows() const {
     WindowSettings w;
     mainWindow_->CollectWindowSettings(w.Main);
     w.Main.Skin = skinPath_;
@@ -523,7 +536,14 @@ void PlayerApp::ExitRoutine() {
     w.EQ.pos_y = equalizer_->y();
     w.EQ.EqStart = equalizer_->EqualizerOn();
     w.EqPos = equalizer_->Positions();
-    SaveExitSettings(ini, w);
+    return w;
+}
+
+void PlayerApp::ExitRoutine() {
+    if (!modulesReady_)
+        return;
+    const IniStore ini(SettingsFilePath());
+    SaveExitSettings(ini, CollectWindows());
     // Options are saved by the options window; keys still missing get what reading them gives, so
     // the file always names every key and reads back the same.
     if (!ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kLegacyCodePage) ||

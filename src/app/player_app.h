@@ -13,6 +13,7 @@
 class AppEqualizerSink;
 class EngineUnitPlayback;
 class MprisService;
+class OptionsWiring;
 class PlaybackController;
 class PlayerTray;
 class PlaylistFollower;
@@ -73,6 +74,9 @@ private:
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
     WindowMetrics Metrics() const;
+    WindowSettings CollectWindows() const;
+    void AfterSignIn();
+    void ShowSkinName();
     void CriticalError();
     QString CurListPath() const;
 
@@ -116,4 +120,5 @@ private:
     std::unique_ptr<PlayerTray> tray_;
     std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
+    std::unique_ptr<OptionsWiring> optionsWiring_;
 };

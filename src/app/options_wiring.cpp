@@ -1,0 +1,98 @@
+#include "app/options_wiring.h"
+
+#include "app/file_types.h"
+#include "core/app_folders.h"
+#include "core/desktop_integration.h"
+#include "core/ini_store.h"
+#include "playback/player/options_model.h"
+#include "playback/player/player_tray.h"
+#include "playlist/track_list_model.h"
+#include "playlist/window/list_update.h"
+#include "playlist/window/play_list.h"
+#include "skin/skin_chooser.h"
+#include "ui/options/options_box.h"
+
+#include <QCoreApplication>
+
+OptionsWiring::OptionsWiring(Parts parts)
+    : parts_(std::move(parts)), fileTypes_(PlayerFileTypeRegistrations()) {
+    TOptions_BOX::Hooks hooks;
+    hooks.listPaths = [this] {
+        QStringList paths;
+        const TPlayListModel& list = parts_.playList.Model();
+        for (int i = 0; i < list.Count(); ++i) {
+            if (const PTrackData track = list.GetItem_(i))
+                paths << track->filename;
+        }
+        return paths;
+    };
+    window_ = std::make_unique<TOptions_BOX>(parts_.options, fileTypes_, hooks);
+
+    const auto show = [this] { window_->ShowOptions(); };
+    connect(&parts_.tray, &PlayerTray::OptionsChosen, this, show);
+    connect(&parts_.playList, &TPlay_List::OptionsRequested, this, show);
+    connect(window_.get(), &TOptions_BOX::SkinBrowseRequested, this, [this] {
+        parts_.skinChooser.show();
+        parts_.skinChooser.raise();
+        parts_.skinChooser.activateWindow();
+    });
+    connect(window_.get(), &TOptions_BOX::Closed, this, &OptionsWiring::SaveOptions);
+    connect(window_.get(), &TOptions_BOX::ResetRequested, this, [this] {
+        if (parts_.reset)
+            parts_.reset();
+    });
+    connect(&parts_.options, &OptionsModel::AutorunChanged, this, &OptionsWiring::ApplyAutorun);
+    // Values the playlist window reads itself follow every change at once.
+    connect(&parts_.options, &OptionsModel::ValuesChanged, this, [this] {
+        const PlayerOptions& o = parts_.options.Values();
+        parts_.playList.SetFileAddMode(o.FileAddMode);
+        parts_.playList.SetPlayListAddMode(o.PlayListAddMode);
+        parts_.playList.SetOpenFromParams(o.OpenFromParams);
+        parts_.playList.SetNoLeaveDeskPl(o.NoLeaveDeskPl);
+        parts_.playList.SetShowItemHint(o.ShowItemHint);
+    });
+}
+
+OptionsWiring::~OptionsWiring() {
+    // The window shows the VK side; it goes first.
+    window_.reset();
+    vkLogin_.reset();
+}
+
+void OptionsWiring::ModulesLoaded(TVkSignIn& signIn, const TNetvoraBinding& netvora,
+                                  VkOptionsLogin::Hooks hooks) {
+    vkLogin_ = std::make_unique<VkOptionsLogin>(signIn, netvora, std::move(hooks));
+    window_->SetVkLogin(vkLogin_.get());
+}
+
+void OptionsWiring::AskAboutFileTypes() {
+    fileTypes_.ReadMarks();
+    if (fileTypes_.AllMarked() || !parts_.options.Values().CheckExt)
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("WARNING"),
+                    QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window_.get());
+    const int answer = box.exec();
+    if (answer == QMessageBox::Yes) {
+        fileTypes_.SetAll(true);
+    } else if (answer == QMessageBox::No) {
+        PlayerOptions changed = parts_.options.Values();
+        changed.CheckExt = false;
+        parts_.options.Change(changed);
+    }
+}
+
+bool OptionsWiring::SaveOptions() {
+    IniStore ini(SettingsFilePath());
+    return ::SaveOptions(ini, parts_.options.Values());
+}
+
+void OptionsWiring::ApplyAutorun(bool on) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString name = QLatin1String(kAutorunName);
+    const bool ok = on ? IsAutorun(name, program) || AddAutorun(name, program) : RemoveAutorun(name);
+    if (!ok)
+        window_->ShowMessage(
+            QMessageBox::Warning,
+            QStringLiteral("Не удалось изменить автозагрузку: папка недоступна для записи."));
+}
