@@ -90,9 +90,12 @@ bool OptionsWiring::SaveOptions() {
 void OptionsWiring::ApplyAutorun(bool on) {
     const QString program = QCoreApplication::applicationFilePath();
     const QString name = QLatin1String(kAutorunName);
-    const bool ok = on ? IsAutorun(name, program) || AddAutorun(name, program) : RemoveAutorun(name);
-    if (!ok)
-        window_->ShowMessage(
-            QMessageBox::Warning,
-            QStringLiteral("Не удалось изменить автозагрузку: папка недоступна для записи."));
+    if (!on) {
+        // An entry of another program under our file name is left alone, without a word.
+        RemoveAutorun(name);
+        return;
+    }
+    if (!IsAutorun(name, program) && !AddAutorun(name, program))
+        window_->ShowMessage(QMessageBox::Warning,
+                             QStringLiteral("Не удалось добавить в автозагрузку: папка недоступна для записи."));
 }

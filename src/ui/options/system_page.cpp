@@ -23,6 +23,7 @@ SystemPage::SystemPage(OptionBinder& binder, QWidget* parent)
     preview_->setObjectName(QStringLiteral("LegacyPreview"));
     preview_->setTextFormat(Qt::PlainText);
     preview_->setMinimumWidth(300);
+    preview_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* output = new QGridLayout;
     output->addWidget(new QLabel(QStringLiteral("Устройство вывода:")), 0, 0);
