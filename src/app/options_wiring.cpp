@@ -96,6 +96,7 @@ void OptionsWiring::ApplyAutorun(bool on) {
         return;
     }
     if (!IsAutorun(name, program) && !AddAutorun(name, program))
-        window_->ShowMessage(QMessageBox::Warning,
-                             QStringLiteral("Не удалось добавить в автозагрузку: папка недоступна для записи."));
+        window_->ShowMessage(
+            QMessageBox::Warning,
+            QStringLiteral("Не удалось добавить в автозагрузку: папка недоступна для записи."));
 }

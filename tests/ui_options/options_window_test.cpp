@@ -188,3 +188,11 @@ TEST_F(OptionsWindowTest, PasswordShowsAsStars) {
     password->setText("abc");
     EXPECT_EQ(password->displayText(), "***");
 }
+
+TEST_F(OptionsWindowTest, EscapeClosesAndAsksForTheSave) {
+    QSignalSpy closed(window.get(), &TOptions_BOX::Closed);
+    window->ShowOptions();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+}

@@ -169,3 +169,15 @@ TEST_F(VkPageTest, SwitchingBroadcastOffRestoresTheStatusWhenSignedIn) {
     EXPECT_EQ(restored, 1);
     EXPECT_FALSE(model.Values().TranslateName);
 }
+
+TEST_F(VkPageTest, InteractionLoadedOffAtStartEmptiesTheFields) {
+    window->SetVkLogin(login.get());
+    window->ShowOptions();
+    Find<QLineEdit>("Login")->setText("ann@example.com");
+    PlayerOptions loaded = model.Values();
+    loaded.VKLogin = false;
+    model.Change(loaded);
+    EXPECT_FALSE(Find<QCheckBox>("VKLogin")->isChecked());
+    EXPECT_TRUE(Find<QLineEdit>("Login")->text().isEmpty());
+    EXPECT_FALSE(Find<QPushButton>("SignIn")->isEnabled());
+}

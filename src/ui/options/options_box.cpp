@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -102,6 +103,15 @@ void TOptions_BOX::showEvent(QShowEvent* event) {
     systemPage_->SetLegacySample(hooks_.listPaths ? FindLegacySample(hooks_.listPaths()) : QByteArray());
     vkPage_->ShowState();
     QWidget::showEvent(event);
+}
+
+void TOptions_BOX::keyPressEvent(QKeyEvent* event) {
+    // Escape closes it as it closes any dialog, and so saves as "OK" does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TOptions_BOX::closeEvent(QCloseEvent* event) {

@@ -64,7 +64,6 @@ VkPage::VkPage(OptionBinder& binder, MessageFn message, BrowseFn browse, QWidget
     layout->addLayout(folderRow);
     layout->addStretch();
 
-    connect(interaction, &QCheckBox::toggled, this, &VkPage::InteractionToggled);
     connect(broadcast, &QCheckBox::toggled, this, [this](bool on) {
         if (!on && login_)
             login_->BroadcastSwitchedOff(binder_.Model().Values().VKLogin);
@@ -73,20 +72,20 @@ VkPage::VkPage(OptionBinder& binder, MessageFn message, BrowseFn browse, QWidget
     connect(loginEdit_, &QLineEdit::returnPressed, this, &VkPage::SignIn);
     connect(passwordEdit_, &QLineEdit::returnPressed, this, &VkPage::SignIn);
     connect(browseButton, &QPushButton::clicked, this, &VkPage::BrowseDownloadFolder);
+    // The switch acts however it changed: clicked here, or loaded from the settings at start.
     binder.OnRefresh([this](const PlayerOptions& v) {
         folder_->setText(v.DlPath);
+        if (v.VKLogin != interactionShown_)
+            InteractionToggled(v.VKLogin);
         ShowState();
     });
 }
 
 void VkPage::SetLogin(VkOptionsLogin* login) {
     login_ = login;
-    if (login_) {
+    if (login_)
         connect(login_, &VkOptionsLogin::SignInFinished, this, &VkPage::SignInFinished);
-        if (binder_.Model().Values().VKLogin)
-            InteractionToggled(true);
-    }
-    ShowState();
+    InteractionToggled(binder_.Model().Values().VKLogin);
 }
 
 void VkPage::ShowState() {
@@ -96,6 +95,7 @@ void VkPage::ShowState() {
 }
 
 void VkPage::InteractionToggled(bool on) {
+    interactionShown_ = on;
     if (on && login_) {
         const VkOptionsLogin::Fields fields = login_->InteractionOn();
         loginEdit_->setText(fields.login);

@@ -41,4 +41,6 @@ private:
     QPushButton* signIn_;
     QLabel* state_;
     QLineEdit* folder_;
+    // The interaction state the fields were last filled for.
+    bool interactionShown_ = false;
 };
