@@ -167,3 +167,31 @@ TEST_F(DesktopIntegrationTest, DisabledAutorunEntryDoesNotCount) {
              "[Desktop Entry]\nType=Application\nName=Vornel beta\nExec=/usr/bin/vornel\nHidden=true\n");
     EXPECT_FALSE(IsAutorun(kAutorunName, "/usr/bin/vornel"));
 }
+
+TEST_F(DesktopIntegrationTest, BatchRefreshesEachDesktopDatabaseOnce) {
+    // Stand-ins for the two database tools, first on PATH, count their runs.
+    const QString tools = dir_.path() + "/tools";
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QString log = dir_.path() + "/runs.log";
+    for (const char* name : {"update-desktop-database", "update-mime-database"}) {
+        const QString path = tools + '/' + name;
+        WriteAll(path, QByteArray("#!/bin/sh\necho ") + name + " >> '" + log.toUtf8() + "'\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
+    QList<FileTypeRegistration> types;
+    for (const char* ext : {"mp1", "mp3", "ogg", "UMX", "RMI", "cda", "alac", "vnpl", "cue", "m3u"})
+        types.append({ext,
+                      QString(ext) == "vnpl" || QString(ext) == "cue" || QString(ext) == "m3u"
+                          ? kListFileTypeName
+                          : kAudioFileTypeName,
+                      {}});
+    const bool registered = RegisterFileTypes(types, kProgram);
+    const bool unregistered = UnregisterFileTypes(types);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(registered);
+    ASSERT_TRUE(unregistered);
+    EXPECT_EQ(ReadAll(log),
+              QByteArray("update-mime-database\nupdate-desktop-database\nupdate-desktop-database\n"));
+}
