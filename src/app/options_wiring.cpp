@@ -16,31 +16,9 @@
 
 OptionsWiring::OptionsWiring(Parts parts)
     : parts_(std::move(parts)), fileTypes_(PlayerFileTypeRegistrations()) {
-    TOptions_BOX::Hooks hooks;
-    hooks.listPaths = [this] {
-        QStringList paths;
-        const TPlayListModel& list = parts_.playList.Model();
-        for (int i = 0; i < list.Count(); ++i) {
-            if (const PTrackData track = list.GetItem_(i))
-                paths << track->filename;
-        }
-        return paths;
-    };
-    window_ = std::make_unique<TOptions_BOX>(parts_.options, fileTypes_, hooks);
-
-    const auto show = [this] { window_->ShowOptions(); };
+    const auto show = [this] { Window().ShowOptions(); };
     connect(&parts_.tray, &PlayerTray::OptionsChosen, this, show);
     connect(&parts_.playList, &TPlay_List::OptionsRequested, this, show);
-    connect(window_.get(), &TOptions_BOX::SkinBrowseRequested, this, [this] {
-        parts_.skinChooser.show();
-        parts_.skinChooser.raise();
-        parts_.skinChooser.activateWindow();
-    });
-    connect(window_.get(), &TOptions_BOX::Closed, this, &OptionsWiring::SaveOptions);
-    connect(window_.get(), &TOptions_BOX::ResetRequested, this, [this] {
-        if (parts_.reset)
-            parts_.reset();
-    });
     connect(&parts_.options, &OptionsModel::AutorunChanged, this, &OptionsWiring::ApplyAutorun);
     // Values the playlist window reads itself follow every change at once.
     connect(&parts_.options, &OptionsModel::ValuesChanged, this, [this] {
@@ -59,10 +37,57 @@ OptionsWiring::~OptionsWiring() {
     vkLogin_.reset();
 }
 
+TOptions_BOX& OptionsWiring::Window() {
+    // Made when first needed, so that start-up does not pay for five pages nobody opened yet.
+    if (!window_)
+        CreateWindow();
+    return *window_;
+}
+
+void OptionsWiring::SetDeviceNames(const QStringList& names) {
+    deviceNames_ = names;
+    if (window_)
+        window_->SetDeviceNames(names);
+}
+
+void OptionsWiring::SetSkinName(const QString& name) {
+    skinName_ = name;
+    if (window_)
+        window_->SetSkinName(name);
+}
+
+void OptionsWiring::CreateWindow() {
+    TOptions_BOX::Hooks hooks;
+    hooks.listPaths = [this] {
+        QStringList paths;
+        const TPlayListModel& list = parts_.playList.Model();
+        for (int i = 0; i < list.Count(); ++i) {
+            if (const PTrackData track = list.GetItem_(i))
+                paths << track->filename;
+        }
+        return paths;
+    };
+    window_ = std::make_unique<TOptions_BOX>(parts_.options, fileTypes_, hooks);
+    window_->SetDeviceNames(deviceNames_);
+    window_->SetSkinName(skinName_);
+    window_->SetVkLogin(vkLogin_.get());
+    connect(window_.get(), &TOptions_BOX::SkinBrowseRequested, this, [this] {
+        parts_.skinChooser.show();
+        parts_.skinChooser.raise();
+        parts_.skinChooser.activateWindow();
+    });
+    connect(window_.get(), &TOptions_BOX::Closed, this, &OptionsWiring::SaveOptions);
+    connect(window_.get(), &TOptions_BOX::ResetRequested, this, [this] {
+        if (parts_.reset)
+            parts_.reset();
+    });
+}
+
 void OptionsWiring::ModulesLoaded(TVkSignIn& signIn, const TNetvoraBinding& netvora,
                                   VkOptionsLogin::Hooks hooks) {
     vkLogin_ = std::make_unique<VkOptionsLogin>(signIn, netvora, std::move(hooks));
-    window_->SetVkLogin(vkLogin_.get());
+    if (window_)
+        window_->SetVkLogin(vkLogin_.get());
 }
 
 void OptionsWiring::AskAboutFileTypes() {
@@ -71,7 +96,7 @@ void OptionsWiring::AskAboutFileTypes() {
         return;
     QMessageBox box(QMessageBox::Question, QStringLiteral("WARNING"),
                     QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window_.get());
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &Window());
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) {
         fileTypes_.SetAll(true);
@@ -96,7 +121,7 @@ void OptionsWiring::ApplyAutorun(bool on) {
         return;
     }
     if (!IsAutorun(name, program) && !AddAutorun(name, program))
-        window_->ShowMessage(
+        Window().ShowMessage(
             QMessageBox::Warning,
             QStringLiteral("Не удалось добавить в автозагрузку: папка недоступна для записи."));
 }

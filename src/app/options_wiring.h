@@ -4,6 +4,7 @@
 #include "ui/options/vk_options_login.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,10 @@ public:
     explicit OptionsWiring(Parts parts);
     ~OptionsWiring() override;
 
-    TOptions_BOX& Window() { return *window_; }
+    TOptions_BOX& Window();
+    // Shown by the window whenever it exists.
+    void SetDeviceNames(const QStringList& names);
+    void SetSkinName(const QString& name);
     FileTypeChoices& FileTypes() { return fileTypes_; }
 
     // Netvora is bound: the VK page can sign in.
@@ -46,10 +50,13 @@ public:
     bool SaveOptions();
 
 private:
+    void CreateWindow();
     void ApplyAutorun(bool on);
 
     Parts parts_;
     FileTypeChoices fileTypes_;
     std::unique_ptr<TOptions_BOX> window_;
     std::unique_ptr<VkOptionsLogin> vkLogin_;
+    QStringList deviceNames_;
+    QString skinName_;
 };

@@ -248,7 +248,7 @@ void PlayerApp::LoadSkinByNum(int index) {
 }
 
 void PlayerApp::ShowSkinName() {
-    optionsWiring_->Window().SetSkinName(ExtractBaseName(skinPath_));
+    optionsWiring_->SetSkinName(ExtractBaseName(skinPath_));
 }
 
 bool PlayerApp::LoadModules() {
@@ -469,7 +469,7 @@ bool PlayerApp::Startup() {
         return false;
     ShowSkinName();
     // 9. Output devices.
-    optionsWiring_->Window().SetDeviceNames(engineUnit_->EngineDeviceList());
+    optionsWiring_->SetDeviceNames(engineUnit_->EngineDeviceList());
     // 10. File types.
     CheckFileTypes();
     // 11-13. VK settings and the list.
