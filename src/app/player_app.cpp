@@ -5,6 +5,7 @@
 #include "app/vk_link_renewal.h"
 #include "desktop/file_types.h"
 #include "app/download_wiring.h"
+#include "app/options_wiring.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
@@ -24,6 +25,7 @@
 #include "desktop/player_tray.h"
 #include "ui/main/skinned_hints.h"
 #include "playlist/playlist_session.h"
+#include "settings/settings_reset.h"
 #include "playlist/track_list_model.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
@@ -36,6 +38,7 @@
 #include "skin/skin_loader.h"
 #include "ui/downloads/download_service.h"
 #include "skin/skinned_window.h"
+#include "ui/options/options_box.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -93,6 +96,11 @@ void PlayerApp::CreateWindows() {
     tray_ = std::make_unique<PlayerTray>();
     hints_ = std::make_unique<SkinnedHints>();
     follower_ = std::make_unique<PlaylistFollower>(*session_);
+    optionsWiring_ = std::make_unique<OptionsWiring>(OptionsWiring::Parts{
+        options_, *tray_, *playList_, *skinChooser_, [this] {
+            const IniStore ini(SettingsFilePath());
+            ResetSettings(ini, options_, VKMusicFolder(), [this] { return CollectWindows(); });
+        }});
 }
 
 void PlayerApp::WireWindows() {
@@ -133,7 +141,6 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
             &TMain_Window::PressPlaylistToggle);
-    connect(playList_.get(), &TPlay_List::OptionsRequested, this, &PlayerApp::ShowOptionsWindow);
     connect(playList_.get(), &TPlay_List::VKMusicRequested, this, &PlayerApp::ShowVkWindow);
     connect(playList_.get(), &TPlay_List::AddToVKRequested, this, &PlayerApp::AddTrackToVk);
 
@@ -143,7 +150,6 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
-    connect(tray_.get(), &PlayerTray::OptionsChosen, this, &PlayerApp::ShowOptionsWindow);
     connect(tray_.get(), &PlayerTray::VkChosen, this, &PlayerApp::ShowVkWindow);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
@@ -163,22 +169,12 @@ void PlayerApp::WireOptions() {
         if (engineUnit_)
             engineUnit_->EngineSetBuffer(ms);
     });
-    connect(&options_, &OptionsModel::AutorunChanged, this, [](bool on) {
-        if (on)
-            AddAutorun(kTitle, QCoreApplication::applicationFilePath());
-        else
-            RemoveAutorun(kTitle);
-    });
     connect(&options_, &OptionsModel::HintChanged, hints_.get(), &SkinnedHints::Apply);
     connect(&options_, &OptionsModel::NumberingChanged, this, [this](bool on) { playList_->SetAddNum(on); });
     connect(&options_, &OptionsModel::ListOpacityChanged, this,
             [this](bool use, int alpha) { playList_->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
     connect(&options_, &OptionsModel::LegacyCodePageChanged, this,
             [](const QString& name) { SetLegacyCodePage(name); });
-}
-
-void PlayerApp::ShowOptionsWindow() {
-    emit OptionsWindowRequested();
 }
 
 void PlayerApp::ShowVkWindow() {
@@ -252,6 +248,11 @@ void PlayerApp::LoadSkinByNum(int index) {
     playList_->RunLayout();
     playList_->update();
     mainWindow_->update();
+    ShowSkinName();
+}
+
+void PlayerApp::ShowSkinName() {
+    optionsWiring_->SetSkinName(ExtractBaseName(skinPath_));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 class AppEqualizerSink;
 class EngineUnitPlayback;
 class MprisService;
+class OptionsWiring;
 class PlaybackController;
 class PlayerTray;
 class PlaylistFollower;
@@ -68,14 +69,12 @@ public:
 public slots:
     // Where the windows that are still to come connect: the playlist's "Настройки" button and the
     // tray's "Настройки", the add menu's "VK" and the tray's "VK", the context menu's "Скачать ".
-    void ShowOptionsWindow();
     void ShowVkWindow();
     // The context menu's "Добавить в аудиозаписи ВК ".
     void AddTrackToVk(PTrackData track);
 
 signals:
     void QuitRequested();
-    void OptionsWindowRequested();
     void VkWindowRequested();
 
 private:
@@ -119,6 +118,7 @@ private:
     void CopyBundledSkins();
     void RenewFollowedVkLinks();
     WindowMetrics Metrics() const;
+    void ShowSkinName();
     QString CurListPath() const;
 
     QStringList arguments_;
@@ -165,4 +165,5 @@ private:
     std::unique_ptr<ExitSaver> exitSaver_;
     // Last: its windows and transfers go before the windows they were started from.
     std::unique_ptr<TDownloadService> downloads_;
+    std::unique_ptr<OptionsWiring> optionsWiring_;
 };

@@ -1,5 +1,7 @@
 #include "app/player_app.h"
 
+#include "app/options_wiring.h"
+
 // The steps PlayerApp runs for the start-up sequence, and what it builds on the modules.
 
 #include "app/equalizer_sink.h"
@@ -102,6 +104,22 @@ void PlayerApp::BuildOnModules() {
                                                PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
                                                [this] { return options_.Values().VKLogin; });
     vkUserMenu_->SetBusyWindow(busyWindow_.get());
+    VkOptionsLogin::Hooks vkHooks;
+    vkHooks.userName = [this](const QString& uid) {
+        const std::unique_ptr<TUser> user = vkRequests_->GetUser(uid, false);
+        return user ? user->Name : QString();
+    };
+    vkHooks.signedIn = [this] { SignedIn(); };
+    vkHooks.restoreStatus = [this] {
+        std::optional<QString> saved;
+        {
+            std::lock_guard lock(vkStatus_.mutex);
+            saved = vkStatus_.text;
+        }
+        if (saved)
+            vkRequests_->SetStatus(*saved, nullptr);
+    };
+    optionsWiring_->ModulesLoaded(*vkSignIn_, netvora, std::move(vkHooks));
     engineUnit_ = std::make_unique<TEngineUnit>(*modules_.engine);
     eqSink_->unit = engineUnit_.get();
     enginePlayback_ = std::make_unique<EngineUnitPlayback>(*engineUnit_);
@@ -159,6 +177,8 @@ void PlayerApp::BuildOnModules() {
     mprisHooks.quit = [this] { emit QuitRequested(); };
     mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
     mpris_->Register();
+    optionsWiring_->SetDeviceNames(engineUnit_->EngineDeviceList());
+    ShowSkinName();
     modulesReady_ = true;
 }
 

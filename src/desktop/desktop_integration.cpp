@@ -90,6 +90,7 @@ void RunTool(const QString& name, const QString& folder) {
 struct OwnMimeType {
     QString comment;
     QString glob;
+    QString icon;
 };
 
 QMap<QString, OwnMimeType> ReadOwnMimeTypes() {
@@ -108,6 +109,8 @@ QMap<QString, OwnMimeType> ReadOwnMimeTypes() {
                 types.insert(current, {});
         } else if (!current.isEmpty() && xml.name() == QStringLiteral("glob")) {
             types[current].glob = xml.attributes().value(QStringLiteral("pattern")).toString();
+        } else if (!current.isEmpty() && xml.name() == QStringLiteral("icon")) {
+            types[current].icon = xml.attributes().value(QStringLiteral("name")).toString();
         } else if (!current.isEmpty() && xml.name() == QStringLiteral("comment") &&
                    xml.attributes().value(QStringLiteral("xml:lang")).isEmpty()) {
             types[current].comment = xml.readElementText();
@@ -127,6 +130,10 @@ bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
         xml.writeStartElement(QStringLiteral("mime-type"));
         xml.writeAttribute(QStringLiteral("type"), it.key());
         xml.writeTextElement(QStringLiteral("comment"), it->comment);
+        if (!it->icon.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("icon"));
+            xml.writeAttribute(QStringLiteral("name"), it->icon);
+        }
         xml.writeEmptyElement(QStringLiteral("glob"));
         xml.writeAttribute(QStringLiteral("pattern"), it->glob);
         xml.writeEndElement();
@@ -137,52 +144,68 @@ bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
            WriteFileAtomically(MimePackagePath(), bytes);
 }
 
-// Defines the mime type of ext when it is one of ours; true when nothing needed defining.
-bool EnsureOwnMimeType(const QString& ext, const QString& mimeType, const QString& typeName) {
-    if (!mimeType.contains(QStringLiteral("/x-vornel-")))
-        return true;
+// An icon name ("vornel-list") is kept; a path or anything else is not one and is dropped.
+QString IconName(const QString& icon) {
+    for (QChar c : icon) {
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') || c.unicode() >= 0x80)
+            return QString();
+    }
+    return icon;
+}
+
+struct MimeChoice {
+    QString ext;
+    QString mimeType;
+    QString typeName;
+    QString icon;
+};
+
+// Defines the mime types among choices that are ours, in one write; *changed tells whether the
+// mime database needs a refresh.
+bool EnsureOwnMimeTypes(const QList<MimeChoice>& choices, bool* changed) {
     QMap<QString, OwnMimeType> types = ReadOwnMimeTypes();
-    const OwnMimeType wanted{typeName, QStringLiteral("*.") + ext.toLower()};
-    const auto known = types.constFind(mimeType);
-    if (known != types.cend() && known->glob == wanted.glob && known->comment == wanted.comment)
-        return true;
-    types.insert(mimeType, wanted);
-    if (!WriteOwnMimeTypes(types))
-        return false;
-    RunTool(QStringLiteral("update-mime-database"), MimeFolder());
-    return true;
+    *changed = false;
+    for (const MimeChoice& choice : choices) {
+        if (!choice.mimeType.contains(QStringLiteral("/x-vornel-")))
+            continue;
+        const OwnMimeType wanted{choice.typeName, QStringLiteral("*.") + choice.ext.toLower(),
+                                 IconName(choice.icon)};
+        const auto known = types.constFind(choice.mimeType);
+        if (known != types.cend() && known->glob == wanted.glob && known->comment == wanted.comment &&
+            known->icon == wanted.icon)
+            continue;
+        types.insert(choice.mimeType, wanted);
+        *changed = true;
+    }
+    return !*changed || WriteOwnMimeTypes(types);
 }
 
 // --- the desktop entry --------------------------------------------------------------------
 
-bool WriteDesktopEntry(const QString& mimeType, const QString& iconPath, const QString& programPath) {
+bool WriteDesktopEntry(const QStringList& addedMimeTypes, const QString& programPath) {
     if (!QDir().mkpath(ApplicationsFolder()))
         return false;
     const IniStore old(DesktopEntryPath(), IniLineEnd::Lf);
     QStringList mimeTypes = SplitList(old.ReadString(kEntryGroup, QStringLiteral("MimeType"), {}));
-    if (!mimeTypes.contains(mimeType))
-        mimeTypes.append(mimeType);
+    for (const QString& mimeType : addedMimeTypes) {
+        if (!mimeTypes.contains(mimeType))
+            mimeTypes.append(mimeType);
+    }
     mimeTypes.sort();
-    const QString icon =
-        iconPath.isEmpty() ? old.ReadString(kEntryGroup, QStringLiteral("Icon"), {}) : iconPath;
 
-    QStringList lines{
+    const QStringList lines{
         u'[' + kEntryGroup + u']',
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=Vornel beta"),
         QStringLiteral("GenericName=Audio player"),
         QStringLiteral("Comment=Skinnable audio player"),
         QStringLiteral("Exec=") + DesktopExecArgument(programPath) + QStringLiteral(" %F"),
+        QStringLiteral("Icon=") + QLatin1String(kProgramIconName),
         QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=AudioVideo;Audio;Player;"),
         QStringLiteral("MimeType=") + JoinList(mimeTypes),
     };
-    if (!icon.isEmpty() && !icon.contains(u'\n') && !icon.contains(u'\r'))
-        lines.append(QStringLiteral("Icon=") + icon);
-    const bool written = WriteFileAtomically(DesktopEntryPath(), (lines.join(u'\n') + u'\n').toUtf8());
-    if (written)
-        RunTool(QStringLiteral("update-desktop-database"), ApplicationsFolder());
-    return written;
+    return WriteFileAtomically(DesktopEntryPath(), (lines.join(u'\n') + u'\n').toUtf8());
 }
 
 QString EscapeValue(const QString& text) {
@@ -271,38 +294,67 @@ QString MimeTypeForExtension(const QString& ext, const QString& typeName) {
     return (list ? QStringLiteral("application/x-vornel-") : QStringLiteral("audio/x-vornel-")) + lower;
 }
 
-bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconPath,
+bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconName,
                       const QString& programPath) {
-    if (!ValidExtension(ext))
-        return false;
-    const QString program = programPath.isEmpty() ? RunningProgramPath() : programPath;
-    const QString mimeType = MimeTypeForExtension(ext, typeName);
-    if (!EnsureOwnMimeType(ext, mimeType, typeName) || !WriteDesktopEntry(mimeType, iconPath, program))
-        return false;
-
-    if (!QDir().mkpath(XdgConfigHome()))
-        return false;
-    IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
-    // Ours goes first; the previous choices stay behind it and come back when we are unregistered.
-    QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
-    handlers.removeAll(kDesktopFileName);
-    handlers.prepend(kDesktopFileName);
-    return save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers)) && save.Commit();
+    return RegisterFileTypes({{ext, typeName, iconName}}, programPath);
 }
 
 bool UnregisterFileType(const QString& ext, const QString& typeName) {
-    if (!ValidExtension(ext))
+    return UnregisterFileTypes({{ext, typeName, {}}});
+}
+
+bool RegisterFileTypes(const QList<FileTypeRegistration>& types, const QString& programPath) {
+    QList<MimeChoice> choices;
+    for (const FileTypeRegistration& type : types) {
+        if (!ValidExtension(type.ext))
+            return false;
+        choices.append(
+            {type.ext, MimeTypeForExtension(type.ext, type.typeName), type.typeName, type.iconName});
+    }
+    const QString program = programPath.isEmpty() ? RunningProgramPath() : programPath;
+    QStringList mimeTypes;
+    for (const MimeChoice& choice : choices)
+        mimeTypes.append(choice.mimeType);
+    bool mimeChanged = false;
+    if (!EnsureOwnMimeTypes(choices, &mimeChanged) || !WriteDesktopEntry(mimeTypes, program) ||
+        !QDir().mkpath(XdgConfigHome()))
         return false;
-    const QString mimeType = MimeTypeForExtension(ext, typeName);
+
     IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
-    QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
-    if (handlers.isEmpty() || handlers.first() != kDesktopFileName)
-        return true;
-    handlers.removeAll(kDesktopFileName);
-    if (handlers.isEmpty())
-        save.DeleteKey(kDefaultsGroup, mimeType);
-    else
-        save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers));
+    bool written = true;
+    for (const QString& mimeType : mimeTypes) {
+        // Ours goes first; the previous choices stay behind it and come back when we are unregistered.
+        QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
+        handlers.removeAll(kDesktopFileName);
+        handlers.prepend(kDesktopFileName);
+        written = save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers)) && written;
+    }
+    written = written && save.Commit();
+    // Each database is refreshed once for the whole batch: a refresh per type made registering
+    // every type take a second.
+    if (mimeChanged)
+        RunTool(QStringLiteral("update-mime-database"), MimeFolder());
+    RunTool(QStringLiteral("update-desktop-database"), ApplicationsFolder());
+    return written;
+}
+
+bool UnregisterFileTypes(const QList<FileTypeRegistration>& types) {
+    for (const FileTypeRegistration& type : types) {
+        if (!ValidExtension(type.ext))
+            return false;
+    }
+    IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
+    for (const FileTypeRegistration& type : types) {
+        const QString mimeType = MimeTypeForExtension(type.ext, type.typeName);
+        QStringList handlers = SplitList(save.ReadString(kDefaultsGroup, mimeType, {}));
+        if (handlers.isEmpty() || handlers.first() != kDesktopFileName)
+            continue;
+        handlers.removeAll(kDesktopFileName);
+        if (handlers.isEmpty())
+            save.DeleteKey(kDefaultsGroup, mimeType);
+        else
+            save.WriteString(kDefaultsGroup, mimeType, JoinList(handlers));
+    }
     const bool saved = save.Commit();
     RunTool(QStringLiteral("update-desktop-database"), ApplicationsFolder());
     return saved;

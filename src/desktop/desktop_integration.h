@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // File-type registration and autorun on the freedesktop files of the user
@@ -12,15 +13,27 @@
 inline constexpr char kAudioFileTypeName[] = "Vornel beta File";
 inline constexpr char kListFileTypeName[] = "Vornel beta List";
 inline constexpr char kAutorunName[] = "Vornel beta";
+// The program's icon in the icon theme; the desktop entry names it.
+inline constexpr char kProgramIconName[] = "vornel";
 
 // Makes the program the default for ext ("mp3", any case). typeName is the description given to a
-// mime type we define ourselves; iconPath (may be empty) becomes the entry's icon; an empty
+// mime type we define ourselves and iconName (an icon-theme name, may be empty) its icon; an empty
 // programPath means the running program. The desktop databases are refreshed when their tools exist.
-bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconPath,
+bool RegisterFileType(const QString& ext, const QString& typeName, const QString& iconName,
                       const QString& programPath = {});
 // Removes our entry from the defaults of ext's mime type only when it is the default there;
 // another program's default stays.
 bool UnregisterFileType(const QString& ext, const QString& typeName);
+
+// The same for many types at once: every file is written first, then each database is refreshed
+// once. False when a file could not be written (an invalid extension changes nothing).
+struct FileTypeRegistration {
+    QString ext;
+    QString typeName;
+    QString iconName;
+};
+bool RegisterFileTypes(const QList<FileTypeRegistration>& types, const QString& programPath = {});
+bool UnregisterFileTypes(const QList<FileTypeRegistration>& types);
 bool IsFileTypeRegistered(const QString& ext, const QString& typeName);
 
 // The mime type that stands for ext: the system's when it knows the extension, else ours.

@@ -21,7 +21,14 @@ QString FileTypeName(const PlayerFileType& type) {
 }
 
 QString FileTypeIcon(const PlayerFileType& type) {
-    return SkinIconsFolder() + (type.isList ? QStringLiteral("List.ico") : QStringLiteral("AudioFile.ico"));
+    return type.isList ? QStringLiteral("vornel-list") : QStringLiteral("vornel-audio-file");
+}
+
+QList<FileTypeRegistration> PlayerFileTypeRegistrations() {
+    QList<FileTypeRegistration> registrations;
+    for (const PlayerFileType& type : PlayerFileTypes())
+        registrations.append({type.ext, FileTypeName(type), FileTypeIcon(type)});
+    return registrations;
 }
 
 bool AllFileTypesRegistered() {
@@ -32,6 +39,5 @@ bool AllFileTypesRegistered() {
 }
 
 void RegisterAllFileTypes() {
-    for (const PlayerFileType& type : PlayerFileTypes())
-        RegisterFileType(type.ext, FileTypeName(type), FileTypeIcon(type));
+    RegisterFileTypes(PlayerFileTypeRegistrations());
 }

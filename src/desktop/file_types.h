@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/desktop_integration.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,10 @@ struct PlayerFileType {
 };
 const QList<PlayerFileType>& PlayerFileTypes();
 QString FileTypeName(const PlayerFileType& type);
+// The icon-theme name of the type's icon ("vornel-audio-file", "vornel-list").
 QString FileTypeIcon(const PlayerFileType& type);
+// The 25 types as the desktop integration registers them, in the same order.
+QList<FileTypeRegistration> PlayerFileTypeRegistrations();
 
 // True only when every type is registered to this program.
 bool AllFileTypesRegistered();

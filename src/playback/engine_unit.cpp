@@ -66,7 +66,8 @@ QString TEngineUnit::AddonOptions() const {
 }
 
 QStringList TEngineUnit::EngineDeviceList() const {
-    QStringList names;
+    // Device 1 is the system's default output, as the options list it first; SDL's devices follow.
+    QStringList names{QStringLiteral("Default")};
     if (!engine_)
         return names;
     const int count = core_->device_name(engine_, -1, nullptr, 0);
@@ -83,7 +84,7 @@ bool TEngineUnit::EngineInit(int device, int rate) {
         return false;
     core_->free_output(engine_);
     const int count = core_->device_name(engine_, -1, nullptr, 0);
-    const int index = device >= 1 && device <= count ? device - 1 : -1;
+    const int index = device >= 2 && device <= count + 1 ? device - 2 : -1;
     const bool ok = core_->init(engine_, index, static_cast<uint32_t>(rate)) != 0;
     core_->start(engine_);
     return ok;

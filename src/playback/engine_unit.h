@@ -35,9 +35,9 @@ public:
     void SetSoundFont(const QString& path);
     void SetCdDevice(const QString& device);
 
-    // Output device names, engine device 1 first.
+    // Output device names, engine device 1 first: "Default" (the system's choice), then the devices.
     QStringList EngineDeviceList() const;
-    // Opens the output on device (1-based as listed; 0 or one beyond the list = the system default)
+    // Opens the output on device (1-based as listed; 1, 0 or one beyond the list = the system default)
     // and starts it whatever the result. True when the output opened.
     bool EngineInit(int device, int rate);
     // Clamped to 1..5000 ms; applies to channels created afterwards.

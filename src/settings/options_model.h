@@ -18,8 +18,10 @@ public:
     // transparency through the hint kind).
     void Load(const PlayerOptions& values);
     // Only the effects of values that differ run; the device is not reopened by a change (it takes
-    // effect at the next start).
+    // effect at the next start). Values out of their controls' ranges are clamped first.
     void Change(const PlayerOptions& values);
+    // The ranges the options window offers; a value typed or edited outside them is pulled in.
+    static PlayerOptions Clamped(PlayerOptions values);
 
     int AlphaNorm() const { return OpacityFromPercent(values_.TranspValMain1); }
     int AlphaMini() const { return OpacityFromPercent(values_.TranspValMain2); }
@@ -44,6 +46,8 @@ signals:
     void NumberingChanged(bool on);
     void RandIncBestChanged(bool on);
     void LegacyCodePageChanged(const QString& name);
+    // After every load or change, once all effects ran: for views and for values read on demand.
+    void ValuesChanged();
 
 private:
     void Apply(const PlayerOptions& values, bool all);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -43,7 +44,7 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheDefault) {
     EXPECT_EQ(MimeTypeForExtension("MP3", kAudioFileTypeName), mp3);
     EXPECT_FALSE(IsFileTypeRegistered("mp3", kAudioFileTypeName));
 
-    ASSERT_TRUE(RegisterFileType("MP3", kAudioFileTypeName, "/icons/AudioFile.ico", kProgram));
+    ASSERT_TRUE(RegisterFileType("MP3", kAudioFileTypeName, "vornel-audio-file", kProgram));
     EXPECT_TRUE(IsFileTypeRegistered("mp3", kAudioFileTypeName));
     EXPECT_TRUE(ReadAll(MimeApps()).contains("[Default Applications]\naudio/mpeg=vornel.desktop;\n"));
     // The desktop was told: the database tool indexed our entry.
@@ -53,7 +54,8 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheDefault) {
 
     const QString entry = QString::fromUtf8(ReadAll(data_ + "/applications/vornel.desktop"));
     EXPECT_TRUE(entry.contains("MimeType=audio/mpeg;\n"));
-    EXPECT_TRUE(entry.contains("Icon=/icons/AudioFile.ico\n"));
+    // The entry names the program's icon by its theme name, never a file path.
+    EXPECT_TRUE(entry.contains("Icon=vornel\n"));
     EXPECT_TRUE(entry.contains(QString::fromUtf8("Exec=\"/opt/My Player \\\\$1/вор\\\\\"нел\" %F\n")))
         << entry.toStdString();
 
@@ -61,7 +63,7 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheDefault) {
     const QString both = QString::fromUtf8(ReadAll(data_ + "/applications/vornel.desktop"));
     EXPECT_TRUE(both.contains("audio/mpeg;")) << both.toStdString();
     EXPECT_TRUE(both.contains(MimeTypeForExtension("ogg", kAudioFileTypeName) + ';'));
-    EXPECT_TRUE(both.contains("Icon=/icons/AudioFile.ico\n"));
+    EXPECT_TRUE(both.contains("Icon=vornel\n"));
 
     ASSERT_TRUE(UnregisterFileType("mp3", kAudioFileTypeName));
     EXPECT_FALSE(IsFileTypeRegistered("mp3", kAudioFileTypeName));
@@ -97,6 +99,33 @@ TEST_F(DesktopIntegrationTest, PlaylistTypeIsDefinedByUs) {
         EXPECT_TRUE(ReadAll(data_ + "/mime/globs2").contains("application/x-vornel-playlist:*.vnpl"));
     }
     EXPECT_TRUE(ReadAll(MimeApps()).contains("application/x-vornel-playlist=vornel.desktop;"));
+}
+
+TEST_F(DesktopIntegrationTest, BatchRegistersEveryTypeWithOneValidEntry) {
+    const QList<FileTypeRegistration> types{{"mp3", kAudioFileTypeName, "vornel-audio-file"},
+                                            {"UMX", kAudioFileTypeName, "vornel-audio-file"},
+                                            {"vnpl", kListFileTypeName, "vornel-list"},
+                                            {"m3u", kListFileTypeName, "/not/an/icon name"}};
+    ASSERT_TRUE(RegisterFileTypes(types, kProgram));
+    for (const FileTypeRegistration& type : types)
+        EXPECT_TRUE(IsFileTypeRegistered(type.ext, type.typeName)) << type.ext.toStdString();
+    const QByteArray package = ReadAll(data_ + "/mime/packages/vornel.xml");
+    EXPECT_TRUE(package.contains("<icon name=\"vornel-list\"/>")) << package.toStdString();
+    EXPECT_FALSE(package.contains("/not/an/icon"));
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    if (!validate.isEmpty()) {
+        QProcess process;
+        process.start(validate, {data_ + "/applications/vornel.desktop"});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().trimmed().isEmpty());
+    }
+
+    ASSERT_TRUE(UnregisterFileTypes(types));
+    for (const FileTypeRegistration& type : types)
+        EXPECT_FALSE(IsFileTypeRegistered(type.ext, type.typeName)) << type.ext.toStdString();
+    EXPECT_FALSE(
+        RegisterFileTypes({{"mp3", kAudioFileTypeName, {}}, {"a/b", kAudioFileTypeName, {}}}, kProgram));
 }
 
 TEST_F(DesktopIntegrationTest, UnusableExtensionsAreRefused) {
@@ -137,4 +166,32 @@ TEST_F(DesktopIntegrationTest, DisabledAutorunEntryDoesNotCount) {
     WriteAll(config_ + "/autostart/vornel.desktop",
              "[Desktop Entry]\nType=Application\nName=Vornel beta\nExec=/usr/bin/vornel\nHidden=true\n");
     EXPECT_FALSE(IsAutorun(kAutorunName, "/usr/bin/vornel"));
+}
+
+TEST_F(DesktopIntegrationTest, BatchRefreshesEachDesktopDatabaseOnce) {
+    // Stand-ins for the two database tools, first on PATH, count their runs.
+    const QString tools = dir_.path() + "/tools";
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QString log = dir_.path() + "/runs.log";
+    for (const char* name : {"update-desktop-database", "update-mime-database"}) {
+        const QString path = tools + '/' + name;
+        WriteAll(path, QByteArray("#!/bin/sh\necho ") + name + " >> '" + log.toUtf8() + "'\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + oldPath);
+    QList<FileTypeRegistration> types;
+    for (const char* ext : {"mp1", "mp3", "ogg", "UMX", "RMI", "cda", "alac", "vnpl", "cue", "m3u"})
+        types.append({ext,
+                      QString(ext) == "vnpl" || QString(ext) == "cue" || QString(ext) == "m3u"
+                          ? kListFileTypeName
+                          : kAudioFileTypeName,
+                      {}});
+    const bool registered = RegisterFileTypes(types, kProgram);
+    const bool unregistered = UnregisterFileTypes(types);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(registered);
+    ASSERT_TRUE(unregistered);
+    EXPECT_EQ(ReadAll(log),
+              QByteArray("update-mime-database\nupdate-desktop-database\nupdate-desktop-database\n"));
 }

@@ -229,6 +229,9 @@ TEST_F(EngineUnit, VolumeAndEqualizerCallsAreSafeWhileAnotherThreadOpens) {
 
 TEST_F(EngineUnit, DeviceListAndInitOnTheDummyDriver) {
     const QStringList devices = unit_->EngineDeviceList();
+    ASSERT_FALSE(devices.isEmpty());
+    EXPECT_EQ(devices.first(), "Default");
+    EXPECT_TRUE(unit_->EngineInit(1, 44100));
     EXPECT_TRUE(unit_->EngineInit(0, 44100));
     EXPECT_TRUE(unit_->EngineInit(int(devices.size()) + 5, 44100)); // beyond the list: the default
     EXPECT_FALSE(unit_->EngineInit(1, 48000));

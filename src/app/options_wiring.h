@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/options/file_type_choices.h"
+#include "ui/options/vk_options_login.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class OptionsModel;
+class PlayerTray;
+class TNetvoraBinding;
+class TOptions_BOX;
+class TPlay_List;
+class TSkinList;
+class TVkSignIn;
+
+// The options window in the player: the entries that open it, what its buttons ask of the player,
+// the options save when it closes, the effects that live on the desktop (autostart), and the
+// start-up question about file types, which shares the window's file-type code.
+class OptionsWiring : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        OptionsModel& options;
+        PlayerTray& tray;
+        TPlay_List& playList;
+        TSkinList& skinChooser;
+        // "Сбросить": the settings reset with the windows as they stand.
+        std::function<void()> reset;
+    };
+
+    explicit OptionsWiring(Parts parts);
+    ~OptionsWiring() override;
+
+    TOptions_BOX& Window();
+    // Shown by the window whenever it exists.
+    void SetDeviceNames(const QStringList& names);
+    void SetSkinName(const QString& name);
+    FileTypeChoices& FileTypes() { return fileTypes_; }
+
+    // Netvora is bound: the VK page can sign in.
+    void ModulesLoaded(TVkSignIn& signIn, const TNetvoraBinding& netvora, VkOptionsLogin::Hooks hooks);
+    // "Некоторые файлы не ассоциированы ..." when a type is not ours and the check is on; "Yes"
+    // registers them all as "Задействовать все" does, "No" switches the check off.
+    void AskAboutFileTypes();
+    // Writes the Options section; false when the file could not be written.
+    bool SaveOptions();
+
+private:
+    void CreateWindow();
+    void ApplyAutorun(bool on);
+
+    Parts parts_;
+    FileTypeChoices fileTypes_;
+    std::unique_ptr<TOptions_BOX> window_;
+    std::unique_ptr<VkOptionsLogin> vkLogin_;
+    QStringList deviceNames_;
+    QString skinName_;
+};

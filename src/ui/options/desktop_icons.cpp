@@ -1,0 +1,116 @@
+#include "ui/options/desktop_icons.h"
+
+#include "core/atomic_file.h"
+#include "desktop/desktop_integration.h"
+#include "core/xdg_paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+const QColor kBlue(0x2a, 0x6f, 0xdb);
+
+void PaintProgram(QPainter& p, qreal u) {
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u));
+    p.setBrush(Qt::white);
+    QPainterPath triangle;
+    triangle.moveTo(6 * u, 4 * u);
+    triangle.lineTo(12 * u, 8 * u);
+    triangle.lineTo(6 * u, 12 * u);
+    triangle.closeSubpath();
+    p.drawPath(triangle);
+}
+
+// A sheet with a folded corner, the usual shape of a document icon.
+void PaintSheet(QPainter& p, qreal u) {
+    QPainterPath sheet;
+    sheet.moveTo(2.5 * u, 0.5 * u);
+    sheet.lineTo(10 * u, 0.5 * u);
+    sheet.lineTo(13.5 * u, 4 * u);
+    sheet.lineTo(13.5 * u, 15.5 * u);
+    sheet.lineTo(2.5 * u, 15.5 * u);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(0x55, 0x5a, 0x64), qMax(1.0, u / 2)));
+    p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+    p.drawPath(sheet);
+    p.setPen(Qt::NoPen);
+}
+
+void PaintAudioFile(QPainter& p, qreal u) {
+    PaintSheet(p, u);
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(4 * u, 10 * u, 3.5 * u, 3 * u));
+    p.drawEllipse(QRectF(8.5 * u, 9 * u, 3.5 * u, 3 * u));
+    p.drawRect(QRectF(6.5 * u, 4.5 * u, 1 * u, 7 * u));
+    p.drawRect(QRectF(11 * u, 3.5 * u, 1 * u, 7 * u));
+    p.drawRect(QRectF(6.5 * u, 3.5 * u, 5.5 * u, 1.5 * u));
+}
+
+void PaintListFile(QPainter& p, qreal u) {
+    PaintSheet(p, u);
+    p.setBrush(kBlue);
+    for (int line = 0; line < 4; ++line) {
+        const qreal y = (4.5 + line * 2.6) * u;
+        p.drawEllipse(QRectF(4 * u, y, 1.5 * u, 1.5 * u));
+        p.drawRect(QRectF(6.5 * u, y + 0.25 * u, 5 * u, 1 * u));
+    }
+}
+
+QByteArray Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return true;
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && WriteFileAtomically(path, bytes);
+}
+
+} // namespace
+
+QImage PaintDesktopIcon(const QString& iconName, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal u = size / 16.0;
+    if (iconName == QLatin1String(kAudioFileIconName))
+        PaintAudioFile(p, u);
+    else if (iconName == QLatin1String(kListFileIconName))
+        PaintListFile(p, u);
+    else
+        PaintProgram(p, u);
+    return image;
+}
+
+bool InstallDesktopIcons() {
+    const QString theme = XdgDataHome() + QStringLiteral("/icons/hicolor/");
+    const struct {
+        QString name;
+        QString context;
+    } icons[] = {{QLatin1String(kProgramIconName), QStringLiteral("apps")},
+                 {QLatin1String(kAudioFileIconName), QStringLiteral("mimetypes")},
+                 {QLatin1String(kListFileIconName), QStringLiteral("mimetypes")}};
+    bool ok = true;
+    for (const auto& icon : icons) {
+        for (int size : kSizes) {
+            const QString path = theme + QStringLiteral("%1x%1/").arg(size) + icon.context + u'/' +
+                                 icon.name + QStringLiteral(".png");
+            ok = WriteIfChanged(path, Png(PaintDesktopIcon(icon.name, size))) && ok;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+class TNetvoraBinding;
+class TVkSignIn;
+
+// What the options' VK page does with the component: the interaction switch, "Вход" run off the
+// interface thread (a server that does not answer must not freeze the window), and the signed-in
+// text shown beside the button. Credentials are only handed on, never kept.
+class VkOptionsLogin : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The display name of a VK user id (a request; empty when unknown).
+        std::function<QString(const QString& uid)> userName;
+        // Run on the interface thread after a successful sign-in: the saved status, the users menu.
+        std::function<void()> signedIn;
+        // Puts the status saved before broadcasting back (the broadcast switch went off).
+        std::function<void()> restoreStatus;
+    };
+    struct Fields {
+        QString login;
+        QString password;
+    };
+
+    VkOptionsLogin(TVkSignIn& signIn, const TNetvoraBinding& netvora, Hooks hooks, QObject* parent = nullptr);
+    ~VkOptionsLogin() override;
+
+    // Interaction switched on: initialises the component once per run and gives the saved fields.
+    Fields InteractionOn();
+    bool IsLoggedIn() const;
+    // "Вход выполнен: " + the user's name while signed in, else empty.
+    QString SignedInText();
+
+    // Starts "Вход"; false when one is still running. SignInFinished follows on this thread.
+    bool StartSignIn(const QString& login, const QString& password);
+    bool Busy() const { return worker_ != nullptr; }
+    // The broadcast switch was turned off by the user.
+    void BroadcastSwitchedOff(bool interactionOn);
+
+    static QString MessageFor(int result);
+
+signals:
+    void SignInFinished(int result);
+
+private:
+    void Finish(int result);
+
+    TVkSignIn& signIn_;
+    const TNetvoraBinding& netvora_;
+    Hooks hooks_;
+    std::unique_ptr<QThread> worker_;
+    QString nameFor_;
+    QString name_;
+};

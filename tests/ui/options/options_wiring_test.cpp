@@ -1,0 +1,43 @@
+#include "app/options_wiring.h"
+#include "core/app_folders.h"
+#include "settings/options_model.h"
+#include "desktop/player_tray.h"
+#include "playlist/playlist_session.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
+#include "skin/skin_chooser.h"
+#include "ui/options/options_box.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The entries that lead to the options window open it, and closing it writes the options.
+TEST(OptionsWiring, TrayAndPlaylistEntriesOpenTheWindowAndClosingSaves) {
+    QTemporaryDir home;
+    qputenv("VORNEL_HOME", home.path().toUtf8());
+    OptionsModel options;
+    PlayerTray tray;
+    TPlaylistSession session;
+    TPlay_List playList(session);
+    TSkinList skinChooser;
+    int resets = 0;
+    OptionsWiring wiring({options, tray, playList, skinChooser, [&resets] { ++resets; }});
+    TOptions_BOX& window = wiring.Window();
+
+    emit tray.OptionsChosen();
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    QFile ini(SettingsFilePath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[Options]\r\nAutoMin=1\r\n"));
+
+    emit playList.OptionsRequested();
+    EXPECT_TRUE(window.isVisible());
+    emit window.SkinBrowseRequested();
+    EXPECT_TRUE(skinChooser.isVisible());
+    emit window.ResetRequested();
+    EXPECT_EQ(resets, 1);
+    qunsetenv("VORNEL_HOME");
+}
