@@ -1,4 +1,4 @@
-#include "ui_options/options_fixture.h"
+#include "ui/options/options_fixture.h"
 
 #include "desktop/desktop_integration.h"
 #include "ui/options/desktop_icons.h"

@@ -1,4 +1,4 @@
-#include "ui_options/options_fixture.h"
+#include "ui/options/options_fixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui_options/options_fixture.h"
+#include "ui/options/options_fixture.h"
 
 #include "core/ini_store.h"
 #include "fakes/vk_fake_server.h"
