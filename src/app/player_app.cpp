@@ -3,6 +3,7 @@
 #include "app/file_types.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
+#include "app/vk_window_wiring.h"
 #include "core/app_folders.h"
 #include "core/desktop_integration.h"
 #include "core/ini_store.h"
@@ -77,6 +78,7 @@ PlayerApp::PlayerApp(QStringList arguments, QObject* parent)
 PlayerApp::~PlayerApp() {
     // The worker may still hold the engine unit; it goes before the unit and the modules.
     opener_.reset();
+    vkWindow_.reset();
     vkUserMenu_.reset();
     mpris_.reset();
     controller_.reset();
@@ -203,6 +205,8 @@ bool PlayerApp::ApplySkin() {
     const TSkin& skin = SharedSkin();
     equalizer_->CallBackSkinLoad(skin);
     hints_->SkinLoaded(skin);
+    if (vkWindow_)
+        vkWindow_->SkinLoaded(skin);
     return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
 }
 
@@ -323,6 +327,10 @@ bool PlayerApp::LoadModules() {
     mprisHooks.quit = [this] { emit QuitRequested(); };
     mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
     mpris_->Register();
+    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
+        *netvora_, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(), engineUnit_.get(),
+        [this] { return options_.Values().VKLogin; }, SettingsFilePath()});
+    vkWindow_->SkinLoaded(SharedSkin());
     modulesReady_ = true;
     return true;
 }

@@ -33,6 +33,7 @@ class TSkinList;
 class TVkRequests;
 class TVkSignIn;
 class VkUserMenu;
+class VkWindowWiring;
 class ThreadTrackOpener;
 
 // The first instance: its windows, created once in a fixed order, the modules it binds, the
@@ -116,4 +117,5 @@ private:
     std::unique_ptr<PlayerTray> tray_;
     std::unique_ptr<SkinnedHints> hints_;
     std::unique_ptr<MprisService> mpris_;
+    std::unique_ptr<VkWindowWiring> vkWindow_;
 };

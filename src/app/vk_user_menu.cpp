@@ -63,3 +63,13 @@ void VkUserMenu::Delete(int index) {
     if (library_.Remove(index))
         playList_.RemoveVKUserEntry(index);
 }
+
+void VkUserMenu::AddUser(const TUser& user) {
+    if (library_.IsEmpty())
+        return;
+    auto copy = std::make_unique<TUser>(user);
+    copy->photo.clear();
+    const QString name = copy->Name;
+    library_.Add(std::move(copy));
+    playList_.AddVKUserEntry(name);
+}

@@ -32,6 +32,8 @@ public:
     void Append(int index);
     void Replace(int index);
     void Delete(int index);
+    // Appends a user (kept without photo) and its entry; the signed-in user has entry 0 already.
+    void AddUser(const TUser& user);
 
 private:
     TPlay_List& playList_;
