@@ -227,15 +227,23 @@ bool TVK_MUS::CallBackSkinLoad(const TSkin& skin) {
     // The window takes the list's colours, so its captions read on a dark skin as on a light one.
     QPalette pal = palette();
     const QColor text = look.NormalItemTopFont.Color;
-    pal.setColor(QPalette::Window, listColor.darker(115));
+    const bool dark = listColor.lightness() < 128;
+    // Fields and check boxes stand out from the window on either kind of skin.
+    const QColor base = dark ? listColor.lighter(170) : listColor;
+    const QColor window = dark ? listColor : listColor.darker(108);
+    pal.setColor(QPalette::Window, window);
     pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Base, listColor);
-    pal.setColor(QPalette::AlternateBase, listColor.lighter(110));
+    pal.setColor(QPalette::Base, base);
+    pal.setColor(QPalette::AlternateBase, base.lighter(110));
     pal.setColor(QPalette::Text, text);
     pal.setColor(QPalette::PlaceholderText,
-                 listColor.lightness() < 128 ? text.darker(140) : text.lighter(160));
-    pal.setColor(QPalette::Button, listColor.lighter(125));
+                 QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                        (text.blue() + base.blue()) / 2));
+    pal.setColor(QPalette::Button, dark ? listColor.lighter(200) : listColor.darker(104));
     pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Light, dark ? listColor.lighter(260) : Qt::white);
+    pal.setColor(QPalette::Mid, dark ? listColor.lighter(220) : listColor.darker(140));
+    pal.setColor(QPalette::Dark, dark ? listColor.lighter(240) : listColor.darker(170));
     setPalette(pal);
     setAutoFillBackground(true);
     // The bar has no picture of its own here: it paints the window colour under the slider.
