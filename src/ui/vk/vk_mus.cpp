@@ -239,8 +239,12 @@ bool TVK_MUS::CallBackSkinLoad(const TSkin& skin) {
     pal.setColor(QPalette::PlaceholderText,
                  QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
                         (text.blue() + base.blue()) / 2));
+    // Disabled entries must look disabled: their texts take the hint colour.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::PlaceholderText));
     pal.setColor(QPalette::Button, dark ? listColor.lighter(200) : listColor.darker(104));
-    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Active, QPalette::ButtonText, text);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, text);
     pal.setColor(QPalette::Light, dark ? listColor.lighter(260) : Qt::white);
     pal.setColor(QPalette::Mid, dark ? listColor.lighter(220) : listColor.darker(140));
     pal.setColor(QPalette::Dark, dark ? listColor.lighter(240) : listColor.darker(170));
