@@ -276,7 +276,9 @@ bool PlayerApp::LoadModules() {
     hooks.repaintList = [this] { playList_->Main_PlayList()->update(); };
     hooks.renewVkLinks = [this] {
         TBusyScope busy(busyWindow_.get());
-        vkRequests_->UpdateVKLinks(playList_->Model());
+        // The links of the list playback follows: the VK window's when it was started there.
+        const bool vkList = vkWindow_ && vkWindow_->IsFollowed(controller_->CurList());
+        vkRequests_->UpdateVKLinks(vkList ? vkWindow_->Window().Model() : playList_->Model());
     };
     hooks.isLoggedIn = [this] { return netvora_->IsLoggedIn(); };
     hooks.setVkStatus = [this](const TTrackData& track) {

@@ -44,6 +44,8 @@ public:
     ~VkWindowWiring() override;
 
     TVK_MUS& Window() { return *window_; }
+    // True when playback follows the VK window's list.
+    bool IsFollowed(const FollowedList* list) const { return list && list == follower_.get(); }
     void SkinLoaded(const TSkin& skin);
     // Tells the playlist window whether VK interaction is on, signed in, and as whom.
     void RefreshVkState();
