@@ -38,6 +38,17 @@ void VkUserMenu::MenuNeeded() {
 void VkUserMenu::Append(int index) {
     if (index < 0 || index >= library_.Count())
         return;
+    if (loader_) {
+        if (busy_)
+            busy_->ShowBusy();
+        loader_(library_.User(index), false, [this](int countBefore) {
+            if (busy_)
+                busy_->CloseBusy();
+            if (countBefore >= 0)
+                playList_.FinishAppend(countBefore);
+        });
+        return;
+    }
     const int countBefore = playList_.Model().Count();
     {
         TBusyScope busy(busy_);
@@ -49,6 +60,21 @@ void VkUserMenu::Append(int index) {
 void VkUserMenu::Replace(int index) {
     if (index < 0 || index >= library_.Count())
         return;
+    if (loader_) {
+        if (busy_)
+            busy_->ShowBusy();
+        // The list is replaced only when the records came, so a failed request loses nothing.
+        loader_(library_.User(index), true, [this](int countBefore) {
+            if (busy_)
+                busy_->CloseBusy();
+            if (countBefore < 0)
+                return;
+            playList_.Main_PlayList()->SetItemIndex(0);
+            playList_.UpdateScrollBar();
+            playList_.ListDoubleClick(true);
+        });
+        return;
+    }
     playList_.Model().Clear();
     {
         TBusyScope busy(busy_);

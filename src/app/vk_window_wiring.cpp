@@ -89,6 +89,13 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
     };
     window->SetPlaylistTarget(target);
     window->SetLibraryAdder([this](const TUser& user) { AddUserToLibrary(user); });
+    // The library's "Добавить к текущему" and "Вместо текущего" load through the same worker.
+    TVkMusicSession* session = &window->Session();
+    TPlayListModel* playListModel = &playList->Model();
+    deps_.userMenu.SetListLoader(
+        [session, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
+            session->CopyUserListTo(user, *playListModel, replace, std::move(done));
+        });
     // Until the download manager takes them, the download entries stay disabled.
     window->SetDownloadHandler({});
 
@@ -127,6 +134,7 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
 
 VkWindowWiring::~VkWindowWiring() {
     deps_.playList.SetShowVKTrackInfo({});
+    deps_.userMenu.SetListLoader({});
     // The window's requests end before the follower and the bindings they use.
     window_.reset();
 }

@@ -214,7 +214,11 @@ void TVkMusicSession::DeleteFromOwn(const TTrackData& track, std::function<void(
 }
 
 void TVkMusicSession::CopyUserListTo(TPlayListModel& target, bool replace, std::function<void(int)> done) {
-    const TUser user = FCurrentVKUser;
+    CopyUserListTo(FCurrentVKUser, target, replace, std::move(done));
+}
+
+void TVkMusicSession::CopyUserListTo(const TUser& user, TPlayListModel& target, bool replace,
+                                     std::function<void(int)> done) {
     FWorker.Run(
         [this, user, replace] {
             return ListRequest([&](TVkRequests& requests, TPlayListModel& list) {

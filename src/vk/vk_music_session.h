@@ -58,6 +58,9 @@ public:
     // The shown user's records appended to target (replace: instead of its tracks). done gets the
     // count target had before, or -1 when no answer came.
     void CopyUserListTo(TPlayListModel& target, bool replace, std::function<void(int countBefore)> done);
+    // The same for any user (the user library's entries).
+    void CopyUserListTo(const TUser& user, TPlayListModel& target, bool replace,
+                        std::function<void(int countBefore)> done);
     // A user without photo, or null.
     void FetchUser(const QString& uid, std::function<void(std::shared_ptr<TUser>)> done);
     void FetchLyrics(const QString& lyricsId, std::function<void(QString)> done);

@@ -192,3 +192,21 @@ TEST_F(VkWindowTest, DownloadEntriesNeedAHandler) {
                                [] { return true; });
     EXPECT_FALSE(window->DownloadAllAction()->isEnabled());
 }
+
+TEST_F(VkWindowTest, ALibraryUsersListReplacesThePlaylistOnlyWhenItCame) {
+    TPlayListModel playlist;
+    playlist.AddItem_(std::make_unique<TTrackData>());
+    const TUser bob{QStringLiteral("5678"), QStringLiteral("Bob Ray"), QString()};
+    std::vector<int> results;
+    ASSERT_TRUE(fake.Setup({{"fail_status", 500}}));
+    window->Session().CopyUserListTo(bob, playlist, true,
+                                     [&results](int before) { results.push_back(before); });
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(playlist.Count(), 1);
+    ASSERT_TRUE(fake.Setup({{"fail_status", 0}}));
+    window->Session().CopyUserListTo(bob, playlist, true,
+                                     [&results](int before) { results.push_back(before); });
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(playlist.Count(), 3);
+    EXPECT_EQ(results, (std::vector<int>{-1, 0}));
+}
