@@ -8,6 +8,8 @@
 #include "app/options_wiring.h"
 #include "app/playlist_follower.h"
 #include "app/vk_user_menu.h"
+#include "app/vk_window_wiring.h"
+#include "app/vk_window_wiring.h"
 #include "core/app_folders.h"
 #include "desktop/desktop_integration.h"
 #include "core/ini_store.h"
@@ -77,6 +79,7 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
 PlayerApp::~PlayerApp() {
     // The worker may still hold the engine unit; it goes before the unit and the modules.
     opener_.reset();
+    vkWindow_.reset();
     vkUserMenu_.reset();
     mpris_.reset();
     controller_.reset();
@@ -141,8 +144,6 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
             &TMain_Window::PressPlaylistToggle);
-    connect(playList_.get(), &TPlay_List::VKMusicRequested, this, &PlayerApp::ShowVkWindow);
-    connect(playList_.get(), &TPlay_List::AddToVKRequested, this, &PlayerApp::AddTrackToVk);
 
     connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
     connect(tray_.get(), &PlayerTray::AboutChosen, this, showAbout);
@@ -150,7 +151,6 @@ void PlayerApp::WireWindows() {
             &TMain_Window::PressEqualizerToggle);
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
-    connect(tray_.get(), &PlayerTray::VkChosen, this, &PlayerApp::ShowVkWindow);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
 
@@ -175,15 +175,6 @@ void PlayerApp::WireOptions() {
             [this](bool use, int alpha) { playList_->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
     connect(&options_, &OptionsModel::LegacyCodePageChanged, this,
             [](const QString& name) { SetLegacyCodePage(name); });
-}
-
-void PlayerApp::ShowVkWindow() {
-    emit VkWindowRequested();
-}
-
-void PlayerApp::AddTrackToVk(PTrackData track) {
-    if (track && track->VKFlag && vkRequests_)
-        vkRequests_->AddAudio(track->aid, track->owner_id);
 }
 
 WindowMetrics PlayerApp::Metrics() const {
@@ -221,6 +212,8 @@ bool PlayerApp::ApplySkin() {
     const TSkin& skin = SharedSkin();
     equalizer_->CallBackSkinLoad(skin);
     hints_->SkinLoaded(skin);
+    if (vkWindow_)
+        vkWindow_->SkinLoaded(skin);
     return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
 }
 

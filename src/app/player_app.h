@@ -39,6 +39,7 @@ class TSkinList;
 class TVkRequests;
 class TVkSignIn;
 class VkUserMenu;
+class VkWindowWiring;
 class ThreadTrackOpener;
 
 // The first instance: the playlist session and the windows, created once in a fixed order, the
@@ -66,16 +67,8 @@ public:
 
     TPlaylistSession& Session() const { return *session_; }
 
-public slots:
-    // Where the windows that are still to come connect: the playlist's "Настройки" button and the
-    // tray's "Настройки", the add menu's "VK" and the tray's "VK", the context menu's "Скачать ".
-    void ShowVkWindow();
-    // The context menu's "Добавить в аудиозаписи ВК ".
-    void AddTrackToVk(PTrackData track);
-
 signals:
     void QuitRequested();
-    void VkWindowRequested();
 
 private:
     // StartupSteps
@@ -113,6 +106,7 @@ private:
     void WireWindows();
     void WireOptions();
     void BuildOnModules();
+    void BuildVkWindow();
     bool ApplySkin();
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
@@ -166,4 +160,5 @@ private:
     // Last: its windows and transfers go before the windows they were started from.
     std::unique_ptr<TDownloadService> downloads_;
     std::unique_ptr<OptionsWiring> optionsWiring_;
+    std::unique_ptr<VkWindowWiring> vkWindow_;
 };

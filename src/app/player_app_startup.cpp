@@ -1,6 +1,10 @@
 #include "app/player_app.h"
 
 #include "app/options_wiring.h"
+#include "ui/options/options_box.h"
+#include "ui/downloads/download_service.h"
+#include "ui/vk/vk_mus.h"
+#include "app/vk_window_wiring.h"
 
 // The steps PlayerApp runs for the start-up sequence, and what it builds on the modules.
 
@@ -179,7 +183,26 @@ void PlayerApp::BuildOnModules() {
     mpris_->Register();
     optionsWiring_->SetDeviceNames(engineUnit_->EngineDeviceList());
     ShowSkinName();
+    BuildVkWindow();
     modulesReady_ = true;
+}
+
+void PlayerApp::BuildVkWindow() {
+    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
+        *modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(),
+        engineUnit_.get(), [this] { return options_.Values().VKLogin; }, SettingsFilePath()});
+    vkWindow_->SkinLoaded(SharedSkin());
+    TVK_MUS* window = &vkWindow_->Window();
+    vkWindow_->SetDownloadHandler(
+        [this, window](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {
+            if (wholeList)
+                downloads_->AskAndDownloadGroup(tracks, header.Name, window);
+            else if (!tracks.empty())
+                downloads_->DLItem(tracks.front(), window);
+        },
+        [this] { return downloads_->GroupWindow() != nullptr; });
+    // An expired sign-in is renewed where the user signs in: the options window's VK page.
+    connect(window, &TVK_MUS::SignInNeeded, this, [this] { optionsWiring_->Window().ShowOptions(); });
 }
 
 void PlayerApp::RenewFollowedVkLinks() {

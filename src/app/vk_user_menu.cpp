@@ -38,6 +38,17 @@ void VkUserMenu::MenuNeeded() {
 void VkUserMenu::Append(int index) {
     if (index < 0 || index >= library_.Count())
         return;
+    if (loader_) {
+        if (busy_)
+            busy_->ShowBusy();
+        loader_(library_.User(index), false, [this](int countBefore) {
+            if (busy_)
+                busy_->CloseBusy();
+            if (countBefore >= 0)
+                session_.FinishAppend(countBefore);
+        });
+        return;
+    }
     const int countBefore = session_.Model().Count();
     {
         TBusyScope busy(busy_);
@@ -49,6 +60,18 @@ void VkUserMenu::Append(int index) {
 void VkUserMenu::Replace(int index) {
     if (index < 0 || index >= library_.Count())
         return;
+    if (loader_) {
+        if (busy_)
+            busy_->ShowBusy();
+        // The list is replaced only when the records came, so a failed request loses nothing.
+        loader_(library_.User(index), true, [this](int countBefore) {
+            if (busy_)
+                busy_->CloseBusy();
+            if (countBefore >= 0)
+                session_.FinishReplace();
+        });
+        return;
+    }
     session_.Model().Clear();
     {
         TBusyScope busy(busy_);
@@ -60,4 +83,14 @@ void VkUserMenu::Replace(int index) {
 void VkUserMenu::Delete(int index) {
     if (library_.Remove(index))
         playList_.RemoveVKUserEntry(index);
+}
+
+void VkUserMenu::AddUser(const TUser& user) {
+    if (library_.IsEmpty())
+        return;
+    auto copy = std::make_unique<TUser>(user);
+    copy->photo.clear();
+    const QString name = copy->Name;
+    library_.Add(std::move(copy));
+    playList_.AddVKUserEntry(name);
 }

@@ -19,6 +19,12 @@ QString PairOf(const TTrackData& track) {
     return track.owner_id + u'_' + track.aid;
 }
 
+// VK's error 5: the access token is no longer accepted.
+bool IsAuthorizationError(const QJsonDocument& doc) {
+    const QJsonValue error = doc.object().value(QLatin1String("error"));
+    return error.isObject() && error.toObject().value(QLatin1String("error_code")).toInt() == 5;
+}
+
 } // namespace
 
 TVkRequests::TVkRequests(const TNetvoraBinding& netvora) : FNetvora(netvora) {}
@@ -52,8 +58,11 @@ TVkRequests::TAnswer TVkRequests::Request(const QString& method, const QString& 
         return {TAnswerState::Empty, {}};
     // An error object from VK has no "response" and so counts as no answer.
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isObject() || !doc.object().contains(QLatin1String("response")))
+    if (!doc.isObject() || !doc.object().contains(QLatin1String("response"))) {
+        if (FAuthorizationLost && IsAuthorizationError(doc))
+            FAuthorizationLost();
         return {TAnswerState::NoResponse, {}};
+    }
     return {TAnswerState::Response, doc.object().value(QLatin1String("response"))};
 }
 
@@ -78,10 +87,10 @@ void TVkRequests::AppendTracks(const QJsonValue& response, int first, TPlayListM
     }
 }
 
-void TVkRequests::GetUserAudio(const TUser& user, TPlayListModel& list, bool replace) const {
+bool TVkRequests::GetUserAudio(const TUser& user, TPlayListModel& list, bool replace) const {
     const TAnswer answer = Request(QStringLiteral("audio.get"), UserAudioParams(user.uid));
     if (answer.state != TAnswerState::Response || !answer.response.isArray())
-        return;
+        return false;
     if (replace) {
         list.Clear();
         TvnPlayList header;
@@ -95,13 +104,14 @@ void TVkRequests::GetUserAudio(const TUser& user, TPlayListModel& list, bool rep
     TvnPlayList header = list.ListHeader();
     header.Tracks = QString::number(list.Count());
     list.SetListHeader(header);
+    return true;
 }
 
-void TVkRequests::SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list,
+bool TVkRequests::SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list,
                               bool clear) const {
     const TAnswer answer = Request(QStringLiteral("audio.search"), SearchParams(query, params));
     if (answer.state != TAnswerState::Response || !answer.response.isArray())
-        return;
+        return false;
     if (clear)
         list.Clear();
     TvnPlayList header;
@@ -113,6 +123,7 @@ void TVkRequests::SearchAudio(const QString& query, const TSearchParams& params,
     AppendTracks(answer.response, 1, list);
     header.Tracks = QString::number(list.Count());
     list.SetListHeader(header);
+    return true;
 }
 
 void TVkRequests::UpdateVKLinks(TPlayListModel& list) const {

@@ -40,14 +40,20 @@ public:
     void SetPhotoFetcher(TPhotoFetcher fetch) { FFetch = std::move(fetch); }
     // Lets the message loop run between the users of a friends list.
     void SetYield(YieldFn yield) { FYield = std::move(yield); }
+    // Told when VK refuses the access token of the session (it expired or was revoked): the session
+    // has to be signed in again. It may be called on the track-opening thread.
+    void SetAuthorizationLostHandler(std::function<void()> handler) {
+        FAuthorizationLost = std::move(handler);
+    }
 
     // The records of the user appended to list ("audio.get"); replace clears the list and names its
-    // header after the user first.
-    void GetUserAudio(const TUser& user, TPlayListModel& list, bool replace) const;
+    // header after the user first. False when no answer came (the list is then as it was).
+    bool GetUserAudio(const TUser& user, TPlayListModel& list, bool replace) const;
     // Renews the stream links of the list's VK tracks, 200 a call ("audio.getById").
     void UpdateVKLinks(TPlayListModel& list) const;
-    // The search results appended to list ("audio.search"); clear empties the list first.
-    void SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list,
+    // The search results appended to list ("audio.search"); clear empties the list first. False
+    // when no answer came (the list is then as it was).
+    bool SearchAudio(const QString& query, const TSearchParams& params, TPlayListModel& list,
                      bool clear) const;
     // The lyrics text, lines separated by line breaks, or empty.
     QString GetLyrics(const QString& lyricsId) const;
@@ -85,4 +91,5 @@ private:
     QString FCacheFolder;
     TPhotoFetcher FFetch;
     YieldFn FYield;
+    std::function<void()> FAuthorizationLost;
 };

@@ -11,6 +11,7 @@ Control (JSON):
   POST /_control/clear     forgets the recorded requests
 """
 
+import base64
 import copy
 import os
 import json
@@ -39,12 +40,16 @@ DEFAULT_STATE = {
     "overrides": {},
     # Seconds to wait before answering anything but /_control.
     "delay": 0,
+    # API method name -> seconds to wait before answering that method only.
+    "method_delay": {},
     # An HTTP status to answer everything but /_control with (0: off).
     "fail_status": 0,
     # Close the connection without an answer (everything but /_control).
     "drop": False,
     # Photo bytes served at /photos/<name> (Latin-1 text stands for the bytes).
     "photo_bytes": "\x89PNG fake photo",
+    # Photo name -> base64 of the bytes served for it instead of photo_bytes (real pictures).
+    "photo_b64": {},
     # [status, answer object] sent by the token address instead of the computed answer.
     "token_override": None,
 }
@@ -196,12 +201,17 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(fail_status, {"message": "failure requested"})
         if url.path.startswith("/photos/"):
             with LOCK:
-                data = STATE["photo_bytes"].encode("latin-1")
+                encoded = STATE["photo_b64"].get(url.path[len("/photos/"):])
+                data = base64.b64decode(encoded) if encoded else STATE["photo_bytes"].encode("latin-1")
             return self.reply(200, data, "image/jpeg")
         params = dict(urllib.parse.parse_qsl(raw.decode("utf-8", "replace"), keep_blank_values=True))
         if url.path == "/token":
             return self.token(params)
         if url.path.startswith("/method/"):
+            with LOCK:
+                method_delay = STATE["method_delay"].get(url.path[len("/method/"):], 0)
+            if method_delay:
+                time.sleep(method_delay)
             with LOCK:
                 uid = STATE["tokens"].get(params.get("access_token", ""))
                 if uid is None:

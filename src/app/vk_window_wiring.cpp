@@ -1,0 +1,230 @@
+#include "app/vk_window_wiring.h"
+
+#include "app/vk_user_menu.h"
+#include "core/app_folders.h"
+#include "core/ini_store.h"
+#include "playback/engine_unit.h"
+#include "playback/playback_controller.h"
+#include "desktop/player_tray.h"
+#include "settings/settings_keys.h"
+#include "playlist/track_list_model.h"
+#include "ui/playlist/img_play_list.h"
+#include "ui/playlist/list_open.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/net_open_dlg.h"
+#include "ui/playlist/play_list.h"
+#include "skin/img_button.h"
+#include "vk/netvora_binding.h"
+#include "vk/vk_music_session.h"
+#include "vk/vk_sign_in.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+// The VK window's list as the list the player follows.
+class VkListFollower : public FollowedList {
+public:
+    explicit VkListFollower(TVK_MUS& window) : window_(window) {}
+    int Count() const override { return window_.Main_PlayList()->Count(); }
+    int PlayedIndex() const override { return window_.Main_PlayList()->PlayedIndex(); }
+    void SetPlayedIndex(int index) override { window_.Main_PlayList()->SetPlayedIndex(index); }
+    PTrackData Item(int index) const override { return window_.Model().GetItem_(index); }
+    void Select(int index) override {
+        window_.Main_PlayList()->SetItemIndex(index);
+        window_.Main_PlayList()->MakeVisible(index);
+    }
+    void PlaySelected() override { window_.ListDoubleClick(); }
+    // The list mirrors VK: records leave it only through "Удалить".
+    void DeleteSelected() override {}
+    void AddFilesDialog() override {}
+    int RandomIncBest(int count, int rang) override { return window_.Model().RandomIncBest(count, rang); }
+    void Repaint() override { window_.Main_PlayList()->update(); }
+
+private:
+    TVK_MUS& window_;
+};
+
+QAction* EntryNamed(QMenu* menu, const QString& caption) {
+    for (QAction* action : menu->actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+const QString kTitle = QStringLiteral("Vornel beta");
+
+} // namespace
+
+VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
+    : deps_(deps), window_(std::make_unique<TVK_MUS>(deps.netvora, CacheFolder())) {
+    TVK_MUS* window = window_.get();
+    follower_ = std::make_unique<VkListFollower>(*window);
+    window->SetBusyWindow(deps_.busy);
+
+    const IniStore ini(deps_.settingsPath);
+    TVkProfileBases bases;
+    bases.UserPage = ini.ReadString(SettingsKeys::kOptions,
+                                    QString::fromLatin1(TVkProfileBases::kUserPageKey), bases.UserPage);
+    bases.GroupPage = ini.ReadString(SettingsKeys::kOptions,
+                                     QString::fromLatin1(TVkProfileBases::kGroupPageKey), bases.GroupPage);
+    window->SetProfileBases(bases);
+    if (TEngineUnit* engine = deps_.engine)
+        window->SetTagReader([engine](const QString& link) { return engine->EngineTagInfo(link); });
+
+    TPlay_List* playList = &deps_.playList;
+    TVkPlaylistTarget target;
+    target.List = &playList->Model();
+    target.Appended = [playList](int before) {
+        playList->FinishAppend(before);
+        playList->UpdateScrollBar();
+    };
+    target.Replaced = [playList] {
+        playList->Main_PlayList()->SetItemIndex(0);
+        playList->UpdateScrollBar();
+    };
+    window->SetPlaylistTarget(target);
+    window->SetLibraryAdder([this](const TUser& user) { AddUserToLibrary(user); });
+    // The library's "Добавить к текущему" and "Вместо текущего" load through the same worker.
+    TVkMusicSession* session = &window->Session();
+    TPlayListModel* playListModel = &playList->Model();
+    deps_.userMenu.SetListLoader(
+        [session, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
+            session->CopyUserListTo(user, *playListModel, replace, std::move(done));
+        });
+    // Until the download manager takes them, the download entries stay disabled.
+    window->SetDownloadHandler({});
+
+    PlaybackController* controller = &deps_.controller;
+    connect(window, &TVK_MUS::FollowRequested, this,
+            [this, controller] { controller->SetFollowedList(follower_.get()); });
+    connect(window, &TVK_MUS::FollowMainRequested, playList, &TPlay_List::FollowMainList);
+    connect(window, &TVK_MUS::PlayRequested, this,
+            [controller](PTrackData track) { controller->Open2Play(track, 0, false); });
+    connect(window, &TVK_MUS::KeyDown, this, [controller](QKeyEvent* event, bool& consumed) {
+        consumed = controller->KeyDown(event->key(), event->modifiers(), true);
+    });
+    connect(window, &TVK_MUS::KeyUp, this,
+            [controller](QKeyEvent* event, bool&) { controller->KeyUp(event->key()); });
+    connect(window, &TVK_MUS::Shown, this, [this] {
+        if (trayEntry_)
+            trayEntry_->setEnabled(true);
+        if (playlistEntry_)
+            playlistEntry_->setEnabled(true);
+    });
+
+    trayEntry_ = EntryNamed(deps_.tray.Menu(), QStringLiteral("Музыка ВК"));
+    playlistEntry_ = EntryNamed(playList->AddMenu(), QStringLiteral("VK"));
+    connect(&deps_.tray, &PlayerTray::VkChosen, this, [this] { OpenVkWindow(trayEntry_); });
+    connect(playList, &TPlay_List::VKMusicRequested, this, [this] { OpenVkWindow(playlistEntry_); });
+    connect(playList, &TPlay_List::AddToVKRequested, this, &VkWindowWiring::AddTrackToOwn);
+    playList->SetShowVKTrackInfo([window](TTrackData& track) { return window->ShowTrackInfo(track); });
+
+    // The playlist window learns the VK state when it needs it: as its list menu button goes down
+    // (before it decides about "Пользователи VK") and before its row menu opens.
+    if (TImgButton* listButton = playList->Button(8))
+        listButton->installEventFilter(this);
+    playList->installEventFilter(this);
+    RefreshVkState();
+}
+
+VkWindowWiring::~VkWindowWiring() {
+    deps_.playList.SetShowVKTrackInfo({});
+    deps_.userMenu.SetListLoader({});
+    // The window's requests end before the follower and the bindings they use.
+    window_.reset();
+}
+
+void VkWindowWiring::SkinLoaded(const TSkin& skin) {
+    window_->CallBackSkinLoad(skin);
+}
+
+void VkWindowWiring::SetDownloadHandler(TVkDownloadHandler handler, std::function<bool()> groupRunning) {
+    window_->SetDownloadHandler(std::move(handler), std::move(groupRunning));
+}
+
+void VkWindowWiring::RefreshVkState() {
+    const bool signedIn = deps_.netvora.IsLoggedIn();
+    deps_.playList.SetVKState(deps_.vkInteractionOn(), signedIn,
+                              signedIn ? deps_.netvora.GetUserId() : QString());
+}
+
+bool VkWindowWiring::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::MouseButtonPress && watched != &deps_.playList) ||
+        (event->type() == QEvent::ContextMenu && watched == &deps_.playList))
+        RefreshVkState();
+    return QObject::eventFilter(watched, event);
+}
+
+void VkWindowWiring::OpenVkWindow(QAction* clicked) {
+    if (!deps_.vkInteractionOn() || signingIn_)
+        return;
+    if (deps_.netvora.IsLoggedIn()) {
+        ShowWindow(clicked);
+        return;
+    }
+    if (!deps_.signIn.EnsureInitialized())
+        return;
+    // Signing in waits for the network: it runs with the window's requests, off this thread.
+    signingIn_ = true;
+    TVkSignIn* signIn = &deps_.signIn;
+    window_->Session().Worker().Run(
+        [signIn] { return signIn->SignInWithoutSender(); },
+        [this, clicked](int result) {
+            signingIn_ = false;
+            if (result == NETVORA_LOGIN_NO_CONNECTION || result == NETVORA_LOGIN_ACCESS_ERROR)
+                QMessageBox(QMessageBox::Question, kTitle, TVkSignIn::MessageFor(result), QMessageBox::Ok)
+                    .exec();
+            if (result != NETVORA_LOGIN_OK)
+                return;
+            RefreshVkState();
+            deps_.userMenu.BuildIfEmpty();
+            ShowWindow(clicked);
+        });
+}
+
+void VkWindowWiring::ShowWindow(QAction* clicked) {
+    if (clicked)
+        clicked->setEnabled(false);
+    window_->UpdateVKList();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    // A window already on screen gets no new show event; the entry comes back all the same.
+    if (clicked)
+        clicked->setEnabled(true);
+}
+
+void VkWindowWiring::AddTrackToOwn(PTrackData track) {
+    if (!track || !deps_.netvora.IsLoggedIn())
+        return;
+    TPlayListModel* list = &deps_.playList.Model();
+    const QString aid = track->aid;
+    const QString owner = track->owner_id;
+    window_->Session().AddToOwn(*track, [this, list, aid, owner](bool added) {
+        QMessageBox::information(&deps_.playList, kTitle,
+                                 added ? QStringLiteral("Аудиозапись добавлена")
+                                       : QStringLiteral("Ошибка при добавлении"));
+        if (!added)
+            return;
+        // The record is now the user's own; the list may have changed meanwhile.
+        const QString own = deps_.netvora.GetUserId();
+        for (int i = 0; i < list->Count(); ++i) {
+            const PTrackData row = list->GetItem_(i);
+            if (row->VKFlag && row->aid == aid && row->owner_id == owner) {
+                row->owner_id = own;
+                break;
+            }
+        }
+        RefreshVkState();
+    });
+}
+
+void VkWindowWiring::AddUserToLibrary(const TUser& user) {
+    deps_.userMenu.BuildIfEmpty();
+    deps_.userMenu.AddUser(user);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "playback/playback_ports.h"
+#include "ui/vk/vk_mus.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class PlaybackController;
+class PlayerTray;
+class TEngineUnit;
+class TList_Update;
+class TNetvoraBinding;
+class TPlay_List;
+class TVkSignIn;
+class VkUserMenu;
+struct TSkin;
+
+// What the VK window is wired to.
+struct VkWindowDeps {
+    const TNetvoraBinding& netvora;
+    TVkSignIn& signIn;
+    VkUserMenu& userMenu;
+    TPlay_List& playList;
+    PlayerTray& tray;
+    PlaybackController& controller;
+    TList_Update* busy = nullptr;
+    TEngineUnit* engine = nullptr;
+    // "Взаимодействовать с VK".
+    std::function<bool()> vkInteractionOn;
+    // Where the profile page addresses are read from.
+    QString settingsPath;
+};
+
+// The VK window with everything that leads to it: the tray's "Музыка ВК" and the playlist's "VK"
+// (one open handler), the playlist's "Добавить в аудиозаписи ВК " and VK track information, the
+// user library, the followed list and the player's keys.
+class VkWindowWiring : public QObject {
+    Q_OBJECT
+public:
+    explicit VkWindowWiring(const VkWindowDeps& deps);
+    ~VkWindowWiring() override;
+
+    TVK_MUS& Window() { return *window_; }
+    // True when playback follows the VK window's list.
+    bool IsFollowed(const FollowedList* list) const { return list && list == follower_.get(); }
+    void SkinLoaded(const TSkin& skin);
+    // Tells the playlist window whether VK interaction is on, signed in, and as whom.
+    void RefreshVkState();
+    // The shared open handler.
+    void OpenVkWindow(QAction* clicked);
+    // Hands the download entries to the download manager; until then they are disabled.
+    void SetDownloadHandler(TVkDownloadHandler handler, std::function<bool()> groupRunning = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowWindow(QAction* clicked);
+    void AddTrackToOwn(PTrackData track);
+    void AddUserToLibrary(const TUser& user);
+
+    VkWindowDeps deps_;
+    std::unique_ptr<TVK_MUS> window_;
+    std::unique_ptr<FollowedList> follower_;
+    QAction* trayEntry_ = nullptr;
+    QAction* playlistEntry_ = nullptr;
+    bool signingIn_ = false;
+};
