@@ -34,6 +34,7 @@ public:
     int PlayedIndex() const override { return window_.Main_PlayList()->PlayedIndex(); }
     void SetPlayedIndex(int index) override { window_.Main_PlayList()->SetPlayedIndex(index); }
     PTrackData Item(int index) const override { return window_.Model().GetItem_(index); }
+    TPlayListModel* ListModel() override { return &window_.Model(); }
     void Select(int index) override {
         window_.Main_PlayList()->SetItemIndex(index);
         window_.Main_PlayList()->MakeVisible(index);

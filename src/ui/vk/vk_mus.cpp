@@ -31,8 +31,9 @@ TVK_MUS::TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, TVk
         FOwnPrompts = std::make_unique<TVkDialogPrompts>();
         FPrompts = FOwnPrompts.get();
     }
-    // The list control holds the window's model for now; the session works on it by reference.
-    FSession = std::make_unique<TVkMusicSession>(netvora, FList->Model(), cacheFolder);
+    // The window owns its list; the control paints it and the session fills it.
+    FList->SetModel(&FModel);
+    FSession = std::make_unique<TVkMusicSession>(netvora, FModel, cacheFolder);
     BuildControls();
     BuildMenus();
     WireSession();
@@ -43,6 +44,7 @@ TVK_MUS::TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, TVk
 TVK_MUS::~TVK_MUS() {
     // The session's workers finish before the list they fill goes.
     FSession.reset();
+    FList->SetModel(nullptr);
 }
 
 TPlayListModel& TVK_MUS::Model() {

@@ -2,6 +2,7 @@
 
 #include "playback/engine_records.h"
 #include "playlist/track_data.h"
+#include "playlist/track_list_model.h"
 #include "vk/vk_profile_links.h"
 #include "vk/vk_user.h"
 
@@ -151,6 +152,7 @@ private:
 
     TVkPrompts* FPrompts;
     std::unique_ptr<TVkDialogPrompts> FOwnPrompts;
+    TPlayListModel FModel;
     TImgPlayList* FList;
     std::unique_ptr<TVkMusicSession> FSession;
     TImgFriendsList* FFriends = nullptr;

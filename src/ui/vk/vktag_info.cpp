@@ -93,7 +93,7 @@ TVKtag_Info::TVKtag_Info(const TTrackData& track, TVkMusicSession& session, cons
 
 void TVKtag_Info::ShowTags(const TExtTag& tag) {
     FTags->setText(QStringLiteral("Title: %1\nAlbum: %2\nArtist: %3\nYear: %4\nGenre: %5\nComment: %6")
-                       .arg(tag.title, tag.album, tag.artist, tag.year, tag.gener, tag.comment));
+                       .arg(tag.title, tag.album, tag.artist, tag.year, tag.genre, tag.comment));
     FFileInfo->setText(
         QStringLiteral("%1 hz   %2 sec.   %3 kbit").arg(tag.SampleRate).arg(tag.Time).arg(tag.BitRate));
 }
