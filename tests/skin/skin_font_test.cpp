@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,9 @@ TEST(SkinFont, MissingWindowsFaceFallsBackToAnInstalledSimilarFace) {
     EXPECT_FALSE(info.fixedPitch());
     EXPECT_TRUE(info.bold());
     EXPECT_EQ(font.pixelSize(), 11); // 8 pt at 96 dpi
+    // Measured, not read from QFontInfo: Qt reports some installed monospace faces that stand in
+    // for "Courier New" (URW's Nimbus Mono PS) as not fixed pitch.
     spec.Name = QStringLiteral("Courier New");
-    EXPECT_TRUE(QFontInfo(MakeSkinFont(spec)).fixedPitch());
+    const QFontMetrics mono(MakeSkinFont(spec));
+    EXPECT_EQ(mono.horizontalAdvance(QLatin1Char('i')), mono.horizontalAdvance(QLatin1Char('W')));
 }
