@@ -3,12 +3,13 @@
 
 namespace {
 
-// Widgets need one application object for the whole test program.
+// Widgets need one application object for the whole test program; for widget tests that use
+// GoogleTest's own main.
 class QtAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "lorvane_dialogs_test";
+        static char name[] = "vornel_widget_test";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance())
             app_ = new QApplication(argc, argv);
