@@ -58,6 +58,8 @@ void TDownloadQueue::StartDL(int ind) {
         TotalInProc += static_cast<qint64>(view_.currentPos) * 100 / view_.currentMax;
     CurInd_ = ind;
     Data_ = task;
+    // A stopped worker may still be letting go of the file; it must see the stop, not the restart.
+    threads_.Wait(task.get());
     if (task->Status == tsStoped || task->Status == tsError)
         task->Status = tsReady;
     paused_ = false;

@@ -117,6 +117,21 @@ TEST_F(DownloadQueueTest, PauseThenResumeGivesTheSameBytes) {
     EXPECT_TRUE(server_.Requests().contains(QStringLiteral("GET /slow bytes=%1-").arg(part)));
 }
 
+TEST_F(DownloadQueueTest, ResumeRightAfterPauseStillContinuesWithARange) {
+    // The stopped worker may not have noticed the stop yet when the user resumes.
+    TDownloadQueue queue(threads_);
+    queue.AddToList(server_.Url("/slow"), Target("quick.mp3"));
+    queue.Begin(QDateTime::currentDateTime());
+    ASSERT_TRUE(WaitFor([&] { return queue.Data()->LoadSize > 30000; }));
+    queue.Pause();
+    queue.Resume();
+    ASSERT_TRUE(RunToEnd(queue));
+    EXPECT_EQ(queue.Data()->Status, tsLoad);
+    EXPECT_EQ(ReadAll(Target("quick.mp3")), body_);
+    const QStringList ranged = server_.Requests().filter(QStringLiteral("GET /slow bytes="));
+    ASSERT_EQ(ranged.size(), 1) << server_.Requests().join(u'|').toStdString();
+}
+
 TEST_F(DownloadQueueTest, CancelDeletesOnlyAFileItStartedFromNothing) {
     {
         TDownloadQueue queue(threads_);

@@ -8,8 +8,9 @@ const QString kUriList = QStringLiteral("text/uri-list");
 
 } // namespace
 
-TDownloadOnDropData::TDownloadOnDropData(QString path, std::function<bool()> fetch)
-    : path_(std::move(path)), fetch_(std::move(fetch)) {}
+TDownloadOnDropData::TDownloadOnDropData(QString path, std::function<bool()> fetch,
+                                         std::function<bool()> ignore)
+    : path_(std::move(path)), fetch_(std::move(fetch)), ignore_(std::move(ignore)) {}
 
 QStringList TDownloadOnDropData::formats() const {
     return {kUriList};
@@ -21,6 +22,8 @@ bool TDownloadOnDropData::hasFormat(const QString& mimeType) const {
 
 QVariant TDownloadOnDropData::retrieveData(const QString& mimeType, QMetaType type) const {
     if (mimeType != kUriList)
+        return {};
+    if (!fetched_ && ignore_ && ignore_())
         return {};
     if (!fetched_)
         fetched_ = fetch_ && fetch_();

@@ -6,7 +6,9 @@
 #include "ui/downloads/dl_dlg.h"
 #include "ui/downloads/download_on_drop_data.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QThread>
@@ -163,12 +165,15 @@ std::unique_ptr<QMimeData> TDownloadService::MakeDragOutData(const TTrackData& t
     const QString path = DragOutTempPath(track, TempFolder());
     const QString url = track.filename;
     QPointer<TDownloadService> self(this);
-    return std::make_unique<TDownloadOnDropData>(path, [self, url, path] {
-        if (!self)
-            return false;
-        std::shared_ptr<const bool> ended;
-        const std::shared_ptr<TTask> task = self->StartFile(url, path, true, ended);
-        // Only a whole file may be dropped: a failed or cancelled download offers nothing.
-        return task->Status == tsLoad && QFileInfo(path).isFile();
-    });
+    return std::make_unique<TDownloadOnDropData>(
+        path,
+        [self, url, path] {
+            if (!self)
+                return false;
+            std::shared_ptr<const bool> ended;
+            const std::shared_ptr<TTask> task = self->StartFile(url, path, true, ended);
+            // Only a whole file may be dropped: a failed or cancelled download offers nothing.
+            return task->Status == tsLoad && QFileInfo(path).isFile();
+        },
+        [] { return QApplication::widgetAt(QCursor::pos()) != nullptr; });
 }

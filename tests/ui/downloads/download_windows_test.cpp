@@ -1,5 +1,6 @@
 #include "ui/downloads/audio_group_dl.h"
 #include "ui/downloads/dl_dlg.h"
+#include "ui/downloads/download_on_drop_data.h"
 #include "ui/downloads/download_service.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,17 @@ TEST_F(DownloadWindowsTest, DraggedOutVkTrackIsDownloadedWhenTheTargetAsksForIt)
     EXPECT_EQ(urls.front().toLocalFile(), expected);
     EXPECT_EQ(ReadAll(expected), body_);
     EXPECT_EQ(data->data("text/uri-list"), QUrl::fromLocalFile(expected).toEncoded() + "\r\n");
+
+    // Passing over the player's own windows downloads nothing and does not spoil a later drop.
+    bool overOwnWindow = true;
+    int fetches = 0;
+    TDownloadOnDropData passing(
+        expected, [&] { return ++fetches > 0; }, [&] { return overOwnWindow; });
+    EXPECT_TRUE(passing.urls().isEmpty());
+    EXPECT_EQ(fetches, 0);
+    overOwnWindow = false;
+    EXPECT_EQ(passing.urls(), QList<QUrl>{QUrl::fromLocalFile(expected)});
+    EXPECT_EQ(fetches, 1);
 
     track.filename = server_.Url("/missing");
     track.OrigName = "gone";
