@@ -226,7 +226,7 @@ void PlayerApp::LoadSkinByNum(int index) {
     skinPath_ = paths[index];
     if (!::LoadSkin(skinPath_, SharedSkin(), SkinsFolder(), apply)) {
         prompts_->Warning(StartupSequence::kSkinMissingText);
-        mainWindow_->SetMinMax(1);
+        mainWindow_->SetMinMax(TFrmMode::fmNormal);
         ::LoadSkin(SkinsFolder() + QLatin1String(DefaultSkinFileName), SharedSkin(), SkinsFolder(), apply);
     }
     // A larger skin may reach past the work area's right or bottom edge: pull the window back in.

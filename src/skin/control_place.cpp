@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-void ApplyControlPlace(QWidget* control, const TControlPlace& place, int frmMode) {
+void ApplyControlPlace(QWidget* control, const TControlPlace& place, TFrmMode frmMode) {
     if (!control)
         return;
-    if (frmMode != fmMini) {
+    if (frmMode != TFrmMode::fmMini) {
         control->setGeometry(place.NormLeft, place.NormTop, place.NormWidth, place.NormHeight);
         control->setVisible(place.NormVisible);
         return;

@@ -384,16 +384,16 @@ TEST_F(ControlTest, MiniPlacesOfMinusOneKeepTheNormalBounds) {
     place.NormVisible = true;
     place.NormLeft = 18, place.NormTop = 50, place.NormWidth = 170, place.NormHeight = 16;
     place.MiniVisible = true; // -1, -1, -1, -1
-    ApplyControlPlace(&label, place, fmNormal);
-    ApplyControlPlace(&label, place, fmMini);
+    ApplyControlPlace(&label, place, TFrmMode::fmNormal);
+    ApplyControlPlace(&label, place, TFrmMode::fmMini);
     EXPECT_EQ(label.geometry(), QRect(18, 50, 170, 16));
     EXPECT_FALSE(label.isHidden());
     place.MiniLeft = 184, place.MiniHeight = 18;
-    ApplyControlPlace(&label, place, fmMini);
+    ApplyControlPlace(&label, place, TFrmMode::fmMini);
     EXPECT_EQ(label.geometry(), QRect(184, 50, 170, 18));
     place.MiniVisible = false;
     place.MiniLeft = 5;
-    ApplyControlPlace(&label, place, fmMini);
+    ApplyControlPlace(&label, place, TFrmMode::fmMini);
     EXPECT_TRUE(label.isHidden());
     EXPECT_EQ(label.x(), 184); // a hidden control keeps its place
 }

@@ -15,9 +15,9 @@ void AutoMinimizer::SetEnabled(bool on) {
     } else {
         timer1_.stop();
         timer2_.stop();
-        if (frmMode_ == 2) {
-            frmMode_ = 1;
-            emit FormChangeRequested(1);
+        if (frmMode_ == TFrmMode::fmMini) {
+            frmMode_ = TFrmMode::fmNormal;
+            emit FormChangeRequested(TFrmMode::fmNormal);
         }
     }
 }
@@ -30,7 +30,7 @@ void AutoMinimizer::Watch() {
     if (probe_.pointerInside && !probe_.pointerInside()) {
         msInFrm_ = false;
         // Started once: restarting it every tick would put the shrink off for ever.
-        if (frmMode_ == 1 && !timer1_.isActive())
+        if (frmMode_ == TFrmMode::fmNormal && !timer1_.isActive())
             timer1_.start();
     }
 }
@@ -38,16 +38,16 @@ void AutoMinimizer::Watch() {
 void AutoMinimizer::DelayElapsed() {
     if (pinned_ || !enabled_)
         return;
-    frmMode_ = 2;
-    emit FormChangeRequested(2);
+    frmMode_ = TFrmMode::fmMini;
+    emit FormChangeRequested(TFrmMode::fmMini);
 }
 
 void AutoMinimizer::PointerMoved(int x, int label3MiniLeft) {
-    if (frmMode_ != 2 || msInFrm_ || !enabled_ || pinned_)
+    if (frmMode_ != TFrmMode::fmMini || msInFrm_ || !enabled_ || pinned_)
         return;
     if (x <= label3MiniLeft)
         return;
     msInFrm_ = true;
-    frmMode_ = 1;
-    emit FormChangeRequested(1);
+    frmMode_ = TFrmMode::fmNormal;
+    emit FormChangeRequested(TFrmMode::fmNormal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/frm_mode.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -27,9 +29,9 @@ public:
     void SetDelay(int milliseconds) { timer1_.setInterval(qMax(0, milliseconds)); }
     void SetPinned(bool on) { pinned_ = on; }
     bool Pinned() const { return pinned_; }
-    int FrmMode() const { return frmMode_; }
+    TFrmMode FrmMode() const { return frmMode_; }
     // A skin load or an explicit change; no signal.
-    void SetFrmMode(int mode) { frmMode_ = mode; }
+    void SetFrmMode(TFrmMode mode) { frmMode_ = mode; }
     bool DelayRunning() const { return timer1_.isActive(); }
 
     void PointerEntered() {
@@ -42,7 +44,7 @@ public:
     void Watch();
 
 signals:
-    void FormChangeRequested(int mode);
+    void FormChangeRequested(TFrmMode mode);
 
 private:
     void DelayElapsed();
@@ -53,5 +55,5 @@ private:
     bool enabled_ = false;
     bool pinned_ = false;
     bool msInFrm_ = true;
-    int frmMode_ = 1;
+    TFrmMode frmMode_ = TFrmMode::fmNormal;
 };

@@ -217,8 +217,9 @@ void TMain_Window::WireOptions() {
     connect(&options_, &OptionsModel::AutoMinimizeChanged, this,
             [this](bool on) { autoMin_.SetEnabled(on); });
     connect(&options_, &OptionsModel::MinimizeTimeChanged, this, [this](int ms) { autoMin_.SetDelay(ms); });
-    connect(&options_, &OptionsModel::RunStringSpeedsChanged, this,
-            [this](int normal, int mini) { runString_->SetInterval(FrmMode() == 2 ? mini : normal); });
+    connect(&options_, &OptionsModel::RunStringSpeedsChanged, this, [this](int normal, int mini) {
+        runString_->SetInterval(FrmMode() == TFrmMode::fmMini ? mini : normal);
+    });
     connect(&options_, &OptionsModel::MainOpacityChanged, this, &TMain_Window::ApplyOpacity);
     connect(&options_, &OptionsModel::OutputVolumeChanged, this, [this](bool on) {
         if (controller_)
@@ -252,8 +253,8 @@ bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
     if (skin.Image(spMainBack).isNull())
         return false;
     skin_ = &skin;
-    autoMin_.SetFrmMode(1);
-    SetMinMax(1);
+    autoMin_.SetFrmMode(TFrmMode::fmNormal);
+    SetMinMax(TFrmMode::fmNormal);
     const QImage& back = skin.Image(spMainBack);
     const QImage& over = skin.Image(spMainOver);
     for (TImgTrackBar* bar : {positionBar_, volumeBar_}) {
@@ -278,18 +279,18 @@ bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
     return true;
 }
 
-void TMain_Window::SetMinMax(int mode) {
+void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
     const PlayerOptions& o = options_.Values();
     if (skin_) {
-        const QImage& back = skin_->Image(mode == 2 ? spMiniBack : spMainBack);
+        const QImage& back = skin_->Image(mode == TFrmMode::fmMini ? spMiniBack : spMainBack);
         backBMP_ = back.isNull() ? skin_->Image(spMainBack) : back;
     }
     const int oldWidth = width();
     if (!backBMP_.isNull())
         setFixedSize(backBMP_.size());
-    runString_->SetInterval(mode == 2 ? o.RunstrSpeed2 : o.RunstrSpeed1);
-    if (mode == 1) {
+    runString_->SetInterval(mode == TFrmMode::fmMini ? o.RunstrSpeed2 : o.RunstrSpeed1);
+    if (mode == TFrmMode::fmNormal) {
         move(oldPos_, y());
     } else {
         // Measured from the work area's own edges, so a panel on the left does not tip the choice.
@@ -318,7 +319,7 @@ void TMain_Window::SetMinMax(int mode) {
 
 void TMain_Window::ApplyOpacity() {
     const PlayerOptions& o = options_.Values();
-    const bool mini = FrmMode() == 2;
+    const bool mini = FrmMode() == TFrmMode::fmMini;
     const bool use = mini ? o.UseTranspMain2 : o.UseTranspMain1;
     const int alpha = mini ? options_.AlphaMini() : options_.AlphaNorm();
     setWindowOpacity(use ? alpha / 255.0 : 1.0);
@@ -404,7 +405,7 @@ void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
 }
 
 void TMain_Window::CollectWindowSettings(MainSettings& main) const {
-    main.pos_x = FrmMode() == 2 ? oldPos_ : x();
+    main.pos_x = FrmMode() == TFrmMode::fmMini ? oldPos_ : x();
     main.pos_y = y();
     main.repeatOne = RepeatOne();
     main.OpenPl = PlaylistShown();
@@ -495,7 +496,7 @@ void TMain_Window::closeEvent(QCloseEvent* event) {
 }
 
 void TMain_Window::StartDrag(const QPoint& globalPos) {
-    if (FrmMode() != 2)
+    if (FrmMode() != TFrmMode::fmMini)
         drag_.Start(globalPos);
 }
 
@@ -517,7 +518,7 @@ void TMain_Window::mouseMoveEvent(QMouseEvent* event) {
         DragTo(event->globalPosition().toPoint());
         return;
     }
-    if (FrmMode() == 2)
+    if (FrmMode() == TFrmMode::fmMini)
         autoMin_.PointerMoved(event->position().toPoint().x(), Label3MiniLeft());
 }
 

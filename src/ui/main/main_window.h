@@ -33,8 +33,8 @@ public:
 
     // Skin-load step for this window; true when the skin could be applied.
     bool CallBackSkinLoad(const TSkin& skin);
-    void SetMinMax(int mode);
-    int FrmMode() const { return autoMin_.FrmMode(); }
+    void SetMinMax(TFrmMode mode);
+    TFrmMode FrmMode() const { return autoMin_.FrmMode(); }
     // The window's left edge in the normal form.
     int OldPos() const { return oldPos_; }
     AutoMinimizer& AutoMin() { return autoMin_; }

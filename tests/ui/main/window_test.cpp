@@ -47,14 +47,14 @@ TEST(AutoMinimize, ShrinksAfterDelayOnceThePointerLeaves) {
     EXPECT_EQ(forms.count(), 0); // the delay has not passed yet
     SpinFor(400);
     ASSERT_EQ(forms.count(), 1);
-    EXPECT_EQ(forms.first().at(0).toInt(), 2);
-    EXPECT_EQ(minimizer.FrmMode(), 2);
+    EXPECT_EQ(forms.first().at(0).value<TFrmMode>(), TFrmMode::fmMini);
+    EXPECT_EQ(minimizer.FrmMode(), TFrmMode::fmMini);
 
     // Back over the mini form: only right of the time label's mini place.
     minimizer.PointerMoved(10, 40);
-    EXPECT_EQ(minimizer.FrmMode(), 2);
+    EXPECT_EQ(minimizer.FrmMode(), TFrmMode::fmMini);
     minimizer.PointerMoved(50, 40);
-    EXPECT_EQ(minimizer.FrmMode(), 1);
+    EXPECT_EQ(minimizer.FrmMode(), TFrmMode::fmNormal);
 }
 
 TEST(AutoMinimize, PinnedOrBusyWindowNeverChangesForm) {
@@ -78,10 +78,10 @@ TEST(AutoMinimize, SwitchingOffInMiniFormReturnsToNormal) {
     minimizer.SetDelay(10);
     minimizer.SetEnabled(true);
     SpinFor(300);
-    ASSERT_EQ(minimizer.FrmMode(), 2);
+    ASSERT_EQ(minimizer.FrmMode(), TFrmMode::fmMini);
     QSignalSpy forms(&minimizer, &AutoMinimizer::FormChangeRequested);
     minimizer.SetEnabled(false);
-    EXPECT_EQ(minimizer.FrmMode(), 1);
+    EXPECT_EQ(minimizer.FrmMode(), TFrmMode::fmNormal);
     EXPECT_EQ(forms.count(), 1);
 }
 

@@ -470,7 +470,7 @@ TEST(MainWindowAudit, MiniFormNearTheRightEdgeKeepsItsRightEdge) {
     near.pos_x = workWidth - 200 - 10;
     near.pos_y = 50;
     rig.window.ApplyWindowSettings(near);
-    rig.window.SetMinMax(2);
+    rig.window.SetMinMax(TFrmMode::fmMini);
     EXPECT_EQ(rig.window.size(), QSize(100, 30));
     EXPECT_EQ(rig.window.x() + rig.window.width(), workWidth - 10);
     EXPECT_NEAR(rig.window.windowOpacity(), OpacityFromPercent(65) / 255.0, 0.005);
@@ -478,14 +478,14 @@ TEST(MainWindowAudit, MiniFormNearTheRightEdgeKeepsItsRightEdge) {
     EXPECT_TRUE(rig.window.findChild<QLabel*>("Label3")->isVisibleTo(&rig.window));
     EXPECT_EQ(rig.window.findChild<QLabel*>("Label3")->x(), 40);
     EXPECT_FALSE(rig.Button(6)->isVisibleTo(&rig.window));
-    rig.window.SetMinMax(1);
+    rig.window.SetMinMax(TFrmMode::fmNormal);
     EXPECT_EQ(rig.window.x(), near.pos_x);
     EXPECT_EQ(rig.window.size(), QSize(200, 60));
 
     MainSettings left = near;
     left.pos_x = 30;
     rig.window.ApplyWindowSettings(left);
-    rig.window.SetMinMax(2);
+    rig.window.SetMinMax(TFrmMode::fmMini);
     EXPECT_EQ(rig.window.x(), 30);
 }
 
@@ -506,14 +506,14 @@ TEST(MainWindowAudit, PointerOverTheMiniTimeLabelBringsTheNormalFormBack) {
     rig.window.show();
     QCursor::setPos(WorkArea().topLeft());
     QTest::qWait(350);
-    rig.window.SetMinMax(2);
+    rig.window.SetMinMax(TFrmMode::fmMini);
     QLabel* label1 = rig.window.findChild<QLabel*>("Label1");
     ASSERT_TRUE(label1->isVisible());
     // A plain pointer move (no button) over the label, right of the time label's mini left (40).
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), label1->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(label1, &move);
-    EXPECT_EQ(rig.window.FrmMode(), 1);
+    EXPECT_EQ(rig.window.FrmMode(), TFrmMode::fmNormal);
     EXPECT_EQ(rig.window.size(), QSize(200, 60));
 }
 
@@ -525,7 +525,7 @@ TEST(MainWindowAudit, TransparencyOffGivesAnOpaqueWindowInBothForms) {
     o.UseTranspMain2 = false;
     rig.options.Change(o);
     EXPECT_NEAR(rig.window.windowOpacity(), 1.0, 0.005);
-    rig.window.SetMinMax(2);
+    rig.window.SetMinMax(TFrmMode::fmMini);
     EXPECT_NEAR(rig.window.windowOpacity(), 1.0, 0.005);
     o.UseTranspMain2 = true;
     o.TranspValMain2 = 1;
@@ -549,7 +549,7 @@ TEST(MainWindowAudit, DraggingStaysInsideTheWorkAreaAndTheMiniFormStaysPut) {
     DragWindow(rig.window, grip, area.topLeft() + QPoint(50, 60) + grip);
     EXPECT_EQ(rig.window.pos(), area.topLeft() + QPoint(50, 60));
 
-    rig.window.SetMinMax(2);
+    rig.window.SetMinMax(TFrmMode::fmMini);
     const QPoint mini = rig.window.pos();
     DragWindow(rig.window, grip, mini + QPoint(200, 200));
     EXPECT_EQ(rig.window.pos(), mini);
