@@ -1,16 +1,16 @@
 #include "app/options_wiring.h"
 
-#include "desktop/file_types.h"
 #include "core/app_folders.h"
-#include "desktop/desktop_integration.h"
 #include "core/ini_store.h"
-#include "settings/options_model.h"
+#include "desktop/desktop_integration.h"
+#include "desktop/file_types.h"
 #include "desktop/player_tray.h"
 #include "playlist/track_list_model.h"
-#include "ui/playlist/list_update.h"
-#include "ui/playlist/play_list.h"
+#include "settings/options_model.h"
 #include "skin/skin_chooser.h"
 #include "ui/options/options_box.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
 
 #include <QCoreApplication>
 

@@ -1,46 +1,45 @@
 #include "app/player_app.h"
 
+#include "app/download_wiring.h"
 #include "app/equalizer_sink.h"
 #include "app/interface_messages.h"
-#include "app/vk_link_renewal.h"
-#include "desktop/file_types.h"
-#include "app/download_wiring.h"
 #include "app/options_wiring.h"
 #include "app/playlist_follower.h"
+#include "app/vk_link_renewal.h"
 #include "app/vk_user_menu.h"
 #include "app/vk_window_wiring.h"
-#include "app/vk_window_wiring.h"
 #include "core/app_folders.h"
-#include "desktop/desktop_integration.h"
 #include "core/ini_store.h"
 #include "core/name_helpers.h"
 #include "core/text_codec.h"
+#include "desktop/desktop_integration.h"
+#include "desktop/file_types.h"
+#include "desktop/mpris_service.h"
+#include "desktop/player_tray.h"
+#include "playback/engine_adapters.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
-#include "ui/main/about_dlg.h"
-#include "playback/engine_adapters.h"
-#include "ui/equalizer/eq_box.h"
-#include "ui/main/main_window.h"
-#include "desktop/mpris_service.h"
 #include "playback/playback_controller.h"
-#include "desktop/player_tray.h"
-#include "ui/main/skinned_hints.h"
 #include "playlist/playlist_session.h"
-#include "settings/settings_reset.h"
 #include "playlist/track_list_model.h"
+#include "settings/settings_reset.h"
+#include "skin/img_graphic_hint.h"
+#include "skin/skin_chooser.h"
+#include "skin/skin_loader.h"
+#include "skin/skinned_window.h"
+#include "ui/downloads/download_service.h"
+#include "ui/equalizer/eq_box.h"
+#include "ui/main/about_dlg.h"
+#include "ui/main/main_window.h"
+#include "ui/main/skinned_hints.h"
+#include "ui/options/options_box.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
-#include "skin/img_graphic_hint.h"
-#include "skin/skin_chooser.h"
-#include "skin/skin_loader.h"
-#include "ui/downloads/download_service.h"
-#include "skin/skinned_window.h"
-#include "ui/options/options_box.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -68,9 +67,9 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
         ownPrompts_ = std::make_unique<DialogAppPrompts>();
         prompts_ = ownPrompts_.get();
     }
-    exitSaver_ = std::make_unique<ExitSaver>(
-        static_cast<ExitSteps&>(*this), *prompts_,
-        ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
+    exitSaver_ =
+        std::make_unique<ExitSaver>(static_cast<ExitSteps&>(*this), *prompts_,
+                                    ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
     CreateWindows();
     WireWindows();
     WireOptions();
@@ -126,7 +125,8 @@ void PlayerApp::WireWindows() {
         busyWindow_->RegisterWindow(window);
 
     // Files dropped on the main window go to the list and the first of them plays.
-    new WindowDropTarget(*mainWindow_, [this](const QStringList& names) { session_->DropNames(names, true); });
+    new WindowDropTarget(*mainWindow_,
+                         [this](const QStringList& names) { session_->DropNames(names, true); });
     connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
         tray_->Show();
         startupDone_ = true;

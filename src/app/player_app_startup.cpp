@@ -1,47 +1,47 @@
 #include "app/player_app.h"
 
 #include "app/options_wiring.h"
-#include "ui/options/options_box.h"
-#include "ui/downloads/download_service.h"
-#include "ui/vk/vk_mus.h"
 #include "app/vk_window_wiring.h"
+#include "ui/downloads/download_service.h"
+#include "ui/options/options_box.h"
+#include "ui/vk/vk_mus.h"
 
 // The steps PlayerApp runs for the start-up sequence, and what it builds on the modules.
 
 #include "app/equalizer_sink.h"
 #include "app/interface_messages.h"
-#include "app/vk_link_renewal.h"
-#include "desktop/file_types.h"
 #include "app/playlist_follower.h"
+#include "app/vk_link_renewal.h"
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
-#include "desktop/desktop_integration.h"
 #include "core/ini_store.h"
 #include "core/name_helpers.h"
 #include "core/text_codec.h"
+#include "desktop/desktop_integration.h"
+#include "desktop/file_types.h"
+#include "desktop/mpris_service.h"
+#include "desktop/player_tray.h"
+#include "playback/engine_adapters.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
-#include "ui/main/about_dlg.h"
-#include "playback/engine_adapters.h"
-#include "ui/equalizer/eq_box.h"
-#include "ui/main/main_window.h"
-#include "desktop/mpris_service.h"
 #include "playback/playback_controller.h"
-#include "desktop/player_tray.h"
-#include "ui/main/skinned_hints.h"
 #include "playlist/playlist_session.h"
 #include "playlist/track_list_model.h"
+#include "skin/img_graphic_hint.h"
+#include "skin/skin_chooser.h"
+#include "skin/skin_loader.h"
+#include "skin/skinned_window.h"
+#include "ui/equalizer/eq_box.h"
+#include "ui/main/about_dlg.h"
+#include "ui/main/main_window.h"
+#include "ui/main/skinned_hints.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
-#include "skin/img_graphic_hint.h"
-#include "skin/skin_chooser.h"
-#include "skin/skin_loader.h"
-#include "skin/skinned_window.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
@@ -102,7 +102,8 @@ void PlayerApp::BuildOnModules() {
     vkRequests_ = std::make_unique<TVkRequests>(netvora);
     // "Вызов api функции не возможен" and its kind reach the user on the interface thread, from
     // whichever thread the request ran on.
-    vkRequests_->SetMessageHandler(OnInterfaceThread(this, [this](const QString& text) { prompts_->Message(text); }));
+    vkRequests_->SetMessageHandler(
+        OnInterfaceThread(this, [this](const QString& text) { prompts_->Message(text); }));
     vkSignIn_ = std::make_unique<TVkSignIn>(netvora);
     vkUserMenu_ = std::make_unique<VkUserMenu>(*session_, *playList_, *vkRequests_, netvora,
                                                PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
@@ -346,4 +347,3 @@ void PlayerApp::OpenPendingNames() {
 void PlayerApp::ShowMainWindow() {
     mainWindow_->show();
 }
-

@@ -7,8 +7,8 @@
 #include "vk/vk_requests.h"
 
 VkUserMenu::VkUserMenu(TPlaylistSession& session, TPlay_List& playList, const TVkRequests& requests,
-                       const TNetvoraBinding& netvora, QString libraryPath, std::function<bool()> vkInteractionOn,
-                       QObject* parent)
+                       const TNetvoraBinding& netvora, QString libraryPath,
+                       std::function<bool()> vkInteractionOn, QObject* parent)
     : QObject(parent), session_(session), playList_(playList), requests_(requests), netvora_(netvora),
       libraryPath_(std::move(libraryPath)), vkInteractionOn_(std::move(vkInteractionOn)) {
     connect(&playList_, &TPlay_List::VKUsersMenuNeeded, this, &VkUserMenu::MenuNeeded);

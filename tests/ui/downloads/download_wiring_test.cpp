@@ -4,9 +4,9 @@
 
 #include "desktop/player_tray.h"
 #include "playlist/playlist_session.h"
+#include "ui/downloads/download_service.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
-#include "ui/downloads/download_service.h"
 
 TEST(DownloadWiring, PlaylistDownloadEntryReachesTheSaveDialogAndTheTrayShowsProgress) {
     TPlaylistSession session;

@@ -1,12 +1,12 @@
 #include "app/options_wiring.h"
 #include "core/app_folders.h"
-#include "settings/options_model.h"
 #include "desktop/player_tray.h"
 #include "playlist/playlist_session.h"
-#include "ui/playlist/list_update.h"
-#include "ui/playlist/play_list.h"
+#include "settings/options_model.h"
 #include "skin/skin_chooser.h"
 #include "ui/options/options_box.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/play_list.h"
 
 #include <QFile>
 #include <QTemporaryDir>
