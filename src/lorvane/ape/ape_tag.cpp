@@ -1,5 +1,8 @@
 #include "lorvane/ape/ape_tag.h"
 
+#include <cerrno>
+
+#include "lorvane/ape/ape_pictures.h"
 #include "lorvane/toolkit/byte_view.h"
 #include "lorvane/toolkit/file_rewrite.h"
 #include "lorvane/toolkit/text.h"
@@ -143,7 +146,25 @@ void SetItem(std::vector<TAPEtag::Item>& items, const std::string& key, const st
     items = std::move(kept);
 }
 
+void PutPictures(std::vector<TAPEtag::Item>& items, const std::vector<TPictureInfo>& pictures) {
+    std::erase_if(items, [](const TAPEtag::Item& item) { return PictureOfApeItem(item).has_value(); });
+    for (const TPictureInfo& picture : pictures) {
+        TAPEtag::Item item = ApeItemOfPicture(picture);
+        const std::string key = ToUpperAscii(item.key);
+        std::erase_if(items, [&key](const TAPEtag::Item& old) { return ToUpperAscii(Trim(old.key)) == key; });
+        items.push_back(std::move(item));
+    }
+}
+
 } // namespace
+
+std::vector<TPictureInfo> TAPEtag::Pictures() const {
+    std::vector<TPictureInfo> pictures;
+    for (const Item& item : items_)
+        if (auto picture = PictureOfApeItem(item))
+            pictures.push_back(std::move(*picture));
+    return pictures;
+}
 
 void TAPEtag::Reset() {
     *this = TAPEtag();
@@ -216,20 +237,29 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
     apply(kKeys[5], now.genre, f_.genre);
     apply(kKeys[6], now.comment, f_.comment);
     apply(kKeys[7], now.copyright, f_.copyright);
+    if (pictures_)
+        PutPictures(items, *pictures_);
 
     FileRewrite rewrite;
     rewrite.addOriginal(0, p.start);
     if (!items.empty()) {
         std::vector<std::uint8_t> body;
         for (const Item& item : items) {
+            // Never write a tag the reader would stop in: a value it refuses would hide the rest.
+            if (item.value.size() > kMaxValueBytes) {
+                errno = EFBIG;
+                return false;
+            }
             PutU32le(body, static_cast<std::uint32_t>(item.value.size()));
             PutU32le(body, item.flags);
             PutText(body, item.key);
             body.push_back(0);
             body.insert(body.end(), item.value.begin(), item.value.end());
         }
-        if (body.size() + 64 > 0xFFFFFFFFu)
+        if (body.size() > kMaxTagBytes) {
+            errno = EFBIG;
             return false;
+        }
         auto size = static_cast<std::uint32_t>(body.size() + 32);
         auto count = static_cast<std::uint32_t>(items.size());
         rewrite.addBytes(HeaderOrFooter(size, count, true));
