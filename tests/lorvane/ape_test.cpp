@@ -114,22 +114,18 @@ TEST(Ape, ListsCoverItemsAndReplacesThem) {
     ASSERT_TRUE(again.ReadFromFile(path));
     const Bytes after = ReadAll(path);
     EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
+    // Covers whose key stays keep their place; the new key goes last.
+    std::vector<ApeItem> expected = others;
+    expected.insert(expected.begin() + 1, {"Cover Art (Front)", Cat({B("cover.png"), {0}, png}), 2});
+    expected.push_back({"Cover Art (Back)", Cat({B("b.png"), {0}, png}), 2});
+    expected.push_back({"Cover Art (Other)", Cat({B("b.png"), {0}, png}), 2});
     const auto& saved = again.Items();
-    ASSERT_EQ(saved.size(), others.size() + 3);
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        EXPECT_EQ(saved[i].key, others[i].key);
-        EXPECT_EQ(saved[i].value, others[i].value);
-        EXPECT_EQ(saved[i].flags, others[i].flags);
-    }
-    const std::vector<std::pair<std::string, Bytes>> covers = {
-        {"Cover Art (Back)", Cat({B("b.png"), {0}, png})},
-        {"Cover Art (Front)", Cat({B("cover.png"), {0}, png})},
-        {"Cover Art (Other)", Cat({B("b.png"), {0}, png})}};
-    for (std::size_t i = 0; i < covers.size(); ++i) {
-        const auto& item = saved[others.size() + i];
-        EXPECT_EQ(item.key, covers[i].first);
-        EXPECT_EQ(item.value, covers[i].second);
-        EXPECT_EQ(item.flags, 2u); // binary
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(saved[i].key, expected[i].key);
+        EXPECT_EQ(saved[i].value, expected[i].value);
+        EXPECT_EQ(saved[i].flags, expected[i].flags);
     }
 
     again.ReplacePictures({});

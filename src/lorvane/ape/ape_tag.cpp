@@ -1,5 +1,6 @@
 #include "lorvane/ape/ape_tag.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "lorvane/ape/ape_pictures.h"
@@ -146,14 +147,35 @@ void SetItem(std::vector<TAPEtag::Item>& items, const std::string& key, const st
     items = std::move(kept);
 }
 
+// Covers keep their place in the tag where their key stays; new keys go last. A key is held once.
 void PutPictures(std::vector<TAPEtag::Item>& items, const std::vector<TPictureInfo>& pictures) {
-    std::erase_if(items, [](const TAPEtag::Item& item) { return PictureOfApeItem(item).has_value(); });
+    std::vector<TAPEtag::Item> covers;
     for (const TPictureInfo& picture : pictures) {
         TAPEtag::Item item = ApeItemOfPicture(picture);
         const std::string key = ToUpperAscii(item.key);
-        std::erase_if(items, [&key](const TAPEtag::Item& old) { return ToUpperAscii(Trim(old.key)) == key; });
-        items.push_back(std::move(item));
+        std::erase_if(covers, [&key](const TAPEtag::Item& old) { return ToUpperAscii(old.key) == key; });
+        covers.push_back(std::move(item));
     }
+    std::vector<bool> placed(covers.size(), false);
+    std::vector<TAPEtag::Item> kept;
+    for (TAPEtag::Item& item : items) {
+        const std::string key = ToUpperAscii(Trim(item.key));
+        const auto cover = std::find_if(covers.begin(), covers.end(), [&key](const TAPEtag::Item& c) {
+            return ToUpperAscii(c.key) == key;
+        });
+        if (cover != covers.end()) {
+            const auto index = static_cast<std::size_t>(cover - covers.begin());
+            if (!placed[index])
+                kept.push_back(*cover);
+            placed[index] = true;
+        } else if (!PictureOfApeItem(item)) {
+            kept.push_back(std::move(item));
+        }
+    }
+    for (std::size_t i = 0; i < covers.size(); ++i)
+        if (!placed[i])
+            kept.push_back(std::move(covers[i]));
+    items = std::move(kept);
 }
 
 } // namespace
