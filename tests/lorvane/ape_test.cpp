@@ -71,6 +71,78 @@ TEST(Ape, SaveWritesApe2KeepsOtherItemsAndTheId3v1Tag) {
     EXPECT_EQ(ReadAll(path), Cat({audio, v1tag}));
 }
 
+// Only binary items under a known cover key with a file name are pictures; a save that replaces
+// them keeps every other item, writes binary items, and holds one picture per key.
+TEST(Ape, ListsCoverItemsAndReplacesThem) {
+    TempDir dir;
+    const Bytes jpeg = Cat({{0xFF, 0xD8, 0xFF, 0xE0}, Bytes(40, 0x21)});
+    const Bytes png = Cat({B("\x89PNG\r\n\x1A\n"), Bytes(30, 0x42)});
+    const Bytes audio = Bytes(700, 0x5A);
+    const std::vector<ApeItem> others = {{"Title", B("T")},
+                                         {"Cover Art (Front Page)", Cat({B("u.jpg"), {0}, jpeg}), 2},
+                                         {"Cover Art (Media)", B("text, not a picture")},
+                                         {"Cover Art (Leaflet)", B("no name end"), 2},
+                                         {"Notes", Cat({B("n.bin"), {0}, png}), 2}};
+    std::vector<ApeItem> items = others;
+    items.insert(items.begin() + 1, {"Cover Art (Front)", Cat({B("a.jpg"), {0}, jpeg}), 2});
+    items.push_back({"cover art (BACK)", Cat({B("b.png"), {0}, png}), 2});
+    const std::string path = dir.write("a.ape", Cat({audio, ApeTag(2000, items, true)}));
+
+    TAPEtag tag;
+    ASSERT_TRUE(tag.ReadFromFile(path));
+    const std::vector<TPictureInfo> read = tag.Pictures();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].pictureType, 3);
+    EXPECT_EQ(read[0].description, "a.jpg");
+    EXPECT_EQ(read[0].mimeType, "image/jpeg");
+    EXPECT_EQ(read[0].data, jpeg);
+    EXPECT_EQ(read[1].pictureType, 4);
+    EXPECT_EQ(read[1].description, "b.png");
+    EXPECT_EQ(read[1].mimeType, "image/png");
+    EXPECT_EQ(read[1].data, png);
+
+    TPictureInfo first = read[0], second = read[0], odd = read[1];
+    first.description = "replaced";
+    second.description = ""; // no name: one is made from the kind of picture
+    second.data = png;
+    second.mimeType = "image/png";
+    odd.pictureType = 200; // no key of its own
+    tag.ReplacePictures({read[1], first, second, odd});
+    ASSERT_TRUE(tag.SaveToFile(path));
+
+    TAPEtag again;
+    ASSERT_TRUE(again.ReadFromFile(path));
+    const Bytes after = ReadAll(path);
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
+    // Covers whose key stays keep their place; the new key goes last.
+    std::vector<ApeItem> expected = others;
+    expected.insert(expected.begin() + 1, {"Cover Art (Front)", Cat({B("cover.png"), {0}, png}), 2});
+    expected.push_back({"Cover Art (Back)", Cat({B("b.png"), {0}, png}), 2});
+    expected.push_back({"Cover Art (Other)", Cat({B("b.png"), {0}, png}), 2});
+    const auto& saved = again.Items();
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(saved[i].key, expected[i].key);
+        EXPECT_EQ(saved[i].value, expected[i].value);
+        EXPECT_EQ(saved[i].flags, expected[i].flags);
+    }
+
+    again.ReplacePictures({});
+    ASSERT_TRUE(again.SaveToFile(path));
+    ASSERT_TRUE(again.ReadFromFile(path));
+    EXPECT_TRUE(again.Pictures().empty());
+    EXPECT_EQ(again.Items().size(), others.size());
+
+    // A picture the reader would refuse is never written: the save fails and the file stays.
+    const Bytes before = ReadAll(path);
+    TPictureInfo huge = read[0];
+    huge.data.assign(kMaxValueBytes, 0xFF);
+    again.ReplacePictures({huge});
+    EXPECT_FALSE(again.SaveToFile(path));
+    EXPECT_EQ(ReadAll(path), before);
+}
+
 namespace {
 Bytes MonkeyHeader(std::uint16_t version, std::uint16_t level, std::uint16_t flags, std::uint32_t frames,
                    std::uint32_t finalSamples) {

@@ -1,5 +1,9 @@
 #include "lorvane/ape/ape_tag.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#include "lorvane/ape/ape_pictures.h"
 #include "lorvane/toolkit/byte_view.h"
 #include "lorvane/toolkit/file_rewrite.h"
 #include "lorvane/toolkit/text.h"
@@ -143,7 +147,46 @@ void SetItem(std::vector<TAPEtag::Item>& items, const std::string& key, const st
     items = std::move(kept);
 }
 
+// Covers keep their place in the tag where their key stays; new keys go last. A key is held once.
+void PutPictures(std::vector<TAPEtag::Item>& items, const std::vector<TPictureInfo>& pictures) {
+    std::vector<TAPEtag::Item> covers;
+    for (const TPictureInfo& picture : pictures) {
+        TAPEtag::Item item = ApeItemOfPicture(picture);
+        const std::string key = ToUpperAscii(item.key);
+        std::erase_if(covers, [&key](const TAPEtag::Item& old) { return ToUpperAscii(old.key) == key; });
+        covers.push_back(std::move(item));
+    }
+    std::vector<bool> placed(covers.size(), false);
+    std::vector<TAPEtag::Item> kept;
+    for (TAPEtag::Item& item : items) {
+        const std::string key = ToUpperAscii(Trim(item.key));
+        const auto cover = std::find_if(covers.begin(), covers.end(), [&key](const TAPEtag::Item& c) {
+            return ToUpperAscii(c.key) == key;
+        });
+        if (cover != covers.end()) {
+            const auto index = static_cast<std::size_t>(cover - covers.begin());
+            if (!placed[index])
+                kept.push_back(*cover);
+            placed[index] = true;
+        } else if (!PictureOfApeItem(item)) {
+            kept.push_back(std::move(item));
+        }
+    }
+    for (std::size_t i = 0; i < covers.size(); ++i)
+        if (!placed[i])
+            kept.push_back(std::move(covers[i]));
+    items = std::move(kept);
+}
+
 } // namespace
+
+std::vector<TPictureInfo> TAPEtag::Pictures() const {
+    std::vector<TPictureInfo> pictures;
+    for (const Item& item : items_)
+        if (auto picture = PictureOfApeItem(item))
+            pictures.push_back(std::move(*picture));
+    return pictures;
+}
 
 void TAPEtag::Reset() {
     *this = TAPEtag();
@@ -216,20 +259,29 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
     apply(kKeys[5], now.genre, f_.genre);
     apply(kKeys[6], now.comment, f_.comment);
     apply(kKeys[7], now.copyright, f_.copyright);
+    if (pictures_)
+        PutPictures(items, *pictures_);
 
     FileRewrite rewrite;
     rewrite.addOriginal(0, p.start);
     if (!items.empty()) {
         std::vector<std::uint8_t> body;
         for (const Item& item : items) {
+            // Never write a tag the reader would stop in: a value it refuses would hide the rest.
+            if (item.value.size() > kMaxValueBytes) {
+                errno = EFBIG;
+                return false;
+            }
             PutU32le(body, static_cast<std::uint32_t>(item.value.size()));
             PutU32le(body, item.flags);
             PutText(body, item.key);
             body.push_back(0);
             body.insert(body.end(), item.value.begin(), item.value.end());
         }
-        if (body.size() + 64 > 0xFFFFFFFFu)
+        if (body.size() > kMaxTagBytes) {
+            errno = EFBIG;
             return false;
+        }
         auto size = static_cast<std::uint32_t>(body.size() + 32);
         auto count = static_cast<std::uint32_t>(items.size());
         rewrite.addBytes(HeaderOrFooter(size, count, true));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lorvane/pictures/picture_info.h"
 #include "lorvane/toolkit/byte_source.h"
 
 namespace lorvane {
@@ -28,6 +30,11 @@ public:
     std::uint32_t Version() const { return version_; }
     std::uint32_t Size() const { return size_; }
     const std::vector<Item>& Items() const { return items_; }
+    // The cover pictures of the tag ("Cover Art (...)" binary items), in item order.
+    std::vector<TPictureInfo> Pictures() const;
+    // The next saves replace every listed cover picture with these, in this order; a later picture
+    // of the same type replaces an earlier one (a key is held once in a tag).
+    void ReplacePictures(std::vector<TPictureInfo> pictures) { pictures_ = std::move(pictures); }
 
     const std::string& Title() const { return f_.title; }
     const std::string& Artist() const { return f_.artist; }
@@ -57,6 +64,7 @@ private:
     std::uint32_t size_ = 0;
     std::vector<Item> items_;
     Fields f_;
+    std::optional<std::vector<TPictureInfo>> pictures_;
 };
 
 } // namespace lorvane

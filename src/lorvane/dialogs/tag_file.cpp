@@ -1,5 +1,6 @@
 #include "lorvane/dialogs/tag_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -45,11 +46,23 @@ TagFile::TagFile(TagDialogKind kind, std::string path) : kind_(kind), path_(std:
     const TPictureInfoArray& found = flac_ ? flac_->Pictures() : apic_.Pictures();
     for (std::size_t i = 0; pictureReadOk_ && i < found.Count(); ++i)
         pictures_.push_back(found.Item(i));
+    if (monkey_) {
+        id3Pictures_ = pictures_.size();
+        for (TPictureInfo& picture : monkey_->APEtag().Pictures())
+            pictures_.push_back(std::move(picture));
+    }
 }
 
 void TagFile::AddPicture(TPictureInfo picture) {
     if (!CanEditPictures())
         return;
+    if (monkey_) {
+        const auto sameType = std::find_if(
+            pictures_.begin() + static_cast<std::ptrdiff_t>(id3Pictures_), pictures_.end(),
+            [&picture](const TPictureInfo& old) { return old.pictureType == picture.pictureType; });
+        if (sameType != pictures_.end())
+            pictures_.erase(sameType);
+    }
     pictures_.push_back(std::move(picture));
     picturesEdited_ = true;
 }
@@ -59,6 +72,10 @@ void TagFile::RemovePicture(std::size_t index) {
         return;
     pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
     picturesEdited_ = true;
+    if (monkey_ && index < id3Pictures_) {
+        --id3Pictures_;
+        id3PicturesEdited_ = true;
+    }
 }
 
 TID3v1* TagFile::Id3v1() {
@@ -91,6 +108,13 @@ std::vector<TagFile::SaveFailure> TagFile::Save() {
         mpeg_->ID3v2().ReplacePictures(pictures_);
     if (picturesEdited_ && flac_)
         flac_->ReplacePictures(pictures_);
+    if (picturesEdited_ && monkey_) {
+        const auto split = pictures_.begin() + static_cast<std::ptrdiff_t>(id3Pictures_);
+        // Only a removal touches the ID3v2 tag: an untouched one keeps its pictures as they are.
+        if (id3PicturesEdited_)
+            monkey_->ID3v2().ReplacePictures({pictures_.begin(), split});
+        monkey_->APEtag().ReplacePictures({split, pictures_.end()});
+    }
     struct Step {
         const char* tagKind;
         std::function<bool()> save;

@@ -49,8 +49,10 @@ public:
     const std::vector<TPictureInfo>& Pictures() const { return pictures_; }
     bool PictureReadOk() const { return pictureReadOk_; }
     // Pictures can be added and removed where the file's tag holds them (ID3v2 in an MPEG file,
-    // PICTURE blocks in a FLAC file); the change is written by the next Save.
-    bool CanEditPictures() const { return mpeg_ || flac_; }
+    // PICTURE blocks in a FLAC file, the APE tag of a Monkey's Audio file, whose ID3v2 pictures
+    // come first and can be removed); the change is written by the next Save. An APE tag holds one
+    // picture of each type: an added one replaces the APE picture of its type.
+    bool CanEditPictures() const { return mpeg_ || flac_ || monkey_; }
     void AddPicture(TPictureInfo picture);
     void RemovePicture(std::size_t index);
 
@@ -78,6 +80,9 @@ private:
     bool pictureReadOk_ = false;
     std::vector<TPictureInfo> pictures_;
     bool picturesEdited_ = false;
+    // Monkey's Audio: how many of pictures_ (the first ones) belong to the ID3v2 tag.
+    std::size_t id3Pictures_ = 0;
+    bool id3PicturesEdited_ = false;
 };
 
 } // namespace lorvane

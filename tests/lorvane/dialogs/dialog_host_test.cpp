@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
+#include "lorvane/ape/ape_tag.h"
 #include "lorvane/dialogs/dialog_host.h"
 #include "lorvane/dialogs/dialog_test_support.h"
 
@@ -293,10 +296,99 @@ TEST(TagDialogCovers, AddRemoveAndExportRoundTrip) {
         auto reopened = Open(kind, path);
         EXPECT_EQ(Combo(reopened->dialog.get(), "ComboBox1")->count(), 1);
     }
+}
 
-    // The APE window shows pictures but has no place to add them: it can only export.
-    auto ape = Open(TagDialogKind::Ape, dir.write("c.ape", MonkeyFile({})));
-    EXPECT_EQ(ape->dialog->findChild<QAction*>("AddCoverAction"), nullptr);
-    ASSERT_NE(ape->dialog->findChild<QAction*>("ExportCoverAction"), nullptr);
-    EXPECT_FALSE(ape->dialog->findChild<QAction*>("ExportCoverAction")->isEnabled()); // nothing chosen
+// Monkey's Audio: pictures of the ID3v2 tag are listed first, then the APE tag's covers; an added
+// cover becomes the APE tag's binary "Cover Art (Front)" item (replacing an older front cover),
+// mutagen reads back what was added byte for byte, and the audio and other items stay.
+TEST(TagDialogCovers, ApeCoversAddRemoveRoundTrip) {
+    TempDir dir;
+    const Bytes png = PngBytes(80, 40);
+    const Bytes jpeg = JpegBytes(30, 30);
+    const std::string pngFile = dir.write("new.png", png);
+    const std::string jpegFile = dir.write("new.jpg", jpeg);
+    const Bytes back = PngBytes(20, 20);
+    const Bytes monkey = MonkeyFile({});
+    const Bytes ape = ApeTag(
+        2000,
+        {{"Title", B("x")}, {"Cover Art (Back)", Cat({B("back.png"), {0}, back}), 2}, {"Notes", B("kept")}},
+        true);
+    const std::string path = dir.write(
+        "c.ape", Cat({Id3v2(3, {{"APIC", Apic(0, "image/png", 3, B("id3 front"), back)}}), monkey, ape}));
+    const std::string script = "import hashlib\nfrom mutagen.apev2 import APEv2\nfrom mutagen.id3 import "
+                               "ID3\nt = APEv2(sys.argv[1])\n"
+                               "for k in t.keys():\n    v = t[k]\n    if v.kind == 1:\n"
+                               "        n, d = bytes(v).split(b'\\0', 1)\n"
+                               "        print(k, n.decode(), len(d), hashlib.md5(d).hexdigest())\n"
+                               "    else:\n        print(k, str(v))\n"
+                               "print('APIC', len(ID3(sys.argv[1]).getall('APIC')))\n";
+    auto md5 = [](const std::string& file) {
+        return Mutagen(file, "import hashlib\nd = open(sys.argv[1], 'rb').read()\nprint(len(d), "
+                             "hashlib.md5(d).hexdigest())\n");
+    };
+    const std::string backFile = dir.write("back.png", back);
+
+    auto open = Open(TagDialogKind::Ape, path);
+    QWidget* d = open->dialog.get();
+    QString nextImage;
+    open->dialog->SetFileChoosers([&nextImage] { return nextImage; },
+                                  [](const QString&) { return QString(); });
+    auto click = [d](const char* name) {
+        QAction* action = d->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    QComboBox* covers = Combo(d, "ComboBox1");
+    ASSERT_EQ(covers->count(), 2);
+    EXPECT_EQ(covers->itemText(0), "id3 front (1)");
+    EXPECT_EQ(covers->itemText(1), "back.png (2)");
+
+    nextImage = QString::fromStdString(pngFile);
+    click("AddCoverAction");
+    nextImage = QString::fromStdString(jpegFile);
+    click("AddCoverAction"); // the tag holds one front cover: the JPEG replaces the PNG
+    ASSERT_EQ(covers->count(), 3);
+    EXPECT_EQ(covers->itemText(2), "Front cover (3)");
+    EXPECT_FALSE(d->findChild<QLabel*>("Image1")->pixmap().isNull());
+    open->dialog->Button2Click();
+    EXPECT_TRUE(open->messages.isEmpty()) << open->messages.join('\n').toStdString();
+    EXPECT_EQ(Mutagen(path, script), "Title x\nCover Art (Back) back.png " + md5(backFile) + "Notes kept\n" +
+                                         "Cover Art (Front) Front cover " + md5(jpegFile) + "APIC 1\n");
+    TAPEtag reread;
+    ASSERT_TRUE(reread.ReadFromFile(path));
+    ASSERT_EQ(reread.Pictures().size(), 2u);
+    EXPECT_EQ(reread.Pictures()[1].data, jpeg);
+    EXPECT_EQ(reread.Pictures()[1].mimeType, "image/jpeg");
+
+    // Removing the ID3v2 picture and the back cover leaves the front cover alone.
+    covers->setCurrentIndex(1);
+    click("RemoveCoverAction");
+    covers->setCurrentIndex(0);
+    click("RemoveCoverAction");
+    ASSERT_EQ(covers->count(), 1);
+    open->dialog->Button2Click();
+    EXPECT_TRUE(open->messages.isEmpty()) << open->messages.join('\n').toStdString();
+    EXPECT_EQ(Mutagen(path, script),
+              "Title x\nNotes kept\nCover Art (Front) Front cover " + md5(jpegFile) + "APIC 0\n");
+    auto reopened = Open(TagDialogKind::Ape, path);
+    EXPECT_EQ(Combo(reopened->dialog.get(), "ComboBox1")->count(), 1);
+
+    covers->setCurrentIndex(0);
+    click("RemoveCoverAction");
+    open->dialog->Button2Click();
+    const Bytes after = ReadAll(path);
+    // The Monkey's Audio stream comes right before the tag, unchanged.
+    const auto at = std::search(after.begin(), after.end(), monkey.begin(), monkey.end());
+    ASSERT_NE(at, after.end());
+    const std::vector<std::uint8_t> rest(at + static_cast<std::ptrdiff_t>(monkey.size()), after.end());
+    TAPEtag left;
+    ASSERT_TRUE(left.Read(MemorySource(rest)));
+    EXPECT_EQ(left.Title(), "x");
+    ASSERT_EQ(left.Items().size(), 2u);
+    EXPECT_EQ(left.Items()[0].key, "Title");
+    EXPECT_EQ(left.Items()[1].key, "Notes");
+    // Nothing but the tag after the stream (and the ID3v1 tag the ID3v1 page saves).
+    ASSERT_EQ(left.Size() + 32 + 128, rest.size());
+    EXPECT_EQ(std::string(rest.end() - 128, rest.end() - 125), "TAG");
 }
