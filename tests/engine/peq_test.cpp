@@ -32,7 +32,7 @@ uint32_t AddBand(PeqBank& bank, size_t band, float gain) {
 
 TEST(PeqBank, EveryBandReachesItsGainAtItsCentreAndStaysFlatTwoOctavesAway) {
     for (size_t band = 0; band < kEqBands.size(); ++band) {
-        for (float gain : {-15.f, -6.f, 6.f, 15.f}) {
+        for (float gain : {-15.f, -6.f, 6.f, 12.f, 15.f}) {
             SCOPED_TRACE(testing::Message() << "band " << band + 1 << " gain " << gain);
             PeqBank bank;
             AddBand(bank, band, gain);
@@ -73,6 +73,49 @@ TEST(PeqBank, GainChangeGlidesInsteadOfJumping) {
     for (int64_t i = frames / 2; i < frames; ++i)
         sum += double(out[i * 2]) * out[i * 2];
     EXPECT_NEAR(std::sqrt(sum / double(frames - frames / 2)), 0.5 / std::sqrt(2) * std::pow(10, 15 / 20.0), 0.2);
+}
+
+std::vector<float> Tone(double freq, double amplitude, int64_t frames, int64_t offset = 0) {
+    std::vector<float> out(frames * 2);
+    for (int64_t i = 0; i < frames; ++i)
+        out[i * 2] = out[i * 2 + 1] = float(amplitude * std::sin(2 * M_PI * freq * double(i + offset) / 44100.0));
+    return out;
+}
+
+double LargestStep(const std::vector<float>& interleaved, int channel) {
+    double largest = 0;
+    for (size_t i = 2 + channel; i < interleaved.size(); i += 2)
+        largest = std::max(largest, double(std::fabs(interleaved[i] - interleaved[i - 2])));
+    return largest;
+}
+
+// Any band moving by any amount, up or down, while a tone plays in its range: the output may change
+// from sample to sample no faster than the tone itself can at the louder of the two gains. A band
+// that jumped would show a step far beyond that on the block where the jump lands.
+TEST(PeqBank, MovingABandNeverClicks) {
+    const struct {
+        size_t band;
+        float from, to;
+    } moves[] = {{0, 0.f, 15.f}, {4, -15.f, 15.f}, {4, 12.f, 0.f}, {5, 15.f, -15.f}, {9, 0.f, -15.f}, {7, -6.f, 6.f}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << "band " << move.band + 1 << " " << move.from << " -> " << move.to);
+        const double freq = kEqBands[move.band].center;
+        const double amplitude = 0.1;
+        PeqBank bank;
+        const uint32_t handle = AddBand(bank, move.band, move.from);
+        // Settle first so only the move itself is measured; odd lengths cross block edges.
+        const int64_t warmFrames = 44100 + 17;
+        std::vector<float> warm = Tone(freq, amplitude, warmFrames);
+        bank.Process(warm.data(), warmFrames);
+        ASSERT_TRUE(bank.Set(handle, {kEqBands[move.band].center, kEqBands[move.band].bandwidth, move.to}));
+        std::vector<float> out = Tone(freq, amplitude, 22050, warmFrames);
+        for (int64_t done = 0; done < 22050; done += 1001)
+            bank.Process(out.data() + done * 2, std::min<int64_t>(1001, 22050 - done));
+        const double loudest = amplitude * std::pow(10, std::max(move.from, move.to) / 20.0);
+        const double toneStep = loudest * 2 * std::sin(M_PI * freq / 44100.0);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT(LargestStep(out, channel), toneStep * 1.15);
+    }
 }
 
 TEST(PeqBank, CentreAboveNyquistIsClampedAndStaysStable) {
