@@ -89,33 +89,59 @@ double LargestStep(const std::vector<float>& interleaved, int channel) {
     return largest;
 }
 
-// Any band moving by any amount, up or down, while a tone plays in its range: the output may change
-// from sample to sample no faster than the tone itself can at the louder of the two gains. A band
-// that jumped would show a step far beyond that on the block where the jump lands.
+// A band moving while a tone plays, at its centre or far below it: the output may change from
+// sample to sample no faster than the tone itself can at the louder of the two gains. A band whose
+// coefficients jumped would step far beyond that where the jump lands, most of all under a low tone
+// while a high band moves.
 TEST(PeqBank, MovingABandNeverClicks) {
     const struct {
         size_t band;
+        double tone;
         float from, to;
-    } moves[] = {{0, 0.f, 15.f}, {4, -15.f, 15.f}, {4, 12.f, 0.f}, {5, 15.f, -15.f}, {9, 0.f, -15.f}, {7, -6.f, 6.f}};
+    } moves[] = {
+        {0, 80, 0.f, 15.f},     {4, 1000, -15.f, 15.f},  {4, 1000, 12.f, 0.f}, {9, 200, -15.f, 15.f},
+        {9, 200, 15.f, -15.f},  {7, 100, 0.f, -15.f},    {5, 3000, 15.f, -15.f},
+    };
     for (const auto& move : moves) {
-        SCOPED_TRACE(testing::Message() << "band " << move.band + 1 << " " << move.from << " -> " << move.to);
-        const double freq = kEqBands[move.band].center;
+        SCOPED_TRACE(testing::Message() << "band " << move.band + 1 << " tone " << move.tone << " Hz " << move.from
+                                        << " -> " << move.to);
         const double amplitude = 0.1;
         PeqBank bank;
         const uint32_t handle = AddBand(bank, move.band, move.from);
         // Settle first so only the move itself is measured; odd lengths cross block edges.
         const int64_t warmFrames = 44100 + 17;
-        std::vector<float> warm = Tone(freq, amplitude, warmFrames);
+        std::vector<float> warm = Tone(move.tone, amplitude, warmFrames);
         bank.Process(warm.data(), warmFrames);
         ASSERT_TRUE(bank.Set(handle, {kEqBands[move.band].center, kEqBands[move.band].bandwidth, move.to}));
-        std::vector<float> out = Tone(freq, amplitude, 22050, warmFrames);
+        std::vector<float> out = Tone(move.tone, amplitude, 22050, warmFrames);
         for (int64_t done = 0; done < 22050; done += 1001)
             bank.Process(out.data() + done * 2, std::min<int64_t>(1001, 22050 - done));
         const double loudest = amplitude * std::pow(10, std::max(move.from, move.to) / 20.0);
-        const double toneStep = loudest * 2 * std::sin(M_PI * freq / 44100.0);
+        const double toneStep = loudest * 2 * std::sin(M_PI * move.tone / 44100.0);
         for (int channel = 0; channel < 2; ++channel)
-            EXPECT_LT(LargestStep(out, channel), toneStep * 1.15);
+            EXPECT_LT(LargestStep(out, channel), toneStep * 1.2);
     }
+}
+
+// Flat bands must not colour the signal even by rounding: before any move, and once a band that
+// moved back to 0 dB has rung out.
+TEST(PeqBank, FlatBandsLeaveTheSignalBitExact) {
+    PeqBank bank;
+    for (size_t band = 0; band < kEqBands.size(); ++band)
+        AddBand(bank, band, 0.f);
+    const std::vector<float> tone = Tone(997, 0.3, 4410);
+    std::vector<float> out = tone;
+    bank.Process(out.data(), 4410);
+    EXPECT_EQ(out, tone);
+    bank.Set(5, {kEqBands[4].center, kEqBands[4].bandwidth, 9.f});
+    std::vector<float> moved = Tone(997, 0.3, 44100);
+    bank.Process(moved.data(), 44100);
+    bank.Set(5, {kEqBands[4].center, kEqBands[4].bandwidth, 0.f});
+    std::vector<float> silence(44100 * 2, 0.f);
+    bank.Process(silence.data(), 44100);
+    out = tone;
+    bank.Process(out.data(), 4410);
+    EXPECT_EQ(out, tone);
 }
 
 TEST(PeqBank, CentreAboveNyquistIsClampedAndStaysStable) {

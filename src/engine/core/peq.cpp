@@ -5,10 +5,10 @@
 
 namespace {
 constexpr double kRate = VORNEL_ENGINE_RATE;
-// Gain moves at most kGainStep dB per block of kBlock frames (15 dB in about 22 ms), and the
+// Gain moves at most kGainStep dB per block of kBlock frames (15 dB in about 44 ms), and the
 // coefficients change only at block edges, so a moving band needs one design per block.
 constexpr int64_t kBlock = 32;
-constexpr float kGainStep = 0.5f;
+constexpr float kGainStep = 0.25f;
 // Below this a flat band's leftover ringing is inaudible (-180 dB) and the band can be skipped.
 constexpr float kSilentState = 1e-9f;
 // Denormals would make a decaying tail cost a lot of CPU.
