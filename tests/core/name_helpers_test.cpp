@@ -149,14 +149,14 @@ TEST(FindFiles, ListsEachFolderInNaturalNameOrder) {
     const QString root = dir.path() + u'/';
     ASSERT_TRUE(QDir(root).mkpath("disc10"));
     ASSERT_TRUE(QDir(root).mkpath("disc2"));
-    for (const char* name : {"10.mp3", "2.mp3", "01.mp3", "b.ogg", "A.flac", "disc10/2.mp3", "disc10/1.mp3",
-                             "disc2/x.mp3"})
+    for (const char* name :
+         {"10.mp3", "2.mp3", "01.mp3", "b.ogg", "A.flac", "disc10/2.mp3", "disc10/1.mp3", "disc2/x.mp3"})
         Touch(root + name);
     QStringList found;
     FindFiles(root, "*.mp3;*.ogg;*.flac;", found);
     QStringList expected;
-    for (const char* name : {"01.mp3", "2.mp3", "10.mp3", "A.flac", "b.ogg", "disc2/x.mp3", "disc10/1.mp3",
-                             "disc10/2.mp3"})
+    for (const char* name :
+         {"01.mp3", "2.mp3", "10.mp3", "A.flac", "b.ogg", "disc2/x.mp3", "disc10/1.mp3", "disc10/2.mp3"})
         expected.append(root + name);
     EXPECT_EQ(found, expected);
 }

@@ -24,7 +24,8 @@ TEST(NaturalOrder, SortsAsAFileManagerShowsNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given.join(u'|').toStdString());
         QStringList names = c.given;
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return NaturalLess(a, b); });
+        std::sort(names.begin(), names.end(),
+                  [](const QString& a, const QString& b) { return NaturalLess(a, b); });
         EXPECT_EQ(names, c.sorted);
     }
 }
@@ -32,7 +33,8 @@ TEST(NaturalOrder, SortsAsAFileManagerShowsNames) {
 // Names equal but for case or leading zeros still order one way, both ways round, so a sort is stable
 // whatever order the file system listed them in.
 TEST(NaturalOrder, NearTiesStillHaveOneOrder) {
-    for (const auto& [a, b] : {std::pair{"1.mp3", "01.mp3"}, std::pair{"A.mp3", "a.mp3"}, std::pair{"x2", "X02"}}) {
+    for (const auto& [a, b] :
+         {std::pair{"1.mp3", "01.mp3"}, std::pair{"A.mp3", "a.mp3"}, std::pair{"x2", "X02"}}) {
         SCOPED_TRACE(std::string(a) + " vs " + b);
         const int forward = NaturalCompare(QString::fromLatin1(a), QString::fromLatin1(b));
         EXPECT_NE(forward, 0);

@@ -72,13 +72,15 @@ TEST(PeqBank, GainChangeGlidesInsteadOfJumping) {
     double sum = 0;
     for (int64_t i = frames / 2; i < frames; ++i)
         sum += double(out[i * 2]) * out[i * 2];
-    EXPECT_NEAR(std::sqrt(sum / double(frames - frames / 2)), 0.5 / std::sqrt(2) * std::pow(10, 15 / 20.0), 0.2);
+    EXPECT_NEAR(std::sqrt(sum / double(frames - frames / 2)), 0.5 / std::sqrt(2) * std::pow(10, 15 / 20.0),
+                0.2);
 }
 
 std::vector<float> Tone(double freq, double amplitude, int64_t frames, int64_t offset = 0) {
     std::vector<float> out(frames * 2);
     for (int64_t i = 0; i < frames; ++i)
-        out[i * 2] = out[i * 2 + 1] = float(amplitude * std::sin(2 * M_PI * freq * double(i + offset) / 44100.0));
+        out[i * 2] = out[i * 2 + 1] =
+            float(amplitude * std::sin(2 * M_PI * freq * double(i + offset) / 44100.0));
     return out;
 }
 
@@ -99,12 +101,12 @@ TEST(PeqBank, MovingABandNeverClicks) {
         double tone;
         float from, to;
     } moves[] = {
-        {0, 80, 0.f, 15.f},     {4, 1000, -15.f, 15.f},  {4, 1000, 12.f, 0.f}, {9, 200, -15.f, 15.f},
-        {9, 200, 15.f, -15.f},  {7, 100, 0.f, -15.f},    {5, 3000, 15.f, -15.f},
+        {0, 80, 0.f, 15.f},    {4, 1000, -15.f, 15.f}, {4, 1000, 12.f, 0.f},   {9, 200, -15.f, 15.f},
+        {9, 200, 15.f, -15.f}, {7, 100, 0.f, -15.f},   {5, 3000, 15.f, -15.f},
     };
     for (const auto& move : moves) {
-        SCOPED_TRACE(testing::Message() << "band " << move.band + 1 << " tone " << move.tone << " Hz " << move.from
-                                        << " -> " << move.to);
+        SCOPED_TRACE(testing::Message() << "band " << move.band + 1 << " tone " << move.tone << " Hz "
+                                        << move.from << " -> " << move.to);
         const double amplitude = 0.1;
         PeqBank bank;
         const uint32_t handle = AddBand(bank, move.band, move.from);

@@ -14,8 +14,7 @@ constexpr float kSilentState = 1e-9f;
 // Denormals would make a decaying tail cost a lot of CPU.
 constexpr float kDenormalGuard = 1e-25f;
 
-template <typename V>
-void Flush(V& v, float limit) {
+template <typename V> void Flush(V& v, float limit) {
     for (int c = 0; c < 2; ++c) {
         if (std::fabs(v[c]) < limit)
             v[c] = 0.f;
@@ -125,7 +124,8 @@ void PeqBank::Process(float* data, int64_t frames) {
         for (int k = 0; k < count; ++k)
             active[k]->stage = stages[k];
         for (Filter& f : filters_) {
-            const float limit = f.target.gain == 0.f && f.designed.gain == 0.f ? kSilentState : kDenormalGuard;
+            const float limit =
+                f.target.gain == 0.f && f.designed.gain == 0.f ? kSilentState : kDenormalGuard;
             Flush(f.stage.z1, limit);
             Flush(f.stage.z2, limit);
         }

@@ -12,7 +12,7 @@ class PeqBank {
 public:
     static constexpr int kSlots = kPeqMaxStages;
 
-    uint32_t Add();                                 // handle 1..16, 0 when full
+    uint32_t Add(); // handle 1..16, 0 when full
     bool Remove(uint32_t handle);
     bool Set(uint32_t handle, const VornelPeqParams& params);
     bool Get(uint32_t handle, VornelPeqParams* params) const;

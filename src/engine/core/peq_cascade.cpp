@@ -36,14 +36,16 @@ template <int N>
 
 // Inlined too, or the clones below would share one copy built for the default processor.
 template <int... N>
-[[gnu::always_inline]] inline void Dispatch(std::integer_sequence<int, N...>, PeqStage* stages, int count, float* data, int64_t frames) {
+[[gnu::always_inline]] inline void Dispatch(std::integer_sequence<int, N...>, PeqStage* stages, int count,
+                                            float* data, int64_t frames) {
     ((count == N + 1 ? Run<N + 1>(stages, data, frames) : void()), ...);
 }
 
 } // namespace
 
-// Fused multiply-add where the processor has it (most since 2013), plain SSE2 elsewhere.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void PeqCascade(PeqStage* stages, int count,
-                                                                            float* data, int64_t frames) {
+// Fused multiply-adds where the processor has them (most since 2013), and with AVX-512 enough
+// registers to hold every stage's state; plain SSE2 elsewhere.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+PeqCascade(PeqStage* stages, int count, float* data, int64_t frames) {
     Dispatch(std::make_integer_sequence<int, kPeqMaxStages>{}, stages, count, data, frames);
 }
