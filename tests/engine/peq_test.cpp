@@ -146,6 +146,33 @@ TEST(PeqBank, FlatBandsLeaveTheSignalBitExact) {
     EXPECT_EQ(out, tone);
 }
 
+// However many bands are on, the bank must equal its bands applied one after another.
+TEST(PeqBank, ManyBandsEqualTheirBandsOneAfterAnother) {
+    std::vector<float> noise(8000 * 2);
+    uint32_t seed = 7;
+    for (float& v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = float(int32_t(seed) / 2147483648.0 * 0.2);
+    }
+    for (int count : {2, 3, 10, PeqBank::kSlots}) {
+        SCOPED_TRACE(count);
+        PeqBank together;
+        std::vector<float> joint = noise, chained = noise;
+        for (int band = 0; band < count; ++band) {
+            const VornelPeqParams params{60.f * float(band + 1) * float(band + 1), 4.f, band % 2 ? 6.f : -9.f};
+            ASSERT_TRUE(together.Set(together.Add(), params));
+            PeqBank alone;
+            ASSERT_TRUE(alone.Set(alone.Add(), params));
+            alone.Process(chained.data(), 8000);
+        }
+        together.Process(joint.data(), 8000);
+        double largest = 0;
+        for (size_t i = 0; i < joint.size(); ++i)
+            largest = std::max(largest, double(std::fabs(joint[i] - chained[i])));
+        EXPECT_LT(largest, 1e-4);
+    }
+}
+
 TEST(PeqBank, CentreAboveNyquistIsClampedAndStaysStable) {
     PeqBank bank;
     const uint32_t handle = bank.Add();
