@@ -159,7 +159,8 @@ TEST(PeqBank, ManyBandsEqualTheirBandsOneAfterAnother) {
         PeqBank together;
         std::vector<float> joint = noise, chained = noise;
         for (int band = 0; band < count; ++band) {
-            const VornelPeqParams params{60.f * float(band + 1) * float(band + 1), 4.f, band % 2 ? 6.f : -9.f};
+            const VornelPeqParams params{60.f * float(band + 1) * float(band + 1), 4.f,
+                                         band % 2 ? 6.f : -9.f};
             ASSERT_TRUE(together.Set(together.Add(), params));
             PeqBank alone;
             ASSERT_TRUE(alone.Set(alone.Add(), params));
