@@ -1,6 +1,6 @@
 // Decoding a 10-minute MP3 and FLAC as fast as possible through the engine (resampler, ten-band
-// equalizer, volume), beside `ffmpeg -i X -f null -` on the same file. Goal: within 1.25x of
-// ffmpeg's CPU time.
+// equalizer, volume), beside `ffmpeg -i X -f null -` on the same file. Goals: within 1.25x of
+// ffmpeg's CPU time with the equalizer off, 1.1x with all ten bands moved off 0 dB.
 #include "bench_support.h"
 #include "playback/eq_bands.h"
 
@@ -74,10 +74,13 @@ int main() {
         if (ours < 0 || withEq < 0 || theirs <= 0)
             return 1;
         const double ratio = ours / theirs;
+        const double eqRatio = withEq / theirs;
         std::printf("decode %-17s engine %.3f s CPU (%lld frames, %.0fx real time), ffmpeg -f null %.3f s CPU, "
-                    "ratio %.2f (goal <= 1.25)%s; with the ten-band equalizer on %.3f s, ratio %.2f\n",
-                    input.name, ours, frames, frames / 44100.0 / ours, theirs, ratio, ratio <= 1.25 ? "" : "  MISSED",
-                    withEq, withEq / theirs);
+                    "ratio %.2f (goal <= 1.25)%s\n",
+                    input.name, ours, frames, frames / 44100.0 / ours, theirs, ratio, ratio <= 1.25 ? "" : "  MISSED");
+        std::printf("decode %-17s with the ten-band equalizer on: engine %.3f s CPU, ffmpeg -f null %.3f s CPU, "
+                    "ratio %.2f (goal <= 1.10)%s\n",
+                    input.name, withEq, theirs, eqRatio, eqRatio <= 1.10 ? "" : "  MISSED");
     }
     return status;
 }

@@ -1,5 +1,7 @@
 #include "name_helpers.h"
 
+#include "natural_order.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
@@ -33,10 +35,16 @@ void SearchFolder(const QString& folder, const QString& masks, QStringList& list
         return;
     visited.insert(canonical);
 
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo entry = entries.fileInfo();
+    // The file system's own order is arbitrary; people expect the order their file manager shows.
+    QFileInfoList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(it.fileInfo());
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return NaturalLess(a.fileName(), b.fileName()); });
+    for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         if (MatchesMasks(name, masks))
             list.append(folder + name);

@@ -6,8 +6,8 @@
 #include <functional>
 
 // Appends to list the full path of every entry under folder whose extension is listed in masks
-// ("*.mp3;*.ogg;", compared without regard to case). Entries come in file-system order, hidden ones
-// included; a subfolder is searched right after its own entry, and a folder whose name has a
+// ("*.mp3;*.ogg;", compared without regard to case). Entries of each folder come in natural name
+// order (see NaturalCompare), hidden ones included; a subfolder is searched right after its own entry, and a folder whose name has a
 // matching extension is both listed and searched. yield (may be empty) runs after each entry so the
 // caller can let its event loop run. A folder reached twice through links is searched once.
 void FindFiles(const QString& folder, const QString& masks, QStringList& list,

@@ -143,6 +143,24 @@ TEST(FindFiles, SearchesASubfolderRightAfterItsEntry) {
     EXPECT_TRUE(top < folder || (top > found.indexOf(root + "x.mp3/w.mp3") && top > inner + 1));
 }
 
+TEST(FindFiles, ListsEachFolderInNaturalNameOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + u'/';
+    ASSERT_TRUE(QDir(root).mkpath("disc10"));
+    ASSERT_TRUE(QDir(root).mkpath("disc2"));
+    for (const char* name :
+         {"10.mp3", "2.mp3", "01.mp3", "b.ogg", "A.flac", "disc10/2.mp3", "disc10/1.mp3", "disc2/x.mp3"})
+        Touch(root + name);
+    QStringList found;
+    FindFiles(root, "*.mp3;*.ogg;*.flac;", found);
+    QStringList expected;
+    for (const char* name :
+         {"01.mp3", "2.mp3", "10.mp3", "A.flac", "b.ogg", "disc2/x.mp3", "disc10/1.mp3", "disc10/2.mp3"})
+        expected.append(root + name);
+    EXPECT_EQ(found, expected);
+}
+
 TEST(FindFiles, FollowsALinkLoopOnlyOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -251,6 +251,17 @@ TEST(OpeningFolders, FolderWithLinkLoopIsSearchedOnceSubfoldersIncluded) {
     EXPECT_EQ(opener.NewItemIndex, 0);
 }
 
+TEST(OpeningFolders, FilesAreAddedInNaturalNameOrder) {
+    TScratch scratch;
+    for (const char* name : {"drop/02.flac", "drop/10.mp3", "drop/01.mp3", "drop/3.ogg"})
+        scratch.Touch(QString::fromLatin1(name));
+    TPlayListModel model;
+    TListOpener opener(model);
+    opener.BeginCommand();
+    opener.OpenDropped({scratch.Path(QStringLiteral("drop"))});
+    EXPECT_EQ(TrackNames(model), QStringList({"01", "02", "3", "10"}));
+}
+
 TEST(OpeningFolders, MissingAndUnreadableFoldersAddNothing) {
     TScratch scratch;
     const QString locked = scratch.MakeDir(QStringLiteral("locked"));

@@ -5,9 +5,21 @@
 
 namespace {
 constexpr double kRate = VORNEL_ENGINE_RATE;
-// Gain moves at most this many dB per block of kBlock frames: 15 dB in about 25 ms.
+// Gain moves at most kGainStep dB per block of kBlock frames (15 dB in about 44 ms), and the
+// coefficients change only at block edges, so a moving band needs one design per block.
 constexpr int64_t kBlock = 32;
-constexpr float kGainStep = 0.5f;
+constexpr float kGainStep = 0.25f;
+// Below this a flat band's leftover ringing is inaudible (-180 dB) and the band can be skipped.
+constexpr float kSilentState = 1e-9f;
+// Denormals would make a decaying tail cost a lot of CPU.
+constexpr float kDenormalGuard = 1e-25f;
+
+template <typename V> void Flush(V& v, float limit) {
+    for (int c = 0; c < 2; ++c) {
+        if (std::fabs(v[c]) < limit)
+            v[c] = 0.f;
+    }
+}
 } // namespace
 
 uint32_t PeqBank::Add() {
@@ -52,8 +64,9 @@ bool PeqBank::Get(uint32_t handle, VornelPeqParams* params) const {
 }
 
 // Robert Bristow-Johnson, "Cookbook formulae for audio EQ biquad filter coefficients": peakingEQ with
-// the bandwidth given in octaves between the -3 dB points of the boost.
-PeqBank::Coefs PeqBank::Design(const VornelPeqParams& p) {
+// the bandwidth given in octaves between the -3 dB points of the boost. Designed in double, run in
+// float: single precision is ample for the response, double only matters for the design.
+void PeqBank::Design(const VornelPeqParams& p, PeqStage* s) {
     // A centre at or above Nyquist would fold over; keep it just below.
     const double center = std::min<double>(p.center, kRate * 0.49);
     const double octaves = p.bandwidth / 12.0;
@@ -62,61 +75,60 @@ PeqBank::Coefs PeqBank::Design(const VornelPeqParams& p) {
     const double alpha = sinW0 * std::sinh(std::log(2.0) / 2.0 * octaves * w0 / sinW0);
     const double a = std::pow(10.0, p.gain / 40.0);
     const double a0 = 1.0 + alpha / a;
-    Coefs c;
-    c.b0 = (1.0 + alpha * a) / a0;
-    c.b1 = (-2.0 * std::cos(w0)) / a0;
-    c.b2 = (1.0 - alpha * a) / a0;
-    c.a1 = c.b1;
-    c.a2 = (1.0 - alpha / a) / a0;
-    return c;
+    const PeqLanes one{1, 1, 1, 1};
+    s->b0 = one * static_cast<float>((1.0 + alpha * a) / a0);
+    s->b1 = one * static_cast<float>((-2.0 * std::cos(w0)) / a0);
+    s->b2 = one * static_cast<float>((1.0 - alpha * a) / a0);
+    s->a1 = s->b1;
+    s->a2 = one * static_cast<float>((1.0 - alpha / a) / a0);
 }
 
-void PeqBank::ProcessBlock(Filter& f, float* data, int64_t frames) {
-    const Coefs c = f.coefs;
-    double l1 = f.z1[0], l2 = f.z2[0], r1 = f.z1[1], r2 = f.z2[1];
-    for (int64_t i = 0; i < frames; ++i) {
-        // Transposed direct form II; both channels in one pass for the pipeline's sake.
-        const double xl = data[i * 2], xr = data[i * 2 + 1];
-        const double yl = c.b0 * xl + l1, yr = c.b0 * xr + r1;
-        l1 = c.b1 * xl - c.a1 * yl + l2;
-        r1 = c.b1 * xr - c.a1 * yr + r2;
-        l2 = c.b2 * xl - c.a2 * yl;
-        r2 = c.b2 * xr - c.a2 * yr;
-        data[i * 2] = static_cast<float>(yl);
-        data[i * 2 + 1] = static_cast<float>(yr);
-    }
-    // Denormals would make a silent tail cost a lot of CPU.
-    auto flush = [](double v) { return std::fabs(v) < 1e-25 ? 0.0 : v; };
-    f.z1[0] = flush(l1);
-    f.z2[0] = flush(l2);
-    f.z1[1] = flush(r1);
-    f.z2[1] = flush(r2);
+// A band at 0 dB passes the signal unchanged once the ringing of its last move has died away.
+bool PeqBank::Idle(const Filter& f) {
+    const PeqStage& s = f.stage;
+    return !f.used || (f.target.gain == 0.f && f.designed.gain == 0.f && s.z1[0] == 0.f && s.z1[1] == 0.f &&
+                       s.z2[0] == 0.f && s.z2[1] == 0.f);
 }
 
-bool PeqBank::Settled(const Filter& f) {
-    return f.currentGain == f.target.gain && f.designed.gain == f.target.gain &&
-           f.designed.center == f.target.center && f.designed.bandwidth == f.target.bandwidth;
+// Moves the band one block towards its target; the coefficients are made only when something moved.
+void PeqBank::Advance(Filter& f) {
+    const VornelPeqParams& t = f.target;
+    if (f.designed.gain == t.gain && f.designed.center == t.center && f.designed.bandwidth == t.bandwidth)
+        return;
+    VornelPeqParams now = t;
+    now.gain = f.designed.gain + std::clamp(t.gain - f.designed.gain, -kGainStep, kGainStep);
+    Design(now, &f.stage);
+    f.designed = now;
 }
 
 void PeqBank::Process(float* data, int64_t frames) {
-    for (Filter& f : filters_) {
-        if (!f.used)
-            continue;
-        int64_t done = 0;
-        // Glide block by block while the gain moves, then run the rest in one pass.
-        for (; done < frames && !Settled(f); done += kBlock) {
-            const int64_t n = std::min(kBlock, frames - done);
-            f.currentGain += std::clamp(f.target.gain - f.currentGain, -kGainStep, kGainStep);
-            VornelPeqParams now = f.target;
-            now.gain = f.currentGain;
-            f.coefs = Design(now);
-            f.designed = now;
-            ProcessBlock(f, data + done * 2, n);
+    std::array<Filter*, kSlots> active{};
+    std::array<PeqStage, kSlots> stages;
+    for (int64_t done = 0; done < frames;) {
+        bool moving = false;
+        int count = 0;
+        for (Filter& f : filters_) {
+            if (!f.used)
+                continue;
+            Advance(f);
+            moving = moving || f.designed.gain != f.target.gain;
+            if (!Idle(f))
+                active[count++] = &f;
         }
-        if (done >= frames)
-            continue;
-        if (f.target.gain == 0.f && f.z1[0] == 0.0 && f.z1[1] == 0.0 && f.z2[0] == 0.0 && f.z2[1] == 0.0)
-            continue; // a flat band with no ringing state passes the signal unchanged
-        ProcessBlock(f, data + done * 2, frames - done);
+        // While a band glides, one block at a time; once all are settled, the rest in one pass.
+        const int64_t n = moving ? std::min(kBlock, frames - done) : frames - done;
+        for (int k = 0; k < count; ++k)
+            stages[k] = active[k]->stage;
+        if (count > 0)
+            PeqCascade(stages.data(), count, data + done * 2, n);
+        for (int k = 0; k < count; ++k)
+            active[k]->stage = stages[k];
+        for (Filter& f : filters_) {
+            const float limit =
+                f.target.gain == 0.f && f.designed.gain == 0.f ? kSilentState : kDenormalGuard;
+            Flush(f.stage.z1, limit);
+            Flush(f.stage.z2, limit);
+        }
+        done += n;
     }
 }
