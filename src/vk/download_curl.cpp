@@ -1,17 +1,8 @@
 #include "vk/download_curl.h"
 
-#include <cstring>
+#include "core/http_policy.h"
+
 #include <mutex>
-#include <strings.h>
-
-namespace {
-
-bool HasScheme(const char* url, const char* scheme) {
-    const std::size_t n = std::strlen(scheme);
-    return url && strncasecmp(url, scheme, n) == 0 && std::strncmp(url + n, "://", 3) == 0;
-}
-
-} // namespace
 
 CurlHandle MakeDownloadCurl(const TTransferLimits& limits) {
     // curl_global_init is not thread-safe and downloads start on worker threads.
@@ -35,7 +26,9 @@ CurlHandle MakeDownloadCurl(const TTransferLimits& limits) {
 }
 
 bool RedirectAllowed(const char* from, const char* to) {
-    if (HasScheme(to, "https"))
-        return HasScheme(from, "https") || HasScheme(from, "http");
-    return HasScheme(to, "http") && HasScheme(from, "http");
+    const std::string fromScheme = vornel::http::SchemeOf(from ? from : "");
+    const std::string toScheme = vornel::http::SchemeOf(to ? to : "");
+    if (toScheme == "https")
+        return !fromScheme.empty();
+    return toScheme == "http" && fromScheme == "http";
 }
