@@ -8,25 +8,12 @@ Prints the chosen port on its first output line, then serves:
   /to-file      302 to a file:// link, which a download must refuse
   /broken       200 announcing more bytes than it sends, then closes
 """
-import http.server
-import socketserver
-import sys
+from fake_http import QuietHandler, serve_until_stdin_closes
 
 BODY = bytes(range(256)) * 64
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def send_body(self, status, body, headers=()):
-        self.send_response(status)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(QuietHandler):
     def do_GET(self):
         if self.path == "/file.bin":
             self.send_body(200, BODY)
@@ -45,18 +32,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(404, b"not found page")
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
 def main():
-    server = Server(("127.0.0.1", 0), Handler)
-    print(server.server_address[1], flush=True)
-    # The test closes our stdin when it is done; serve until then.
-    import threading
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    sys.stdin.read()
-    server.shutdown()
+    serve_until_stdin_closes(Handler)
 
 
 if __name__ == "__main__":

@@ -19,10 +19,10 @@ With DOWNLOAD_SERVER_LOG set, each request is appended to that file as "METHOD P
 import http.server
 import os
 import re
-import socketserver
 import sys
-import threading
 import time
+
+from fake_http import serve_until_stdin_closes
 
 
 def make_body(size):
@@ -163,17 +163,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
 def main():
-    server = Server(("127.0.0.1", 0), Handler)
-    print(server.server_address[1], flush=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     # The test closes our stdin (or ends) when it is done; serve until then.
-    sys.stdin.read()
-    server.shutdown()
+    serve_until_stdin_closes(Handler)
 
 
 if __name__ == "__main__":

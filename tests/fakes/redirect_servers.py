@@ -11,32 +11,21 @@ The TLS server's certificate is made at start for 127.0.0.1 (openssl). The first
   tls   /file.bin         200 with the fixed body
   tls   /down             302 to the plain server's /downgraded.bin (a downgrade, to be refused)
 """
-import http.server
 import os
-import socketserver
 import ssl
 import subprocess
 import sys
 import tempfile
 import threading
 
+import fake_http
+
 BODY = bytes(range(256)) * 64
 downgraded = 0
 ports = {}
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def send_body(self, status, body, headers=()):
-        self.send_response(status)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(fake_http.QuietHandler):
     def redirect(self, location):
         self.send_body(302, b"", [("Location", location)])
 
@@ -60,9 +49,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(404, b"not found page")
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
+class Server(fake_http.Server):
     def __init__(self, secure):
         super().__init__(("127.0.0.1", 0), Handler)
         self.secure = secure
