@@ -53,7 +53,8 @@ QByteArray Id3v2(int n) {
 
 // One short MP3 encoded once, then copied with a tag of its own per file.
 bool MakeFolder(const QString& folder) {
-    const QString audio = folder + QStringLiteral("/../audio.mp3");
+    QDir().mkpath(folder);
+    const QString audio = folder + QStringLiteral(".mp3");
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:d=1.5", "-ac", "1", "-b:a", "32k",
@@ -64,7 +65,6 @@ bool MakeFolder(const QString& folder) {
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray frames = in.readAll();
-    QDir().mkpath(folder);
     for (int i = 0; i < kFiles; ++i) {
         QFile out(QStringLiteral("%1/%2 - song.mp3").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
         if (!out.open(QIODevice::WriteOnly) || out.write(Id3v2(i) + frames) < 0)
@@ -93,14 +93,15 @@ FillRound AddAndFill(const QString& folder, const TTagFiller::Reader& reader) {
 
     QEventLoop loop;
     QObject::connect(&filler, &TTagFiller::Idle, &loop, &QEventLoop::quit);
-    // A zero timer runs once per turn of the event loop: the gaps between its runs are how long
-    // the loop was kept from answering.
+    // A 1 ms timer: how late it comes is how long the loop was kept from answering. (A zero
+    // timer would measure the same but keep a core busy, slowing the worker it measures.)
     QTimer probe;
-    probe.setInterval(0);
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
     qint64 lastTick = 0;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, (now - lastTick) / 1e6);
+        longest = std::max(longest, (now - lastTick) / 1e6 - 1);
         lastTick = now;
     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
@@ -109,7 +110,7 @@ FillRound AddAndFill(const QString& folder, const TTagFiller::Reader& reader) {
     session.AddFolder(folder + QLatin1Char('/'));
     lastTick = clock.nsecsElapsed();
     probe.start();
-    if (filler.Outstanding() > 0)
+    if (filler.Busy())
         loop.exec();
     FillRound round;
     round.seconds = clock.nsecsElapsed() / 1e9;

@@ -68,7 +68,8 @@ std::optional<TBaseInfo> MpegFigures(const std::string& path) {
         return std::nullopt;
     // The reader also searches the middle of a file; the header must be the one right after the tag.
     std::vector<std::uint8_t> header;
-    if (!source->readExact(mpeg.ID3v2().Size(), 4, header) || !std::equal(header.begin(), header.end(), frame.data))
+    if (!source->readExact(mpeg.ID3v2().Size(), 4, header) ||
+        !std::equal(header.begin(), header.end(), frame.data))
         return std::nullopt;
     const std::uint32_t samplesPerFrame = frame.versionID == 3 ? 1152 : 576;
     const std::uint64_t frameStart = mpeg.ID3v2().Size();

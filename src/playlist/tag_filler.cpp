@@ -18,6 +18,8 @@ constexpr std::size_t kBatchSize = 200;
 constexpr auto kBatchAge = std::chrono::milliseconds(40);
 // Views repaint at most this often while records fill.
 constexpr int kRepaintMs = 100;
+// Rows looked at per event-loop turn when new records are queued (well under a millisecond).
+constexpr int kScanSlice = 1000;
 
 } // namespace
 
@@ -26,10 +28,14 @@ TTagFiller::TTagFiller(TPlayListModel& model, Reader reader, NameFromTags nameFr
     FRepaint.setSingleShot(true);
     FRepaint.setInterval(kRepaintMs);
     connect(&FRepaint, &QTimer::timeout, this, &TTagFiller::Filled);
+    FScan.setInterval(0);
+    connect(&FScan, &QTimer::timeout, this, &TTagFiller::ScanSlice);
     FThread = std::thread([this] { Run(); });
 }
 
-TTagFiller::~TTagFiller() { Stop(); }
+TTagFiller::~TTagFiller() {
+    Stop();
+}
 
 void TTagFiller::Attach(TPlaylistSession& session) {
     connect(&session, &TPlaylistSession::TracksAdded, this, &TTagFiller::QueueNew);
@@ -50,13 +56,29 @@ void TTagFiller::Stop() {
     if (FThread.joinable())
         FThread.join();
     FRepaint.stop();
+    FScan.stop();
+    FScanRow = -1;
 }
 
 void TTagFiller::QueueNew() {
     if (FStop)
         return;
+    // A scan in progress starts over: rows may have moved since it began.
+    FScanRow = 0;
+    ScanSlice();
+    if (FScanRow >= 0)
+        FScan.start();
+}
+
+void TTagFiller::ScanSlice() {
+    if (FScanRow < 0 || FStop) {
+        FScan.stop();
+        return;
+    }
     std::vector<Job> jobs;
-    for (int index = 0, count = FModel.Count(); index < count; ++index) {
+    const int count = FModel.Count();
+    const int end = std::min(count, FScanRow + kScanSlice);
+    for (int index = FScanRow; index < end; ++index) {
         const PTrackData item = FModel.GetItem_(index);
         if (!item || !NeedsOpenedFigures(*item))
             continue;
@@ -65,8 +87,11 @@ void TTagFiller::QueueNew() {
         if (!added && known->second.file == item->filename)
             continue;
         known->second = Known{item->filename, FNextTicket++};
-        jobs.push_back(Job{item, item->filename, known->second.ticket});
+        jobs.push_back(Job{item, item->filename, known->second.ticket, index});
     }
+    FScanRow = end < count ? end : -1;
+    if (FScanRow < 0)
+        FScan.stop();
     if (!jobs.empty()) {
         int added = 0;
         {
@@ -82,7 +107,11 @@ void TTagFiller::QueueNew() {
         FOutstanding += added;
         FWake.notify_one();
     }
+    if (FScanRow >= 0)
+        return;
     QueueVisible();
+    if (FOutstanding == 0)
+        emit Idle();
 }
 
 void TTagFiller::SetVisibleRows(int first, int count) {
@@ -100,7 +129,7 @@ void TTagFiller::QueueVisible() {
         const PTrackData item = FModel.GetItem_(index);
         const auto known = FKnown.find(item);
         if (known != FKnown.end() && NeedsOpenedFigures(*item) && known->second.file == item->filename)
-            jobs.push_back(Job{item, item->filename, known->second.ticket});
+            jobs.push_back(Job{item, item->filename, known->second.ticket, index});
     }
     {
         std::lock_guard lock(FMutex);
@@ -123,6 +152,8 @@ void TTagFiller::Reset() {
     }
     FKnown.clear();
     FOutstanding = 0;
+    FScan.stop();
+    FScanRow = -1;
 }
 
 bool TTagFiller::TakeJob(std::deque<Job>& queue, Job& job) {
@@ -170,7 +201,7 @@ void TTagFiller::Run() {
         std::optional<TBaseInfo> info = FReader ? FReader(job.file, FStop) : std::nullopt;
         if (FStop)
             return;
-        batch.push_back(Result{job.item, std::move(job.file), std::move(info)});
+        batch.push_back(Result{job.item, std::move(job.file), job.row, std::move(info)});
         if (batch.size() >= kBatchSize || std::chrono::steady_clock::now() - batchStart >= kBatchAge)
             Post(batch, batchGeneration);
     }
@@ -192,15 +223,23 @@ void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generatio
     }
     FOutstanding = std::max(0, FOutstanding - static_cast<int>(batch.size()));
     // Records deleted since they were queued may have been freed: only records still in the list
-    // are touched.
+    // are touched. Most are still in the row they were queued from; the whole list is looked at
+    // only when one is not.
     std::unordered_set<const TTrackData*> live;
-    live.reserve(static_cast<std::size_t>(FModel.Count()));
-    for (int index = 0, count = FModel.Count(); index < count; ++index)
-        live.insert(FModel.GetItem_(index));
+    auto inList = [&](const Result& result) {
+        if (FModel.GetItem_(result.row) == result.item)
+            return true;
+        if (live.empty()) {
+            live.reserve(static_cast<std::size_t>(FModel.Count()));
+            for (int index = 0, count = FModel.Count(); index < count; ++index)
+                live.insert(FModel.GetItem_(index));
+        }
+        return live.contains(result.item);
+    };
     const bool takeName = !FNameFromTags || FNameFromTags();
     bool filled = false;
     for (const Result& result : batch) {
-        if (!result.info || !live.contains(result.item))
+        if (!result.info || !inList(result))
             continue;
         TTrackData& item = *result.item;
         // Opened (and filled) by the player meanwhile, or the record now holds another file.
@@ -211,7 +250,7 @@ void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generatio
     }
     if (filled && !FRepaint.isActive())
         FRepaint.start();
-    if (FOutstanding == 0) {
+    if (FOutstanding == 0 && FScanRow < 0) {
         if (FRepaint.isActive()) {
             FRepaint.stop();
             emit Filled();

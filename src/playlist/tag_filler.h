@@ -33,7 +33,8 @@ class TTagFiller : public QObject {
 public:
     // Figures and display name of one local file; nullopt when it cannot be played. Runs on the
     // worker; stop is set when the filler ends, so a slow read may give up early.
-    using Reader = std::function<std::optional<TBaseInfo>(const QString& file, const std::atomic<bool>& stop)>;
+    using Reader =
+        std::function<std::optional<TBaseInfo>(const QString& file, const std::atomic<bool>& stop)>;
     // Whether names come from the tags (ReadFromTeg), asked when results are written.
     using NameFromTags = std::function<bool()>;
 
@@ -46,7 +47,8 @@ public:
     // figures refresh its views.
     void Attach(TPlaylistSession& session);
 
-    // Queues every record of the list that still waits for its figures and is not queued yet.
+    // Queues every record of the list that still waits for its figures and is not queued yet. A
+    // long list is gone through a slice per event-loop turn, so the windows keep answering.
     void QueueNew();
     // Rows first .. first + count - 1 are on screen: their records jump the queue.
     void SetVisibleRows(int first, int count);
@@ -57,13 +59,15 @@ public:
 
     // Records queued or being read whose results have not come back yet.
     int Outstanding() const { return FOutstanding; }
+    // Records are being queued, read or written back.
+    bool Busy() const { return FOutstanding > 0 || FScanRow >= 0; }
     // Most rows taken from the view at once (a tall window on a huge list).
     static constexpr int kMaxVisibleRows = 256;
 
 signals:
     // Records got their figures; raised at most every few frames, not once per record.
     void Filled();
-    // The last outstanding record came back.
+    // Nothing is left to queue, read or write back.
     void Idle();
 
 private:
@@ -71,10 +75,12 @@ private:
         PTrackData item = nullptr;
         QString file;
         std::uint64_t ticket = 0;
+        int row = 0; // where the record was when queued: the first place to look for it
     };
     struct Result {
         PTrackData item = nullptr;
         QString file;
+        int row = 0;
         std::optional<TBaseInfo> info;
     };
     struct Known {
@@ -82,6 +88,7 @@ private:
         std::uint64_t ticket = 0;
     };
 
+    void ScanSlice();
     void Run();
     bool TakeJob(std::deque<Job>& queue, Job& job);
     void Post(std::vector<Result>& batch, std::uint64_t generation);
@@ -96,6 +103,8 @@ private:
     std::unordered_map<const TTrackData*, Known> FKnown;
     std::uint64_t FNextTicket = 1;
     int FOutstanding = 0;
+    int FScanRow = -1; // next row of a scan in progress, -1 when none runs
+    QTimer FScan;
     int FVisibleFirst = 0;
     int FVisibleCount = 0;
     QTimer FRepaint;

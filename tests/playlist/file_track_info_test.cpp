@@ -20,8 +20,8 @@ struct Fixture {
 TEST_F(FileTrackInfo, EqualsWhatOpeningTheFileGives) {
     TLorvaneBinding lorvane;
     ASSERT_TRUE(lorvane.Load(enginetest::TestBinDir() + QStringLiteral("/Modules")));
-    const QStringList tags{QStringLiteral("-metadata"), QStringLiteral("artist=Ария"), QStringLiteral("-metadata"),
-                           QStringLiteral("title=Штиль")};
+    const QStringList tags{QStringLiteral("-metadata"), QStringLiteral("artist=Ария"),
+                           QStringLiteral("-metadata"), QStringLiteral("title=Штиль")};
     const std::vector<Fixture> fixtures{
         {"cbr.mp3", "sine=f=440:d=3.3", QStringList{"-b:a", "128k"} + tags, true},
         {"vbr.mp3", "sine=f=440:d=7.6", QStringList{"-q:a", "2"} + tags, true},

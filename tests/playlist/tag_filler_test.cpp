@@ -64,17 +64,20 @@ struct TagFillerTest : ::testing::Test {
     TPlayListModel model;
     FakeReader reader;
     bool nameFromTags = true;
-    TTagFiller filler{model, [this](const QString& f, const std::atomic<bool>& s) { return reader.Read(f, s); },
+    TTagFiller filler{model,
+                      [this](const QString& f, const std::atomic<bool>& s) { return reader.Read(f, s); },
                       [this] { return nameFromTags; }};
 
-    PTrackData Add(const QString& file, bool infoUpdt = true) { return model.AddItem_(Track(file, infoUpdt)); }
+    PTrackData Add(const QString& file, bool infoUpdt = true) {
+        return model.AddItem_(Track(file, infoUpdt));
+    }
     void WaitIdle() {
         QElapsedTimer clock;
         clock.start();
-        while (filler.Outstanding() > 0 && clock.elapsed() < 5000)
+        while (filler.Busy() && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
-        ASSERT_EQ(filler.Outstanding(), 0);
+        ASSERT_FALSE(filler.Busy());
     }
 };
 
@@ -146,9 +149,9 @@ TEST_F(TagFillerTest, ResultsFollowTheRecordNotTheRowAndSpareWhatChangedMeanwhil
 
 TEST_F(TagFillerTest, AClearedOrReplacedListDropsTheQueueAndTheResultsOnTheirWay) {
     TPlaylistSession session;
-    TTagFiller sessionFiller(session.Model(),
-                             [this](const QString& f, const std::atomic<bool>& s) { return reader.Read(f, s); },
-                             [] { return true; });
+    TTagFiller sessionFiller(
+        session.Model(), [this](const QString& f, const std::atomic<bool>& s) { return reader.Read(f, s); },
+        [] { return true; });
     sessionFiller.Attach(session);
     int refreshed = 0;
     QObject::connect(&session, &TPlaylistSession::Refreshed, [&] { ++refreshed; });
@@ -164,7 +167,7 @@ TEST_F(TagFillerTest, AClearedOrReplacedListDropsTheQueueAndTheResultsOnTheirWay
     reader.Release();
     QElapsedTimer clock;
     clock.start();
-    while (sessionFiller.Outstanding() > 0 && clock.elapsed() < 5000)
+    while (sessionFiller.Busy() && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
 
@@ -191,6 +194,20 @@ TEST_F(TagFillerTest, RowsOnScreenJumpTheQueue) {
     EXPECT_EQ(order.mid(1, 4), (QStringList{QStringLiteral("/m/60.mp3"), QStringLiteral("/m/61.mp3"),
                                             QStringLiteral("/m/62.mp3"), QStringLiteral("/m/1.mp3")}));
     EXPECT_EQ(order.indexOf(QStringLiteral("/m/80.mp3")), 80);
+}
+
+TEST_F(TagFillerTest, ALongListIsQueuedInSlicesAndEveryRecordReadOnce) {
+    for (int i = 0; i < 2500; ++i)
+        Add(QStringLiteral("/m/%1.mp3").arg(i));
+    filler.QueueNew();
+    EXPECT_TRUE(filler.Busy());
+    Add(QStringLiteral("/m/late.mp3"));
+    filler.QueueNew(); // queued again while the first scan runs
+    WaitIdle();
+    EXPECT_EQ(reader.Order().size(), 2501);
+    EXPECT_EQ(reader.Order().removeDuplicates(), 0);
+    for (int i = 0; i < model.Count(); ++i)
+        EXPECT_FALSE(model.GetItem_(i)->InfoUpdt) << i;
 }
 
 TEST_F(TagFillerTest, StoppingEndsAWorkerInTheMiddleOfARead) {
