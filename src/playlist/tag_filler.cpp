@@ -201,7 +201,7 @@ void TTagFiller::Run() {
         std::optional<TBaseInfo> info = FReader ? FReader(job.file, FStop) : std::nullopt;
         if (FStop)
             return;
-        batch.push_back(Result{job.item, std::move(job.file), job.row, std::move(info)});
+        batch.push_back(Result{job.item, std::move(job.file), job.ticket, job.row, std::move(info)});
         if (batch.size() >= kBatchSize || std::chrono::steady_clock::now() - batchStart >= kBatchAge)
             Post(batch, batchGeneration);
     }
@@ -239,14 +239,25 @@ void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generatio
     const bool takeName = !FNameFromTags || FNameFromTags();
     bool filled = false;
     for (const Result& result : batch) {
-        if (!result.info || !inList(result))
+        const auto known = FKnown.find(result.item);
+        const bool latest = known != FKnown.end() && known->second.ticket == result.ticket;
+        if (!inList(result)) {
+            // Its address may come back with a new record, which must get its own turn.
+            if (latest)
+                FKnown.erase(known);
             continue;
+        }
         TTrackData& item = *result.item;
         // Opened (and filled) by the player meanwhile, or the record now holds another file.
         if (!NeedsOpenedFigures(item) || item.filename != result.file)
             continue;
+        // An unreadable file stays known, so it is not read again at every add.
+        if (!result.info)
+            continue;
         StoreOpenedFigures(item, *result.info, takeName);
         filled = true;
+        if (latest)
+            FKnown.erase(known);
     }
     if (filled && !FRepaint.isActive())
         FRepaint.start();

@@ -80,6 +80,7 @@ private:
     struct Result {
         PTrackData item = nullptr;
         QString file;
+        std::uint64_t ticket = 0;
         int row = 0;
         std::optional<TBaseInfo> info;
     };

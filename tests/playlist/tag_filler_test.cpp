@@ -145,6 +145,12 @@ TEST_F(TagFillerTest, ResultsFollowTheRecordNotTheRowAndSpareWhatChangedMeanwhil
     filler.QueueNew();
     WaitIdle();
     EXPECT_EQ(tracks[3]->Name, QStringLiteral("Tag other.mp3"));
+    // A filled track deleted and added again (its record likely at the freed address) is read again.
+    model.DelItem_(model.IndexOf(tracks[4]));
+    const PTrackData again = Add(QStringLiteral("/m/4.mp3"));
+    filler.QueueNew();
+    WaitIdle();
+    EXPECT_EQ(again->Name, QStringLiteral("Tag 4.mp3"));
 }
 
 TEST_F(TagFillerTest, AClearedOrReplacedListDropsTheQueueAndTheResultsOnTheirWay) {
