@@ -1,6 +1,7 @@
 #include "playback/lorvane_binding.h"
 #include "playback/track_info.h"
 #include "playback/unit_fixture.h"
+#include "support/qt_print.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
+#include "support/qt_print.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
