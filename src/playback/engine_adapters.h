@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TEngineUnit;
@@ -14,6 +15,7 @@ class TLorvaneBinding;
 class EngineUnitPlayback : public PlaybackEngine {
 public:
     explicit EngineUnitPlayback(TEngineUnit& unit) : unit_(unit) {}
+    ~EngineUnitPlayback() override;
     void Play() override;
     void Pause(bool pause) override;
     void Stop(bool freeChannel) override;
@@ -21,13 +23,24 @@ public:
     int Position() override;
     int Length() override;
     bool AtEnd() override;
+    bool SetEndNotice(std::function<void()> notice) override;
+    bool EndNotified() override;
     int BitRate() override;
     qint64 FileSize() override;
     qint64 Loaded() override;
     void SetVolume(int value, bool outputVolume) override;
 
 private:
+    // What the engine thread calls; swapped under the lock, so once SetEndNotice has returned the
+    // old notice never runs again.
+    struct NoticeSlot {
+        std::mutex mutex;
+        std::function<void()> notice;
+    };
+
     TEngineUnit& unit_;
+    std::shared_ptr<NoticeSlot> slot_ = std::make_shared<NoticeSlot>();
+    bool noticeInstalled_ = false;
 };
 
 // Opens entries on a TOpenThread; the completion step reaches the controller on the interface thread.
