@@ -10,15 +10,13 @@ int EngineUnitPlayback::Position() { return unit_.EnginePosition(); }
 int EngineUnitPlayback::Length() { return unit_.EngineLength(); }
 bool EngineUnitPlayback::AtEnd() { return unit_.EngineAtEnd(); }
 
-EngineUnitPlayback::~EngineUnitPlayback() { SetEndNotice({}); }
-
 bool EngineUnitPlayback::SetEndNotice(std::function<void()> notice) {
-    std::lock_guard lock(slot_->mutex);
-    slot_->notice = std::move(notice);
-    return noticeInstalled_;
+    unit_.SetEndNotice(std::move(notice));
+    return true;
 }
 
-bool EngineUnitPlayback::EndNotified() { return noticeInstalled_ && !unit_.CueMode(); }
+// A track inside a single-file CUE sheet ends by its position; the notice comes only at the file's end.
+bool EngineUnitPlayback::EndNotified() { return !unit_.CueMode(); }
 int EngineUnitPlayback::BitRate() { return unit_.EngineBitRate(); }
 qint64 EngineUnitPlayback::FileSize() { return unit_.EngineFileSize(); }
 qint64 EngineUnitPlayback::Loaded() { return unit_.EngineLoaded(); }

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class TEngineUnit;
@@ -15,7 +14,6 @@ class TLorvaneBinding;
 class EngineUnitPlayback : public PlaybackEngine {
 public:
     explicit EngineUnitPlayback(TEngineUnit& unit) : unit_(unit) {}
-    ~EngineUnitPlayback() override;
     void Play() override;
     void Pause(bool pause) override;
     void Stop(bool freeChannel) override;
@@ -31,16 +29,7 @@ public:
     void SetVolume(int value, bool outputVolume) override;
 
 private:
-    // What the engine thread calls; swapped under the lock, so once SetEndNotice has returned the
-    // old notice never runs again.
-    struct NoticeSlot {
-        std::mutex mutex;
-        std::function<void()> notice;
-    };
-
     TEngineUnit& unit_;
-    std::shared_ptr<NoticeSlot> slot_ = std::make_shared<NoticeSlot>();
-    bool noticeInstalled_ = false;
 };
 
 // Opens entries on a TOpenThread; the completion step reaches the controller on the interface thread.
