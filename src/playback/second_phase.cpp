@@ -13,18 +13,33 @@ void SecondPhase::Observe(qint64 wallMs, int second) {
             lo_ -= seconds;
             widenedAt_ += seconds * 1000;
         }
-        const qint64 newLo = std::max(lo_, low);
-        const qint64 newHi = std::min(hi_, high);
-        if (newLo < newHi) {
-            lo_ = newLo;
-            hi_ = newHi;
+        if (Narrow(low, high, 0)) {
+            misses_ = 0;
             return;
         }
+        // A clock that moves in steps (an output taking its sound in blocks) turns a little early or
+        // late now and then: the range is let out around what was learnt, further on each miss in a
+        // row, before it is given up (a stall, a jump).
+        const qint64 slack = kToleranceMs << std::min(misses_, 5);
+        ++misses_;
+        if (Narrow(low, high, slack))
+            return;
     }
     known_ = true;
+    misses_ = 0;
     lo_ = low;
     hi_ = high;
     widenedAt_ = wallMs;
+}
+
+bool SecondPhase::Narrow(qint64 low, qint64 high, qint64 slack) {
+    const qint64 newLo = std::max(lo_ - slack, low);
+    const qint64 newHi = std::min(hi_ + slack, high);
+    if (newLo >= newHi)
+        return false;
+    lo_ = newLo;
+    hi_ = newHi;
+    return true;
 }
 
 qint64 SecondPhase::NextWake(qint64 wallMs, int second) const {

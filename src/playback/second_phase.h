@@ -5,9 +5,9 @@
 // Learns when a clock that reads in whole seconds (the engine's position) turns to its next second,
 // from readings alone, so that a display following it wakes once per second just after the turn.
 // The clock is taken to run with the wall clock: position in ms = wall ms + offset. Each reading
-// narrows the range the offset lies in; a reading that contradicts the range (a seek, a stall)
-// starts it afresh. While the range is wide a wake halves it; once narrow, wakes come at the latest
-// moment the turn can happen.
+// narrows the range the offset lies in; a reading that contradicts the range lets it out a little
+// (a clock moving in steps), and one far off starts it afresh (a seek, a stall). While the range is
+// wide a wake halves it; once narrow, wakes come at the latest moment the turn can happen.
 class SecondPhase {
 public:
     // Wakes land at most this long after the turn once the phase is learnt.
@@ -25,7 +25,10 @@ public:
     qint64 Spread() const { return known_ ? hi_ - lo_ : 1000; }
 
 private:
+    bool Narrow(qint64 low, qint64 high, qint64 slack);
+
     bool known_ = false;
+    int misses_ = 0; // readings in a row that contradicted the range
     qint64 lo_ = 0; // offset range [lo_, hi_)
     qint64 hi_ = 0;
     qint64 widenedAt_ = 0; // wall time the range last widened for drift

@@ -476,8 +476,13 @@ TEST_F(ControllerTest, HiddenDisplayIsNotRefreshedAndShowingItRefreshesAtOnce) {
     EXPECT_TRUE(controller.PlaybackTimerActive());
 }
 
-// A clock that reads whole seconds, running offset ms ahead of the wall clock.
-int SecondAt(qint64 wallMs, qint64 offset) { return static_cast<int>((wallMs + offset) / 1000); }
+// A clock that reads whole seconds, running offset ms ahead of the wall clock; with a step, its
+// milliseconds move only in steps of that size (an output that takes its sound in blocks).
+qint64 clockStepMs = 1;
+int SecondAt(qint64 wallMs, qint64 offset) {
+    const qint64 ms = wallMs + offset;
+    return static_cast<int>((ms - ms % clockStepMs) / 1000);
+}
 
 // What following such a clock from wall ms from to until looked like, counted after settleMs.
 struct PhaseRun {
@@ -533,6 +538,20 @@ TEST(SecondPhase, WakesOncePerSecondJustAfterTheTurnAndRelearnsAfterAJump) {
     const PhaseRun run = Follow(phase, 30700, wall, wall + 20000, 2000);
     EXPECT_LE(run.maxLag, SecondPhase::kToleranceMs + 1);
     EXPECT_EQ(run.skipped, 0);
+}
+
+TEST(SecondPhase, AClockMovingInBlocksCostsAFewChecksAndNoVisibleLag) {
+    for (const qint64 step : {23, 46}) {
+        SCOPED_TRACE(step);
+        clockStepMs = step;
+        SecondPhase phase;
+        qint64 wall = 5003;
+        const PhaseRun run = Follow(phase, 611, wall, 5003 + 120000, 3000);
+        clockStepMs = 1;
+        EXPECT_LE(run.maxLag, SecondPhase::kToleranceMs + step);
+        EXPECT_EQ(run.skipped, 0);
+        EXPECT_LE(run.wakes, 117 + 117 / 4); // at most one check every four seconds
+    }
 }
 
 } // namespace
