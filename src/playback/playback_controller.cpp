@@ -106,8 +106,8 @@ void PlaybackController::ScheduleRefresh() {
     const bool playing = status_ == TplayerStatus::Play && !wait_;
     // Without a notice the end is a position reached, which only changes as the seconds turn.
     const bool followSeconds = playing && (shown_ || !engine_.EndNotified());
-    const bool followDownload = trlen_ > 0 && (barProgress_ < 100 || wait_) &&
-                                (shown_ || status_ == TplayerStatus::Play);
+    const bool followDownload =
+        trlen_ > 0 && (barProgress_ < 100 || wait_) && (shown_ || status_ == TplayerStatus::Play);
     if (!followSeconds && !followDownload) {
         refreshTimer_.stop();
         return;
@@ -127,11 +127,17 @@ void PlaybackController::ScheduleRefresh() {
 void PlaybackController::EndNoticed(quint64 serial) {
     if (serial != trackSerial_.load(std::memory_order_acquire) || !barEnabled_ || openRunning_)
         return;
+    // While the bar is held the user may still pick a point to go back to.
+    if (barHeld_) {
+        endHeld_ = true;
+        return;
+    }
     EndOfTrack();
 }
 
 void PlaybackController::DoStop() {
     NewTrackSerial();
+    endHeld_ = false;
     SetStatus(TplayerStatus::Stop);
     view_.ShowRunString(kIdleTitle);
     view_.ShowBitRate(QStringLiteral("n/a kbps"));
@@ -318,6 +324,12 @@ void PlaybackController::PositionBarRelease(int position) {
     RefreshSoon();
     ShowBar();
     emit Seeked(seconds);
+    // The track ended under a held bar: it ends now unless the release chose a point before the end.
+    if (endHeld_) {
+        endHeld_ = false;
+        if (engine_.AtEnd())
+            EndOfTrack();
+    }
 }
 
 void PlaybackController::SeekTo(int seconds) {
@@ -370,7 +382,8 @@ bool PlaybackController::Step() {
         if (barProgress_ < 100) {
             const qint64 size = engine_.FileSize();
             // A stream of unknown size has nothing to wait for.
-            const int progress = size > 0 ? RoundEven(engine_.Loaded() * 100.0 / static_cast<double>(size)) : 100;
+            const int progress =
+                size > 0 ? RoundEven(engine_.Loaded() * 100.0 / static_cast<double>(size)) : 100;
             if (progress != barProgress_) {
                 barProgress_ = qBound(0, progress, 100);
                 barChanged = true;

@@ -184,6 +184,7 @@ private:
     int barProgress_ = 0;
     bool barEnabled_ = false;
     bool barHeld_ = false;
+    bool endHeld_ = false; // the end notice came while the bar was held
     int volume_ = 50;
     bool outputVolume_ = false;
 

@@ -29,7 +29,7 @@ private:
 
     bool known_ = false;
     int misses_ = 0; // readings in a row that contradicted the range
-    qint64 lo_ = 0; // offset range [lo_, hi_)
+    qint64 lo_ = 0;  // offset range [lo_, hi_)
     qint64 hi_ = 0;
     qint64 widenedAt_ = 0; // wall time the range last widened for drift
 };

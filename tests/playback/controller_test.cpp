@@ -402,6 +402,27 @@ TEST_F(ControllerTest, EndNoticeOfAReplacedOrStoppedTrackDoesNothing) {
     EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
 }
 
+// As before the notice: a held bar holds the end back, and the release decides.
+TEST_F(ControllerTest, EndUnderAHeldBarWaitsForTheRelease) {
+    engine.length = 100;
+    controller.FullPlayPress();
+    CompleteOpen();
+    controller.PositionBarPress();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(opener.started.size(), 1u);
+    engine.atEnd = false; // the release seeks back into the track
+    controller.PositionBarRelease(50);
+    EXPECT_EQ(opener.started.size(), 1u);
+    EXPECT_EQ(controller.Status(), TplayerStatus::Play);
+
+    controller.PositionBarPress();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    controller.PositionBarRelease(100); // still at the end
+    EXPECT_EQ(LastOpened(), "t1");
+}
+
 TEST_F(ControllerTest, WithoutEndNoticeTheRefreshWatchesTheEndEvenWhileHidden) {
     engine.notifies = false;
     engine.length = 100;

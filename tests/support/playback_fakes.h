@@ -40,7 +40,8 @@ struct FakeEngine : PlaybackEngine {
         atEnd = true;
         if (endNotice)
             endNotice();
-    }    int BitRate() override { return bitRate; }
+    }
+    int BitRate() override { return bitRate; }
     qint64 FileSize() override { return fileSize; }
     qint64 Loaded() override { return loaded; }
     void SetVolume(int value, bool output) override { volume = value, outputVolume = output; }
