@@ -9,6 +9,14 @@ void EngineUnitPlayback::Seek(int seconds) { unit_.EngineSeek(seconds); }
 int EngineUnitPlayback::Position() { return unit_.EnginePosition(); }
 int EngineUnitPlayback::Length() { return unit_.EngineLength(); }
 bool EngineUnitPlayback::AtEnd() { return unit_.EngineAtEnd(); }
+
+bool EngineUnitPlayback::SetEndNotice(std::function<void()> notice) {
+    unit_.SetEndNotice(std::move(notice));
+    return true;
+}
+
+// A track inside a single-file CUE sheet ends by its position; the notice comes only at the file's end.
+bool EngineUnitPlayback::EndNotified() { return !unit_.CueMode(); }
 int EngineUnitPlayback::BitRate() { return unit_.EngineBitRate(); }
 qint64 EngineUnitPlayback::FileSize() { return unit_.EngineFileSize(); }
 qint64 EngineUnitPlayback::Loaded() { return unit_.EngineLoaded(); }

@@ -21,6 +21,8 @@ public:
     int Position() override;
     int Length() override;
     bool AtEnd() override;
+    bool SetEndNotice(std::function<void()> notice) override;
+    bool EndNotified() override;
     int BitRate() override;
     qint64 FileSize() override;
     qint64 Loaded() override;

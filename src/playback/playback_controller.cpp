@@ -2,7 +2,11 @@
 
 #include "playback/time_format.h"
 
+#include <QMetaObject>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,13 +26,23 @@ QString BitRateText(int rate) {
 PlaybackController::PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view,
                                        QObject* parent)
     : QObject(parent), engine_(engine), opener_(opener), view_(view) {
-    playbackTimer_.setInterval(kPlaybackTickMs);
-    playbackTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&playbackTimer_, &QTimer::timeout, this, &PlaybackController::Tick);
+    clock_.start();
+    refreshTimer_.setSingleShot(true);
+    // A coarse timer may fire 5% early: before the second has turned.
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, &PlaybackController::Tick);
     openWatchdog_.setInterval(kOpenWatchdogMs);
     openWatchdog_.setSingleShot(true);
     connect(&openWatchdog_, &QTimer::timeout, this, &PlaybackController::OpenWatchdogFired);
+    // The serial is read when the notice fires, on the engine thread: a notice that reaches us after
+    // the track was stopped or replaced carries an old one.
+    engine_.SetEndNotice([this] {
+        const quint64 serial = trackSerial_.load(std::memory_order_acquire);
+        QMetaObject::invokeMethod(this, [this, serial] { EndNoticed(serial); }, Qt::QueuedConnection);
+    });
 }
+
+PlaybackController::~PlaybackController() { engine_.SetEndNotice({}); }
 
 void PlaybackController::SetStatus(TplayerStatus status) {
     const bool changed = status != status_;
@@ -48,15 +62,88 @@ void PlaybackController::ResetLabelCache() {
 void PlaybackController::SetTimeCountDown(bool on) {
     timeCountDown_ = on;
     view_.ShowCountDown(on);
+    RefreshSoon();
+}
+
+int PlaybackController::TrPos() const {
+    // With the display hidden nothing refreshes the figure, so it is read when asked for.
+    if (barEnabled_ && !wait_ && !barHeld_ && trlen_ > 0)
+        return RoundEven(engine_.Position() * 100.0 / trlen_);
+    return trPos_;
+}
+
+void PlaybackController::SetDisplayShown(bool shown) {
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    if (shown) {
+        ResetLabelCache();
+        barStale_ = true;
+        RefreshSoon();
+    } else {
+        ScheduleRefresh();
+    }
+}
+
+void PlaybackController::RefreshSoon() {
+    if (barEnabled_ && !barHeld_)
+        RefreshAt(clock_.elapsed(), clock_.elapsed());
+}
+
+void PlaybackController::RefreshAt(qint64 wake, qint64 now) {
+    // Timing the same wake again would only re-register the timer.
+    if (refreshTimer_.isActive() && std::abs(refreshWake_ - wake) <= 1)
+        return;
+    refreshWake_ = wake;
+    refreshTimer_.start(static_cast<int>(std::clamp<qint64>(wake - now, 0, std::numeric_limits<int>::max())));
+}
+
+void PlaybackController::ScheduleRefresh() {
+    if (!barEnabled_ || barHeld_) {
+        refreshTimer_.stop();
+        return;
+    }
+    const bool playing = status_ == TplayerStatus::Play && !wait_;
+    // Without a notice the end is a position reached, which only changes as the seconds turn.
+    const bool followSeconds = playing && (shown_ || !engine_.EndNotified());
+    const bool followDownload =
+        trlen_ > 0 && (barProgress_ < 100 || wait_) && (shown_ || status_ == TplayerStatus::Play);
+    if (!followSeconds && !followDownload) {
+        refreshTimer_.stop();
+        return;
+    }
+    const qint64 now = clock_.elapsed();
+    qint64 wake = std::numeric_limits<qint64>::max();
+    if (followSeconds)
+        wake = phase_.NextWake(now, lastSecond_);
+    if (followDownload)
+        wake = std::min(wake, now + kDownloadPollMs);
+    // The channel ends somewhere in its last second, not as a second turns.
+    if (playing && !engine_.EndNotified() && trlen_ > 0 && lastSecond_ >= trlen_ - 1)
+        wake = std::min(wake, now + kEndPollMs);
+    RefreshAt(wake, now);
+}
+
+void PlaybackController::EndNoticed(quint64 serial) {
+    if (serial != trackSerial_.load(std::memory_order_acquire) || !barEnabled_ || openRunning_)
+        return;
+    // While the bar is held the user may still pick a point to go back to.
+    if (barHeld_) {
+        endHeld_ = true;
+        return;
+    }
+    EndOfTrack();
 }
 
 void PlaybackController::DoStop() {
+    NewTrackSerial();
+    endHeld_ = false;
     SetStatus(TplayerStatus::Stop);
     view_.ShowRunString(kIdleTitle);
     view_.ShowBitRate(QStringLiteral("n/a kbps"));
     view_.ShowTimeLabels(QStringLiteral("[00:00]"), QStringLiteral("[00:00 / 00:00]"));
     ResetLabelCache();
-    playbackTimer_.stop();
+    refreshTimer_.stop();
     barEnabled_ = false;
     barPos_ = 0;
     barProgress_ = 0;
@@ -97,7 +184,8 @@ void PlaybackController::OpenCompleted(const OpenResult& result) {
         const QString name = result.Name.isEmpty() ? pendingName_ : result.Name;
         view_.ShowRunString(result.Rstr.isEmpty() ? name : result.Rstr);
         ResetLabelCache();
-        playbackTimer_.start();
+        NewTrackSerial();
+        phase_.Reset();
         barEnabled_ = true;
         runPlay_ = true;
         SetStatus(TplayerStatus::Play);
@@ -110,6 +198,7 @@ void PlaybackController::OpenCompleted(const OpenResult& result) {
             FullPlayPress();
         else
             engine_.Play();
+        RefreshSoon();
         emit TrackStarted();
     } else {
         DoStop();
@@ -170,7 +259,10 @@ void PlaybackController::PlayButtonRelease() {
     } else {
         engine_.Pause(false);
         SetStatus(TplayerStatus::Play);
+        phase_.Reset();
     }
+    // Paused, one last refresh stops the timer; resumed, it starts it again.
+    RefreshSoon();
 }
 
 void PlaybackController::FullPlayPress() {
@@ -220,7 +312,7 @@ void PlaybackController::PressPrevious(bool sender) {
 
 void PlaybackController::PositionBarPress() {
     barHeld_ = true;
-    playbackTimer_.stop();
+    refreshTimer_.stop();
 }
 
 void PlaybackController::PositionBarRelease(int position) {
@@ -228,9 +320,16 @@ void PlaybackController::PositionBarRelease(int position) {
     barPos_ = qBound(0, position, 100);
     const int seconds = RoundEven(barPos_ * static_cast<double>(trlen_) / 100.0);
     engine_.Seek(seconds);
-    playbackTimer_.start();
+    phase_.Reset();
+    RefreshSoon();
     ShowBar();
     emit Seeked(seconds);
+    // The track ended under a held bar: it ends now unless the release chose a point before the end.
+    if (endHeld_) {
+        endHeld_ = false;
+        if (engine_.AtEnd())
+            EndOfTrack();
+    }
 }
 
 void PlaybackController::SeekTo(int seconds) {
@@ -240,6 +339,8 @@ void PlaybackController::SeekTo(int seconds) {
     engine_.Seek(seconds);
     barPos_ = RoundEven(seconds * 100.0 / trlen_);
     ShowBar();
+    phase_.Reset();
+    RefreshSoon();
     emit Seeked(seconds);
 }
 
@@ -256,9 +357,20 @@ void PlaybackController::SetOutputVolume(bool on) {
 }
 
 void PlaybackController::Tick() {
+    if (!barEnabled_)
+        return;
+    if (Step())
+        ScheduleRefresh();
+}
+
+// False when the track ended (the next one may be opening).
+bool PlaybackController::Step() {
     const int elapsed = engine_.Position();
+    lastSecond_ = elapsed;
+    if (status_ == TplayerStatus::Play && !wait_)
+        phase_.Observe(clock_.elapsed(), elapsed);
     const int shown = timeCountDown_ ? trlen_ - elapsed : elapsed;
-    if (shown != shownSeconds_ || trlen_ != shownLength_ || timeCountDown_ != shownCountDown_) {
+    if (shown_ && (shown != shownSeconds_ || trlen_ != shownLength_ || timeCountDown_ != shownCountDown_)) {
         shownSeconds_ = shown;
         shownLength_ = trlen_;
         shownCountDown_ = timeCountDown_;
@@ -270,38 +382,47 @@ void PlaybackController::Tick() {
         if (barProgress_ < 100) {
             const qint64 size = engine_.FileSize();
             // A stream of unknown size has nothing to wait for.
-            const int progress = size > 0 ? RoundEven(engine_.Loaded() * 100.0 / static_cast<double>(size)) : 100;
+            const int progress =
+                size > 0 ? RoundEven(engine_.Loaded() * 100.0 / static_cast<double>(size)) : 100;
             if (progress != barProgress_) {
                 barProgress_ = qBound(0, progress, 100);
                 barChanged = true;
             }
         }
+        const auto showBar = [this, &barChanged] {
+            if (!barChanged && !barStale_)
+                return;
+            barStale_ = !shown_;
+            if (shown_)
+                ShowBar();
+        };
         if (barPos_ > barProgress_ && barPos_ > 1) {
             wait_ = true;
             trPos_ = barPos_;
             engine_.Pause(true);
-            if (barChanged)
-                ShowBar();
-            return;
+            showBar();
+            return true;
         }
         if (barPos_ < barProgress_ && wait_ && status_ == TplayerStatus::Play) {
             engine_.Pause(false);
             engine_.Seek(RoundEven(barPos_ * static_cast<double>(trlen_) / 100.0));
             wait_ = false;
-            if (barChanged)
-                ShowBar();
-            return;
+            phase_.Reset();
+            showBar();
+            return true;
         }
         trPos_ = RoundEven(elapsed * 100.0 / trlen_);
         if (!wait_ && barPos_ != trPos_) {
             barPos_ = trPos_;
             barChanged = true;
         }
-        if (barChanged)
-            ShowBar();
+        showBar();
     }
-    if (engine_.AtEnd())
+    if (!engine_.EndNotified() && engine_.AtEnd()) {
         EndOfTrack();
+        return false;
+    }
+    return true;
 }
 
 void PlaybackController::EndOfTrack() {

@@ -1,23 +1,34 @@
 #pragma once
 
 #include "playback/playback_ports.h"
+#include "playback/second_phase.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <random>
 
-// The playback logic of the main window: status, play/pause/stop/next/previous, the playback
-// timer that follows the current channel, the position and volume bars, the time labels and the
-// keyboard table. It owns no window; the main window forwards its controls' events here.
+// The playback logic of the main window: status, play/pause/stop/next/previous, following the
+// current channel, the position and volume bars, the time labels and the keyboard table. It owns no
+// window; the main window forwards its controls' events here.
+//
+// Nothing polls the engine for the end of a track: the engine's end notice reaches the interface
+// thread as a queued call. The display refresh wakes once per shown second, just after the engine's
+// position turns, and not at all while the display is hidden; a stream still downloading is polled
+// modestly for its progress. Paused or stopped, no timer runs.
 class PlaybackController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPlaybackTickMs = 1;
+    static constexpr int kDownloadPollMs = 250;
+    // Without an end notice, the last second of a track is watched this closely for the channel's end.
+    static constexpr int kEndPollMs = 10;
     static constexpr int kOpenWatchdogMs = 30000;
 
     PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view, QObject* parent = nullptr);
+    ~PlaybackController() override;
 
     void SetFollowedList(FollowedList* list) { list_ = list; }
     FollowedList* CurList() const { return list_; }
@@ -40,13 +51,21 @@ public:
 
     TplayerStatus Status() const { return status_; }
     int Trlen() const { return trlen_; }
-    int TrPos() const { return trPos_; }
+    // The position in percent, as saved at exit; read fresh from the engine while a track plays.
+    int TrPos() const;
     void SetTrPos(int percent) { trPos_ = percent; }
     bool RunPlay() const { return runPlay_; }
     bool Wait() const { return wait_; }
     bool TimeCountDown() const { return timeCountDown_; }
     void SetTimeCountDown(bool on);
-    bool PlaybackTimerActive() const { return playbackTimer_.isActive(); }
+    // A display refresh or download poll is due.
+    bool PlaybackTimerActive() const { return refreshTimer_.isActive(); }
+    // Milliseconds until it, -1 when none is due.
+    int RefreshDue() const { return refreshTimer_.remainingTime(); }
+    // Whether anyone can see the time labels and the bar (the main window shown and not minimised).
+    // Hidden, they are not refreshed; shown again, they are at once.
+    void SetDisplayShown(bool shown);
+    bool DisplayShown() const { return shown_; }
     bool OpenRunning() const { return openRunning_; }
     // Work the open waits for on the interface thread (a VK sign-in, renewing links) does not count
     // against it: the watchdog stops meanwhile and starts afresh afterwards.
@@ -96,7 +115,8 @@ public:
     void KeyUp(int key);
     bool CtrlPress() const { return ctrlPress_; }
 
-    // One playback timer tick; public so that tests step it by hand.
+    // One refresh: time labels, bar, download wait, and the end where the engine gives no notice;
+    // then the next refresh is timed. Public so that tests step it by hand.
     void Tick();
     void OpenWatchdogFired();
 
@@ -112,6 +132,15 @@ private:
     void EndOfTrack();
     void OpenEntry(int index);
     void ResetLabelCache();
+    bool Step();
+    // Times the next refresh from what needs one now; stops the timer when nothing does.
+    void ScheduleRefresh();
+    // A refresh on the next turn of the event loop (a state change to show).
+    void RefreshSoon();
+    void RefreshAt(qint64 wake, qint64 now);
+    void EndNoticed(quint64 serial);
+    // A new channel or none: end notices of the old one are stale from here on.
+    void NewTrackSerial() { trackSerial_.fetch_add(1, std::memory_order_acq_rel); }
 
     PlaybackEngine& engine_;
     TrackOpener& opener_;
@@ -121,8 +150,15 @@ private:
     std::function<bool()> randomSource_;
     std::function<bool()> repeatAllSource_;
 
-    QTimer playbackTimer_;
+    QTimer refreshTimer_;
     QTimer openWatchdog_;
+    QElapsedTimer clock_;
+    SecondPhase phase_;
+    qint64 refreshWake_ = 0; // clock_ time the running refresh timer aims at
+    int lastSecond_ = 0;     // the position the last refresh read
+    bool shown_ = true;
+    bool barStale_ = false; // the bar moved while hidden
+    std::atomic<quint64> trackSerial_{0};
     std::minstd_rand random_engine_{std::random_device{}()};
 
     TplayerStatus status_ = TplayerStatus::Stop;
@@ -148,6 +184,7 @@ private:
     int barProgress_ = 0;
     bool barEnabled_ = false;
     bool barHeld_ = false;
+    bool endHeld_ = false; // the end notice came while the bar was held
     int volume_ = 50;
     bool outputVolume_ = false;
 

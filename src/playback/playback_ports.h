@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class TPlayListModel;
 
 // What the playback controller needs from the engine unit. The real implementation forwards to
@@ -20,6 +22,12 @@ public:
     virtual int Position() = 0; // seconds
     virtual int Length() = 0;   // seconds
     virtual bool AtEnd() = 0;
+    // notice runs on an engine thread when the current channel has played to its end; an empty one
+    // ends the notices, and none runs once the call has returned. False when the engine cannot tell.
+    virtual bool SetEndNotice(std::function<void()> notice) = 0;
+    // The end of the current channel comes as a notice (a CUE track inside one file ends only by its
+    // position, which AtEnd reads).
+    virtual bool EndNotified() = 0;
     virtual int BitRate() = 0; // kbit/s
     virtual qint64 FileSize() = 0;
     virtual qint64 Loaded() = 0;

@@ -9,10 +9,7 @@ TImgRunString::TImgRunString(QWidget* parent) : QWidget(parent) {
     connect(&FTimer, &QTimer::timeout, this, &TImgRunString::Tick);
     FResume.setSingleShot(true);
     FResume.setInterval(500);
-    connect(&FResume, &QTimer::timeout, this, [this] {
-        if (FRun)
-            FTimer.start();
-    });
+    connect(&FResume, &QTimer::timeout, this, &TImgRunString::UpdateTimer);
     FLabelPos = QPoint(width(), -1);
 }
 
@@ -76,6 +73,7 @@ void TImgRunString::SetText(const QString& text) {
     TextChanged();
     FLabelPos = QPoint(width(), -1);
     update();
+    UpdateTimer();
 }
 
 void TImgRunString::SetMain(const QImage& window) {
@@ -95,16 +93,25 @@ void TImgRunString::SetInterval(int ms) {
 
 void TImgRunString::SetRun(bool run) {
     FRun = run;
-    if (run && !FDragging)
-        FTimer.start();
-    else
+    UpdateTimer();
+}
+
+void TImgRunString::UpdateTimer() {
+    // A text that fits takes one step to its place and then stands still.
+    const bool moves = Scrolls() || FLabelPos != QPoint(5, 0);
+    if (FRun && FShown && !FDragging && !FResume.isActive() && moves) {
+        if (!FTimer.isActive())
+            FTimer.start();
+    } else {
         FTimer.stop();
+    }
 }
 
 void TImgRunString::Tick() {
     const int textWidth = TextWidth();
     if (textWidth < width() - 5) {
         MoveLabel(QPoint(5, 0));
+        FTimer.stop();
         return;
     }
     int x = FLabelPos.x() - Step;
@@ -119,6 +126,7 @@ void TImgRunString::RestartText() {
         resize(width(), textHeight); // resizeEvent comes back here once, with the height now enough
     FLabelPos = QPoint(width(), -1);
     update();
+    UpdateTimer();
 }
 
 void TImgRunString::resizeEvent(QResizeEvent*) {
@@ -131,6 +139,18 @@ void TImgRunString::changeEvent(QEvent* event) {
         RestartText();
     }
     QWidget::changeEvent(event);
+}
+
+void TImgRunString::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FShown = true;
+    UpdateTimer();
+}
+
+void TImgRunString::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FShown = false;
+    UpdateTimer();
 }
 
 void TImgRunString::paintEvent(QPaintEvent*) {
@@ -180,6 +200,7 @@ void TImgRunString::mouseReleaseEvent(QMouseEvent* event) {
         FDragging = false;
         if (FRun)
             FResume.start();
+        UpdateTimer();
         return;
     }
     emit mouseReleased(event->button(), event->position().toPoint());

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The running title: a text that scrolls from right to left over a piece of the window image when it
-// does not fit, and stands still at x = 5 when it does.
+// does not fit, and stands still at x = 5 when it does. Its timer runs only while the text scrolls
+// and the control can be seen (shown, its window not minimised).
 class TImgRunString : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     QSize TextSize() const;
     // One timer step, as the timer makes it.
     void Tick();
+    bool Running() const { return FTimer.isActive(); }
     // Takes the font again (on load and on every resize): grows to the text height, restarts at x = width.
     void RestartText();
 
@@ -41,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,6 +54,9 @@ private:
     int TextWidth() const;
     int TextPad() const;
     void TextChanged();
+    bool Scrolls() const { return TextWidth() >= width() - 5; }
+    // Starts or stops the timer by whether a step would move anything.
+    void UpdateTimer();
     const QImage& TextImage();
 
     QString FText;
@@ -58,6 +65,7 @@ private:
     QTimer FTimer;
     QTimer FResume; // 500 ms after a drag, scrolling goes on
     bool FRun = false;
+    bool FShown = false; // between a show and a hide event (a minimised window sends both)
     bool FDown = false;
     bool FDragging = false;
     int FPressX = 0;

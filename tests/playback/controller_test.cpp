@@ -1,5 +1,6 @@
 #include "support/playback_fakes.h"
 #include "playback/playback_controller.h"
+#include "playback/second_phase.h"
 #include "playback/time_format.h"
 
 #include <QCoreApplication>
@@ -135,8 +136,8 @@ TEST_F(ControllerTest, OpenWithStartPositionSeeksAndPauseOpensPaused) {
     EXPECT_TRUE(engine.paused);
 }
 
-// The playback timer ticks every millisecond: between two changes of the shown second a tick must
-// not touch the heap at all.
+// Refreshes run at least once a second for as long as a track plays: between two changes of the
+// shown second one must not touch the heap at all.
 TEST_F(ControllerTest, TicksWithinOneSecondAllocateNothing) {
     if (!VORNEL_COUNT_ALLOCATIONS)
         GTEST_SKIP() << "the sanitizer's allocator is not counted";
@@ -209,8 +210,8 @@ TEST_P(EndOfTrackTest, ChoosesNextEntry) {
     list.played = c.played;
     CompleteOpen();
     const size_t opens = opener.started.size();
-    engine.atEnd = true;
-    controller.Tick();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
     if (c.expected.isEmpty()) {
         EXPECT_EQ(opener.started.size(), opens);
         EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
@@ -241,8 +242,8 @@ TEST_F(ControllerTest, RandomWithoutFavouritesOptionPicksAnyEntry) {
     for (int i = 0; i < 64 && seen.size() < 2; ++i) {
         controller.Open2Play(two.Item(0), 0, false);
         CompleteOpen();
-        engine.atEnd = true;
-        controller.Tick();
+        engine.FireEnd();
+        QCoreApplication::sendPostedEvents();
         engine.atEnd = false;
         seen.insert(LastOpened());
         CompleteOpen();
@@ -372,3 +373,206 @@ TEST_F(ControllerTest, WorkTheOpenWaitsForPausesTheWatchdogAndRestartsItAfterwar
     controller.ResumeOpenWatchdog();
     EXPECT_FALSE(controller.OpenWatchdogActive());
 }
+
+namespace {
+
+// Runs the controller's due refresh, as its timer would.
+void RunDueRefresh(PlaybackController& controller) {
+    if (controller.PlaybackTimerActive())
+        controller.Tick();
+}
+
+TEST_F(ControllerTest, EndNoticeOfAReplacedOrStoppedTrackDoesNothing) {
+    controller.FullPlayPress();
+    CompleteOpen();
+    // The track ends while the user already pressed next: the notice comes too late.
+    engine.FireEnd();
+    engine.atEnd = false;
+    controller.PressNext(true);
+    EXPECT_EQ(LastOpened(), "t1");
+    CompleteOpen();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(opener.started.size(), 2u);
+    EXPECT_EQ(controller.Status(), TplayerStatus::Play);
+
+    controller.StopButton();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(opener.started.size(), 2u);
+    EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
+}
+
+// As before the notice: a held bar holds the end back, and the release decides.
+TEST_F(ControllerTest, EndUnderAHeldBarWaitsForTheRelease) {
+    engine.length = 100;
+    controller.FullPlayPress();
+    CompleteOpen();
+    controller.PositionBarPress();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(opener.started.size(), 1u);
+    engine.atEnd = false; // the release seeks back into the track
+    controller.PositionBarRelease(50);
+    EXPECT_EQ(opener.started.size(), 1u);
+    EXPECT_EQ(controller.Status(), TplayerStatus::Play);
+
+    controller.PositionBarPress();
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    controller.PositionBarRelease(100); // still at the end
+    EXPECT_EQ(LastOpened(), "t1");
+}
+
+TEST_F(ControllerTest, WithoutEndNoticeTheRefreshWatchesTheEndEvenWhileHidden) {
+    engine.notifies = false;
+    engine.length = 100;
+    controller.FullPlayPress();
+    CompleteOpen();
+    controller.SetDisplayShown(false);
+    RunDueRefresh(controller);
+    EXPECT_TRUE(controller.PlaybackTimerActive());
+    EXPECT_GT(controller.RefreshDue(), PlaybackController::kEndPollMs);
+    engine.position = 99; // the last second: the channel may end at any moment of it
+    controller.Tick();
+    EXPECT_LE(controller.RefreshDue(), PlaybackController::kEndPollMs);
+    engine.atEnd = true;
+    controller.Tick();
+    EXPECT_EQ(LastOpened(), "t1");
+    EXPECT_FALSE(controller.PlaybackTimerActive()); // the next track is still opening
+}
+
+TEST_F(ControllerTest, NoTimerRunsWhileStoppedOrPausedWithNothingToWaitFor) {
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+    controller.FullPlayPress();
+    EXPECT_FALSE(controller.PlaybackTimerActive()); // opening
+    CompleteOpen();
+    ASSERT_TRUE(controller.PlaybackTimerActive());
+    controller.Tick();
+    EXPECT_GE(controller.RefreshDue(), 0);
+    EXPECT_LE(controller.RefreshDue(), 1000); // the labels move once a second
+
+    controller.FullPlayPress(); // pause
+    RunDueRefresh(controller);
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+    controller.FullPlayPress(); // resume
+    EXPECT_TRUE(controller.PlaybackTimerActive());
+    controller.StopButton();
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+
+    // A stream still downloading is polled for its progress, paused or hidden alike; once it is
+    // all there the poll ends.
+    engine.loaded = 200;
+    controller.FullPlayPress();
+    CompleteOpen();
+    controller.SetDisplayShown(false);
+    RunDueRefresh(controller);
+    ASSERT_TRUE(controller.PlaybackTimerActive());
+    EXPECT_LE(controller.RefreshDue(), PlaybackController::kDownloadPollMs);
+    engine.loaded = engine.fileSize;
+    controller.Tick();
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+}
+
+TEST_F(ControllerTest, HiddenDisplayIsNotRefreshedAndShowingItRefreshesAtOnce) {
+    controller.FullPlayPress();
+    CompleteOpen();
+    engine.position = 10;
+    controller.Tick();
+    ASSERT_EQ(view.label1, "[00:10]");
+    controller.SetDisplayShown(false);
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+    const int updates = view.labelUpdates;
+    engine.position = 41;
+    controller.Tick(); // even a stray refresh leaves the hidden labels alone
+    EXPECT_EQ(view.labelUpdates, updates);
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+    EXPECT_EQ(controller.TrPos(), 20); // what the exit saves is read fresh
+
+    controller.SetDisplayShown(true);
+    ASSERT_TRUE(controller.PlaybackTimerActive());
+    EXPECT_EQ(controller.RefreshDue(), 0);
+    controller.Tick();
+    EXPECT_EQ(view.label1, "[00:41]");
+    EXPECT_EQ(view.barPos, 20);
+    EXPECT_TRUE(controller.PlaybackTimerActive());
+}
+
+// A clock that reads whole seconds, running offset ms ahead of the wall clock; with a step, its
+// milliseconds move only in steps of that size (an output that takes its sound in blocks).
+qint64 clockStepMs = 1;
+int SecondAt(qint64 wallMs, qint64 offset) {
+    const qint64 ms = wallMs + offset;
+    return static_cast<int>((ms - ms % clockStepMs) / 1000);
+}
+
+// What following such a clock from wall ms from to until looked like, counted after settleMs.
+struct PhaseRun {
+    int wakes = 0;
+    int checks = 0;  // wakes that found the second unchanged
+    int skipped = 0; // seconds never shown
+    qint64 maxLag = 0;
+};
+
+PhaseRun Follow(SecondPhase& phase, qint64 offset, qint64& wall, qint64 until, qint64 settleMs) {
+    PhaseRun run;
+    const qint64 settled = wall + settleMs;
+    int shown = SecondAt(wall, offset) - 1;
+    while (wall < until) {
+        const int second = SecondAt(wall, offset);
+        phase.Observe(wall, second);
+        if (wall > settled) {
+            ++run.wakes;
+            if (second == shown) {
+                ++run.checks;
+            } else {
+                run.maxLag = std::max(run.maxLag, wall - (qint64(second) * 1000 - offset));
+                run.skipped += second - shown - 1;
+            }
+        }
+        shown = second;
+        const qint64 next = phase.NextWake(wall, second);
+        EXPECT_GT(next, wall);
+        wall = next;
+    }
+    return run;
+}
+
+TEST(SecondPhase, WakesOncePerSecondJustAfterTheTurnAndRelearnsAfterAJump) {
+    for (const qint64 offset : {0, 1, 437, 999, 123456}) {
+        SCOPED_TRACE(offset);
+        SecondPhase phase;
+        qint64 wall = 10017;
+        const PhaseRun run = Follow(phase, offset, wall, 70017, 2000);
+        EXPECT_LE(run.maxLag, SecondPhase::kToleranceMs + 1);
+        EXPECT_EQ(run.skipped, 0);
+        EXPECT_LE(run.checks, 6); // drift checks, a few a minute
+        EXPECT_LE(run.wakes, 58 + 6);
+    }
+
+    // A seek 30 s ahead: the first reading contradicts what was learnt, and the phase is learnt again.
+    SecondPhase phase;
+    qint64 wall = 0;
+    Follow(phase, 300, wall, 20000, 0);
+    EXPECT_LT(phase.Spread(), 100);
+    phase.Observe(wall, SecondAt(wall, 30700));
+    EXPECT_EQ(phase.Spread(), 1000);
+    const PhaseRun run = Follow(phase, 30700, wall, wall + 20000, 2000);
+    EXPECT_LE(run.maxLag, SecondPhase::kToleranceMs + 1);
+    EXPECT_EQ(run.skipped, 0);
+}
+
+TEST(SecondPhase, AClockMovingInBlocksCostsAFewChecksAndNoVisibleLag) {
+    for (const qint64 step : {23, 46}) {
+        SCOPED_TRACE(step);
+        clockStepMs = step;
+        SecondPhase phase;
+        qint64 wall = 5003;
+        const PhaseRun run = Follow(phase, 611, wall, 5003 + 120000, 3000);
+        clockStepMs = 1;
+        EXPECT_LE(run.maxLag, SecondPhase::kToleranceMs + step);
+        EXPECT_EQ(run.skipped, 0);
+        EXPECT_LE(run.wakes, 117 + 117 / 4); // at most one check every four seconds
+    }
+}
+
+} // namespace

@@ -268,6 +268,31 @@ TEST_F(ControlTest, RunStringStandsStillWhenTheTextFitsAndScrollsOtherwise) {
     EXPECT_EQ(run.LabelPos(), QPoint(197, -1));
 }
 
+TEST_F(ControlTest, RunStringTimerRunsOnlyWhileTheTextScrollsWhereItCanBeSeen) {
+    TImgRunString run(&window);
+    run.setGeometry(0, 0, 200, 18);
+    run.SetRun(true);
+    run.SetText(QStringLiteral("A title far too long to fit in two hundred pixels of running text"));
+    EXPECT_FALSE(run.Running()); // its window is not shown
+    window.show();
+    run.show();
+    EXPECT_TRUE(run.Running());
+    window.hide();
+    EXPECT_FALSE(run.Running());
+    window.show();
+    EXPECT_TRUE(run.Running());
+
+    run.SetText(QStringLiteral("Short"));
+    EXPECT_TRUE(run.Running()); // one step to its place
+    run.Tick();
+    EXPECT_EQ(run.LabelPos(), QPoint(5, 0));
+    EXPECT_FALSE(run.Running());
+    run.resize(20, 18); // now it no longer fits
+    EXPECT_TRUE(run.Running());
+    run.SetRun(false);
+    EXPECT_FALSE(run.Running());
+}
+
 namespace {
 // The columns of a grabbed run string that hold pixels of the given colour (within a tolerance).
 QList<int> ColumnsOf(const QImage& image, QColor colour) {

@@ -5,13 +5,17 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
-// An engine with a hand-driven clock: tests set the position and whether the end is reached.
+// An engine with a hand-driven clock: tests set the position and whether the end is reached, and
+// fire the end notice (or take it away: notifies = false, as for a CUE track).
 struct FakeEngine : PlaybackEngine {
     int position = 0;
     int length = 205;
     bool atEnd = false;
+    bool notifies = true;
+    std::function<void()> endNotice;
     int bitRate = 128;
     qint64 fileSize = 1000;
     qint64 loaded = 1000;
@@ -29,6 +33,14 @@ struct FakeEngine : PlaybackEngine {
     int Position() override { return position; }
     int Length() override { return length; }
     bool AtEnd() override { return atEnd; }
+    bool SetEndNotice(std::function<void()> notice) override { return endNotice = std::move(notice), true; }
+    bool EndNotified() override { return notifies; }
+    // The channel played to its end: as the engine thread would, before the controller hears of it.
+    void FireEnd() {
+        atEnd = true;
+        if (endNotice)
+            endNotice();
+    }
     int BitRate() override { return bitRate; }
     qint64 FileSize() override { return fileSize; }
     qint64 Loaded() override { return loaded; }

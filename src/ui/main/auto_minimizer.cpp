@@ -22,16 +22,33 @@ void AutoMinimizer::SetEnabled(bool on) {
     }
 }
 
+void AutoMinimizer::SetPinned(bool on) {
+    pinned_ = on;
+    Rewatch();
+}
+
+void AutoMinimizer::Rewatch() {
+    if (enabled_ && !pinned_ && !timer2_.isActive())
+        timer2_.start();
+}
+
 void AutoMinimizer::Watch() {
     if (probe_.watchTick)
         probe_.watchTick();
-    if (pinned_ || (probe_.busy && probe_.busy()))
+    if (pinned_) {
+        // Nothing changes form until unpinned, which looks again.
+        timer2_.stop();
+        return;
+    }
+    if (probe_.busy && probe_.busy())
         return;
     if (probe_.pointerInside && !probe_.pointerInside()) {
         msInFrm_ = false;
         // Started once: restarting it every tick would put the shrink off for ever.
         if (frmMode_ == TFrmMode::fmNormal && !timer1_.isActive())
             timer1_.start();
+        // Out and nothing held: only the pointer's return (an enter event) can change anything.
+        timer2_.stop();
     }
 }
 

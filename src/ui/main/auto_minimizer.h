@@ -9,7 +9,9 @@
 
 // Shrinks the main window to its mini form a set time after the pointer leaves it and grows it back
 // when the pointer returns over the mini form's time label. Timer1 is the delay, Timer2 the 100 ms
-// pointer watch.
+// pointer watch. The watch runs only while there is something to see: from the moment the pointer
+// enters (or the window is shown, hidden or unpinned) until a tick finds the pointer outside and
+// nothing held; a window left alone costs no wake-ups.
 class AutoMinimizer : public QObject {
     Q_OBJECT
 public:
@@ -27,17 +29,21 @@ public:
     void SetEnabled(bool on);
     bool Enabled() const { return enabled_; }
     void SetDelay(int milliseconds) { timer1_.setInterval(qMax(0, milliseconds)); }
-    void SetPinned(bool on) { pinned_ = on; }
+    void SetPinned(bool on);
     bool Pinned() const { return pinned_; }
     TFrmMode FrmMode() const { return frmMode_; }
     // A skin load or an explicit change; no signal.
     void SetFrmMode(TFrmMode mode) { frmMode_ = mode; }
     bool DelayRunning() const { return timer1_.isActive(); }
+    bool Watching() const { return timer2_.isActive(); }
 
     void PointerEntered() {
         if (enabled_)
             timer1_.stop();
+        Rewatch();
     }
+    // The pointer left, or the window was shown or hidden: the next watch tick looks again.
+    void Rewatch();
     // A pointer move over the window in window coordinates; label3MiniLeft is where the skin puts
     // the long time label in the mini form.
     void PointerMoved(int x, int label3MiniLeft);

@@ -49,7 +49,7 @@ void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
 
 TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), options_(options),
-      autoMin_(AutoMinimizer::Probe{[this] { return rect().contains(mapFromGlobal(QCursor::pos())); },
+      autoMin_(AutoMinimizer::Probe{[this] { return seen_ && rect().contains(mapFromGlobal(QCursor::pos())); },
                                     [this] {
                                         return drag_.Active() || positionBar_->DOWN() ||
                                                volumeBar_->DOWN() || runString_->DOWN();
@@ -239,6 +239,7 @@ void TMain_Window::SetController(PlaybackController* controller) {
     controller_ = controller;
     if (!controller_)
         return;
+    controller_->SetDisplayShown(seen_);
     controller_->SetTop2Down(options_.Values().top2down);
     controller_->SetRandIncBest(options_.Values().RandIncBest);
     controller_->SetRepeatOne(Button(TMainButton::kRepeatOne)->Checked());
@@ -482,11 +483,23 @@ void TMain_Window::paintEvent(QPaintEvent*) {
 
 void TMain_Window::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    seen_ = true;
+    if (controller_)
+        controller_->SetDisplayShown(true);
+    autoMin_.Rewatch();
     if (firstShown_)
         return;
     firstShown_ = true;
     oldPos_ = x();
     emit FirstShown();
+}
+
+void TMain_Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    seen_ = false;
+    if (controller_)
+        controller_->SetDisplayShown(false);
+    autoMin_.Rewatch();
 }
 
 void TMain_Window::closeEvent(QCloseEvent* event) {
@@ -529,6 +542,11 @@ void TMain_Window::mouseReleaseEvent(QMouseEvent*) {
 void TMain_Window::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     autoMin_.PointerEntered();
+}
+
+void TMain_Window::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    autoMin_.Rewatch();
 }
 
 void TMain_Window::keyPressEvent(QKeyEvent* event) {

@@ -76,11 +76,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,5 +121,7 @@ private:
     int oldPos_ = 0;
     TSkinnedWindowDrag drag_{*this};
     bool firstShown_ = false;
+    // Between a show and a hide event: a window hidden to the tray or minimised sends a hide.
+    bool seen_ = false;
     TplayerStatus shownStatus_ = TplayerStatus::Stop;
 };

@@ -6,6 +6,7 @@
 #include "playback/playback_controller.h"
 #include "desktop/player_tray.h"
 #include "skin/img_button.h"
+#include "skin/img_run_string.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +84,44 @@ TEST(AutoMinimize, SwitchingOffInMiniFormReturnsToNormal) {
     minimizer.SetEnabled(false);
     EXPECT_EQ(minimizer.FrmMode(), TFrmMode::fmNormal);
     EXPECT_EQ(forms.count(), 1);
+}
+
+// The watch wakes the player only while the pointer is over the window (or something is held).
+TEST(AutoMinimize, PointerWatchRunsOnlyWhileThePointerIsOverTheWindow) {
+    PointerProbe probe;
+    AutoMinimizer minimizer(probe.Make());
+    minimizer.SetDelay(5000);
+    EXPECT_FALSE(minimizer.Watching()); // off by option
+    minimizer.SetEnabled(true);
+    EXPECT_TRUE(minimizer.Watching());
+    SpinFor(150);
+    EXPECT_FALSE(minimizer.Watching());
+    EXPECT_TRUE(minimizer.DelayRunning());
+
+    probe.inside = true;
+    minimizer.PointerEntered();
+    EXPECT_FALSE(minimizer.DelayRunning());
+    SpinFor(250);
+    EXPECT_TRUE(minimizer.Watching());
+    probe.inside = false;
+    probe.busy = true; // a bar held while the pointer strays off the window
+    minimizer.Rewatch();
+    SpinFor(250);
+    EXPECT_TRUE(minimizer.Watching());
+    EXPECT_FALSE(minimizer.DelayRunning());
+    probe.busy = false;
+    SpinFor(150);
+    EXPECT_FALSE(minimizer.Watching());
+    EXPECT_TRUE(minimizer.DelayRunning());
+
+    minimizer.SetPinned(true);
+    minimizer.PointerEntered();
+    SpinFor(150);
+    EXPECT_FALSE(minimizer.Watching());
+    minimizer.SetPinned(false);
+    EXPECT_TRUE(minimizer.Watching());
+    minimizer.SetEnabled(false);
+    EXPECT_FALSE(minimizer.Watching());
 }
 
 struct RecordingSink : EqualizerSink {
@@ -181,6 +220,58 @@ TEST(MainWindow, CloseModesAndToggles) {
     EXPECT_EQ(saved.volume, 33);
     EXPECT_TRUE(saved.OpenPl);
     EXPECT_FALSE(saved.setplay);
+}
+
+TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) {
+    FakeEngine engine;
+    FakeOpener opener;
+    FakeList list(1);
+    OptionsModel options;
+    TMain_Window window(options);
+    PlaybackController controller(engine, opener, window);
+    window.SetController(&controller);
+    controller.SetFollowedList(&list);
+    EXPECT_FALSE(controller.DisplayShown()); // not shown yet
+    window.show();
+    EXPECT_TRUE(controller.DisplayShown());
+    auto* title = window.findChild<TImgRunString*>("ImgRunString1");
+    ASSERT_NE(title, nullptr);
+    SpinFor(50);
+    EXPECT_FALSE(title->Running()); // "Vornel beta" fits: one step to its place, then it stands still
+
+    controller.Open2Play(list.Item(0), 0, false);
+    OpenResult opened;
+    opened.OpOk = true;
+    opened.Rstr = QStringLiteral("A running title far longer than the three hundred pixels of its place in the window");
+    controller.OpenCompleted(opened);
+    EXPECT_TRUE(title->Running());
+    engine.position = 10;
+    SpinFor(50);
+    EXPECT_EQ(window.Label1Text(), "[00:10]");
+    EXPECT_TRUE(controller.PlaybackTimerActive());
+
+    window.hide(); // to the tray
+    EXPECT_FALSE(controller.DisplayShown());
+    EXPECT_FALSE(controller.PlaybackTimerActive());
+    EXPECT_FALSE(title->Running());
+    engine.position = 30;
+    SpinFor(50);
+    EXPECT_EQ(window.Label1Text(), "[00:10]");
+
+    window.show();
+    EXPECT_TRUE(title->Running());
+    SpinFor(50);
+    EXPECT_EQ(window.Label1Text(), "[00:30]");
+    EXPECT_TRUE(controller.PlaybackTimerActive());
+
+    window.setWindowState(Qt::WindowMinimized);
+    SpinFor(20);
+    EXPECT_FALSE(controller.DisplayShown());
+    EXPECT_FALSE(title->Running());
+    window.setWindowState(Qt::WindowNoState);
+    SpinFor(20);
+    EXPECT_TRUE(controller.DisplayShown());
+    EXPECT_TRUE(title->Running());
 }
 
 TEST(Tray, StatusImagesAndMenuOrder) {
