@@ -51,6 +51,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -67,6 +68,8 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
         ownPrompts_ = std::make_unique<DialogAppPrompts>();
         prompts_ = ownPrompts_.get();
     }
+    // The stored skin decodes while the windows are made; LoadSkin takes it over.
+    skinPrefetch_ = std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin);
     exitSaver_ =
         std::make_unique<ExitSaver>(static_cast<ExitSteps&>(*this), *prompts_,
                                     ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
@@ -128,8 +131,14 @@ void PlayerApp::WireWindows() {
     new WindowDropTarget(*mainWindow_,
                          [this](const QStringList& names) { session_->DropNames(names, true); });
     connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
-        tray_->Show();
         startupDone_ = true;
+        // The tray icon and the media-key service follow once the main window is on its way to
+        // the screen: neither is needed to draw it.
+        QTimer::singleShot(0, this, [this] {
+            tray_->Show();
+            if (mpris_)
+                mpris_->Register();
+        });
     });
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);

@@ -36,6 +36,7 @@ class TNet_OpenDLG;
 class TPlay_List;
 class TPlaylistSession;
 class TSkinList;
+class TSkinPrefetch;
 class TVkRequests;
 class TVkSignIn;
 class VkUserMenu;
@@ -119,6 +120,7 @@ private:
     AppPrompts* prompts_;
     std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
+    std::unique_ptr<TSkinPrefetch> skinPrefetch_;
     bool startupDone_ = false;
     bool modulesReady_ = false;
 

@@ -148,6 +148,34 @@ TEST(SkinPackage, LoadSkinReturnsWhatTheApplyCallbackReturns) {
     EXPECT_TRUE(LoadSkin(dir.filePath("a.vnsk"), skin, dir.path(), {}));
 }
 
+// The start decodes the stored skin on a thread while the windows are made.
+TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedOne) {
+    EnsureApp();
+    QTemporaryDir dir;
+    const QString good = dir.filePath("a.vnsk");
+    ASSERT_TRUE(WriteFile(good, BuildSkinPackage(MakeTestPackage(QStringLiteral("Prefetched")))));
+    QByteArray broken = BuildSkinPackage(MakeTestPackage());
+    SetBlobSize(broken, 5, qint64(broken.size()) * 2);
+    ASSERT_TRUE(WriteFile(dir.filePath("Broken.vnsk"), broken));
+    TSkin direct;
+    ASSERT_TRUE(ReadSkinFile(good, direct));
+
+    TSkinPrefetch prefetch(good);
+    EXPECT_FALSE(prefetch.Take(dir.filePath("other.vnsk")));
+    std::optional<TSkin> taken = prefetch.Take(good);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->Header.SkinName, QStringLiteral("Prefetched"));
+    EXPECT_EQ(taken->Path, direct.Path);
+    EXPECT_EQ(taken->Image(spMainBack), direct.Image(spMainBack));
+    EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
+    EXPECT_FALSE(prefetch.Take(good)) << "handed over once";
+
+    for (const QString& path : {dir.filePath("Broken.vnsk"), dir.filePath("missing.vnsk"), QString()}) {
+        TSkinPrefetch failed(path);
+        EXPECT_FALSE(failed.Take(path)) << path.toStdString();
+    }
+}
+
 TEST(SkinPackage, SkinListFindsSubfoldersAndAnyCaseButNoFolders) {
     QTemporaryDir dir;
     QDir root(dir.path());

@@ -208,8 +208,9 @@ TEST(BusyWindow, ShowsOnlyForWorkThatOutlastsTheDelay) {
             shownAt = PumpedWork(busy, c.workMs);
         }
         EXPECT_EQ(shownAt >= 0, c.shown) << c.workMs;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_GE(shownAt, TList_Update::ShowDelayMs) << c.workMs;
+        }
         EXPECT_FALSE(busy.isVisible()) << "closed with the work, " << c.workMs;
         EXPECT_EQ(PumpedWork(busy, TList_Update::ShowDelayMs + 50), -1) << "no late show, " << c.workMs;
     }
