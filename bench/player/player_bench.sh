@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Whole-program figures of the player under Xvfb: start to first window, idle resident memory, and
-# CPU while playing an MP3 against ffplay (FFmpeg + SDL2, the floor of our stack) in the same run.
+# Whole-program figures of the player under Xvfb, each beside its baseline in the same run: start to
+# the main window mapped (a bare Qt window), idle CPU (a bare Qt window idling alongside), resident
+# memory idle and playing, and CPU while playing an MP3 (ffplay: FFmpeg + SDL2, the floor of our
+# stack).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${VORNEL_BENCH_BIN:-$here/../bin}"
+helpers="${VORNEL_BENCH_HELPERS:-$here/baselines}"
 if [ -z "${VORNEL_BENCH_UNDER_XVFB:-}" ]; then
   # A private session bus for MPRIS that ends with the run.
-  exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a dbus-run-session -- "$0" "$@"
+  exec env VORNEL_BENCH_UNDER_XVFB=1 xvfb-run -a dbus-run-session -- "$here/$(basename "$0")" "$@"
 fi
 # xvfb-run may hand over before the server accepts clients: wait until the display answers.
 display_deadline=$(( $(date +%s) + 15 ))
@@ -18,96 +21,105 @@ until xdpyinfo >/dev/null 2>&1; do
   sleep 0.1
 done
 work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 export VORNEL_HOME="$work/home/" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
-mkdir -p "$VORNEL_HOME"
+mkdir -p "$VORNEL_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '[Options]\r\nCheckExt=0\r\nAutoMin=0\r\n' > "$VORNEL_HOME/vornel.ini"
-ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=60" -ac 2 -ar 44100 -b:a 192k "$work/tone.mp3"
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=120" -ac 2 -ar 44100 -b:a 192k "$work/tone.mp3"
 
-now_ms() { date +%s%3N; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+verdict() { # figure goal -> "" or "  MISSED" (figure <= goal holds)
+  [ "$(echo "$1 <= $2" | bc)" = 1 ] && echo "" || echo "  MISSED"
+}
+ratio() { echo "scale=2; if ($2 > 0) $1 / $2 else 0" | bc; }
+# CPU time of every live thread in nanoseconds: finer than the 10 ms ticks of /proc/<pid>/stat, so
+# an idle figure of 0.00% means under a millisecond in 20 s.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+main_thread_ns() { awk '{print $1}' "/proc/$1/task/$1/schedstat"; }
+percent() { echo "scale=3; $1 / ($2 * 10000000)" | bc; } # ns over seconds -> % of a core
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-# grep reads everything: with pipefail an early exit would fail xwininfo on SIGPIPE.
-window_shown() { xwininfo -root -tree 2>/dev/null | grep '"Vornel beta"' >/dev/null; }
-# Waits for the main window at most 20 s: a player that never shows must not hang the run.
-wait_window() {
-  local deadline=$(( $(now_ms) + 20000 ))
-  until window_shown; do
-    if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
-      echo "the player's window did not appear"
+file_kib() { awk '/RssFile/ {print $2}' "/proc/$1/status"; }
+window_shown() { xwininfo -root -tree 2>/dev/null | grep "\"$1\"" >/dev/null; }
+wait_window() { # pid title
+  local deadline=$(( $(date +%s) + 20 ))
+  until window_shown "$2"; do
+    if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$1" 2>/dev/null; then
+      echo "the window \"$2\" did not appear"
       exit 1
     fi
-    sleep "$1"
+    sleep 0.05
   done
 }
-stop_player() { kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
+stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-# 1. Start to the main window mapped (best of three), beside a bare Qt window on the same display.
-first_window_ms() { # program title -> best of three, in ms
-  local best=999999 start took
-  for _ in 1 2 3; do
-    start=$(now_ms)
-    "$1" & pid=$!
-    local deadline=$(( start + 20000 ))
-    until xwininfo -root -tree 2>/dev/null | grep "\"$2\"" >/dev/null; do
-      if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
-        echo "the window \"$2\" did not appear" >&2
-        exit 1
-      fi
-      sleep 0.005
-    done
-    took=$(( $(now_ms) - start ))
-    [ "$took" -lt "$best" ] && best=$took
-    stop_player
-    sleep 0.3
-  done
-  echo "$best"
-}
-best=$(first_window_ms "$bin/vornel" "Vornel beta")
-bare="${VORNEL_BENCH_BARE_WINDOW:-$here/baselines/bare_qt_window}"
-if [ -x "$bare" ]; then
-  bare_ms=$(first_window_ms "$bare" "Bare Qt window")
-  echo "first window: ${best} ms, a bare Qt window ${bare_ms} ms on the same display -> ratio $(echo "scale=2; $best / $bare_ms" | bc) (goal < 150 ms where a bare Qt window takes ~70 ms, i.e. about 2.1x; a skinned Qt peer ~200 ms)"
-else
-  echo "first window: ${best} ms (goal < 150 ms; a skinned Qt peer ~200 ms, a bare Qt window ~70 ms)"
-fi
+# 1. Launch to the main window's MapNotify, best of five each, the two programs taking turns. The
+# player starts as a user's does: with its list from the last session to restore.
+"$bin/vornel" "$work/tone.mp3" & ours=$!; pids+=("$ours")
+wait_window "$ours" "Vornel beta"
+sleep 1
+"$bin/vornel" --stop
+sleep 0.5
+stop "$ours"
+best_ours=999999; best_bare=999999; flashed=0
+for _ in 1 2 3 4 5; do
+  out=$("$helpers/map_timer" "Vornel beta" "$bin/vornel")
+  ms=${out%%$'\n'*}; before=${out##*$'\n'}
+  [ "$(echo "$ms < $best_ours" | bc)" = 1 ] && best_ours=$ms
+  [ "$before" -gt 0 ] && flashed=$(( flashed + 1 ))
+  sleep 0.3
+  out=$("$helpers/map_timer" "Bare Qt window" "$helpers/bare_qt_window")
+  ms=${out%%$'\n'*}
+  [ "$(echo "$ms < $best_bare" | bc)" = 1 ] && best_bare=$ms
+  sleep 0.3
+done
+r=$(ratio "$best_ours" "$best_bare")
+echo "first window (launch to X MapNotify, best of 5): ${best_ours} ms, a bare Qt window ${best_bare} ms -> ratio ${r} (goal <= 1.30)$(verdict "$r" 1.30)"
+echo "starts that mapped another window before the main one (the busy window): ${flashed} of 5 (goal 0)$(verdict "$flashed" 0)"
 
-# 2. Idle in the tray: resident memory after start-up settles.
-"$bin/vornel" & pid=$!
-wait_window 0.01
+# 2. Stopped with the window shown: CPU over 20 s beside a bare Qt window idling at the same time,
+# then resident memory.
+"$bin/vornel" & ours=$!; pids+=("$ours")
+"$helpers/bare_qt_window" & bare=$!; pids+=("$bare")
+wait_window "$ours" "Vornel beta"
+wait_window "$bare" "Bare Qt window"
 sleep 3
-idle=$(rss_kib "$pid")
-libraries=$(awk '/RssFile/ {print $2}' "/proc/$pid/status")
-echo "idle resident: $(( idle / 1024 )) MiB (goal < 50 MiB; peers 28-90 MiB)"
-echo "  of which mapped library and font pages $(( libraries / 1024 )) MiB, the player's own data $(( (idle - libraries) / 1024 )) MiB"
-stop_player
+o0=$(cpu_ns "$ours"); b0=$(cpu_ns "$bare")
+sleep 20
+o1=$(cpu_ns "$ours"); b1=$(cpu_ns "$bare")
+idle_ours=$(percent "$(( o1 - o0 ))" 20); idle_bare=$(percent "$(( b1 - b0 ))" 20)
+printf 'idle CPU (stopped, window shown, 20 s): %.2f%% of a core, a bare Qt window %.2f%% (goal 0.00%%)%s\n' \
+  "$idle_ours" "$idle_bare" "$(verdict "$idle_ours" 0.0049)"
+idle=$(rss_kib "$ours"); idle_files=$(file_kib "$ours"); bare_rss=$(rss_kib "$bare")
+echo "idle resident: $(( idle / 1024 )) MiB, a bare Qt window $(( bare_rss / 1024 )) MiB -> ratio $(ratio "$idle" "$bare_rss") (goal < 40 MiB)$(verdict "$idle" 40959)"
+echo "  of which mapped library and font pages $(( idle_files / 1024 )) MiB, the player's own data $(( (idle - idle_files) / 1024 )) MiB"
+stop "$ours"; stop "$bare"
 sleep 0.3
 
-# 3. CPU while playing, against ffplay on the same file.
-thread_ticks() { awk '{print $14 + $15}' "/proc/$1/task/$1/stat"; }
-percent() { echo "scale=2; $1 * 100 / ($(getconf CLK_TCK) * $2)" | bc; }
-# Two rounds, each player then ffplay, so that a neighbour's build hurts both alike.
-ours_sum=0; main_sum=0; floor_sum=0
+# 3. Playing: two rounds, the player then ffplay, so that a neighbour's load hurts both alike.
+ours_ns=0; main_ns=0; floor_ns=0; playing_rss=0; ffplay_rss=0
 for _ in 1 2; do
-  "$bin/vornel" "$work/tone.mp3" & pid=$!
-  wait_window 0.01
+  "$bin/vornel" "$work/tone.mp3" & ours=$!; pids+=("$ours")
+  wait_window "$ours" "Vornel beta"
   sleep 2
-  t0=$(cpu_ticks "$pid"); m0=$(thread_ticks "$pid")
+  t0=$(cpu_ns "$ours"); m0=$(main_thread_ns "$ours")
   sleep 15
-  t1=$(cpu_ticks "$pid"); m1=$(thread_ticks "$pid")
-  stop_player
-  ours_sum=$(( ours_sum + t1 - t0 )); main_sum=$(( main_sum + m1 - m0 ))
-  ffplay -loglevel quiet -nodisp -autoexit "$work/tone.mp3" & fp=$!
+  t1=$(cpu_ns "$ours"); m1=$(main_thread_ns "$ours")
+  rss=$(rss_kib "$ours"); [ "$rss" -gt "$playing_rss" ] && playing_rss=$rss
+  stop "$ours"
+  ours_ns=$(( ours_ns + t1 - t0 )); main_ns=$(( main_ns + m1 - m0 ))
+  ffplay -loglevel quiet -nodisp -autoexit "$work/tone.mp3" & fp=$!; pids+=("$fp")
   sleep 2
-  f0=$(cpu_ticks "$fp"); sleep 15; f1=$(cpu_ticks "$fp")
-  kill "$fp" 2>/dev/null || true; wait "$fp" 2>/dev/null || true
-  floor_sum=$(( floor_sum + f1 - f0 ))
+  f0=$(cpu_ns "$fp"); sleep 15; f1=$(cpu_ns "$fp")
+  rss=$(rss_kib "$fp"); [ "$rss" -gt "$ffplay_rss" ] && ffplay_rss=$rss
+  stop "$fp"
+  floor_ns=$(( floor_ns + f1 - f0 ))
 done
-ours=$(percent "$ours_sum" 30); floor=$(percent "$floor_sum" 30)
-interface=$(percent "$main_sum" 30); others=$(percent "$(( ours_sum - main_sum ))" 30)
-ratio=$(echo "scale=2; if ($floor > 0) $ours / $floor else 0" | bc)
-echo "playing CPU: ${ours}% of a core, ffplay ${floor}% -> ratio ${ratio} (goal <= 1.3)"
-# The 1 ms playback timer lives on the interface thread; decoding and output have their own threads.
-echo "  of which interface thread (playback timer, painting) ${interface}%, decoding and output threads ${others}%"
+ours=$(percent "$ours_ns" 30); floor=$(percent "$floor_ns" 30)
+r=$(ratio "$ours" "$floor")
+printf 'playing CPU (192 kbit/s MP3, 2 x 15 s): %.2f%% of a core, ffplay %.2f%% -> ratio %s (goal <= 0.80)%s\n' \
+  "$ours" "$floor" "$r" "$(verdict "$r" 0.80)"
+printf '  of which the interface thread %.2f%%, decoding and output threads %.2f%%\n' \
+  "$(percent "$main_ns" 30)" "$(percent "$(( ours_ns - main_ns ))" 30)"
+echo "playing resident: $(( playing_rss / 1024 )) MiB, ffplay $(( ffplay_rss / 1024 )) MiB -> ratio $(ratio "$playing_rss" "$ffplay_rss") (goal < 55 MiB)$(verdict "$playing_rss" 56319)"

@@ -17,7 +17,7 @@ extern "C" {
 #endif
 
 #define VORNEL_ENGINE_ABI_MAJOR 1
-#define VORNEL_ENGINE_ABI_MINOR 0
+#define VORNEL_ENGINE_ABI_MINOR 1
 
 #define VORNEL_ENGINE_RATE 44100
 #define VORNEL_ENGINE_CHANNELS 2
@@ -151,6 +151,16 @@ typedef struct VornelEngineCoreApi {
 
     /* Tag by key as VornelSourceOps.tag; streams answer from their ICY data. */
     size_t (*tag_read)(VornelChannel* channel, const char* key, char* buf, size_t size);
+
+    /* ABI 1.1 and later. */
+
+    /* Playing channels only: notice(user) is called once, on an engine thread, when the channel has
+     * been played out to its end (the heard position reached the length, or a read error ended it).
+     * Never for a channel stopped, paused, freed or moved away from the end before that; seeking and
+     * playing to the end again calls it again. NULL notice removes it. When channel_free returns, no
+     * call is running or will come. The notice must not free the channel; it may call the other
+     * channel functions. */
+    void (*channel_set_end_notice)(VornelChannel* channel, void (*notice)(void* user), void* user);
 } VornelEngineCoreApi;
 
 typedef struct VornelEngineAddonApi {

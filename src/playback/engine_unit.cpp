@@ -40,14 +40,49 @@ TEngineUnit::TEngineUnit(const TEngineModules& modules) : modules_(modules), cor
 TEngineUnit::~TEngineUnit() {
     if (!core_)
         return;
+    TRetired retired;
     {
         std::lock_guard lock(mutex_);
-        if (channel_)
-            core_->channel_free(channel_);
-        channel_ = nullptr;
+        retired = TakeChannelLocked();
     }
+    Release(std::move(retired));
     if (engine_)
         core_->engine_destroy(engine_);
+}
+
+void TEngineUnit::SetEndNotice(std::function<void()> notice) {
+    std::lock_guard lock(noticeMutex_);
+    endNotice_ = std::move(notice);
+}
+
+void TEngineUnit::EndReached(void* watchPointer) {
+    const auto* watch = static_cast<const TEndWatch*>(watchPointer);
+    TEngineUnit* unit = watch->unit;
+    std::lock_guard lock(unit->noticeMutex_);
+    if (unit->armedGeneration_.load() == watch->generation && unit->endNotice_)
+        unit->endNotice_();
+}
+
+void TEngineUnit::DisarmEndNotice(uint64_t generation) {
+    uint64_t armed = generation;
+    armedGeneration_.compare_exchange_strong(armed, 0);
+    std::lock_guard wait(noticeMutex_); // a notice already under way ends first
+}
+
+void TEngineUnit::Release(TRetired retired) {
+    if (!retired.handle)
+        return;
+    DisarmEndNotice(retired.watch ? retired.watch->generation : 0);
+    core_->channel_free(retired.handle); // its watch goes only after this
+}
+
+TEngineUnit::TRetired TEngineUnit::TakeChannelLocked() {
+    TRetired retired{channel_, std::move(watch_)};
+    channel_ = nullptr;
+    info_ = {};
+    urlChannel_ = modChannel_ = false;
+    eqHandles_.fill(0);
+    return retired;
 }
 
 void TEngineUnit::SetSoundFont(const QString& path) {
@@ -133,30 +168,27 @@ TEngineUnit::TStream TEngineUnit::EngineCreateStream(const QString& name, uint32
     return stream;
 }
 
-void TEngineUnit::StopLocked(bool free) {
+TEngineUnit::TRetired TEngineUnit::StopLocked(bool free) {
     if (cueMode_) {
         if (channel_) {
             core_->channel_pause(channel_);
             core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, cue_.Index01));
         }
         cue_.OneFile = false; // the next CUE open reopens the file
-        return;
+        return {};
     }
+    TRetired retired;
     if (channel_) {
         core_->channel_stop(channel_);
-        if (free) {
-            core_->channel_free(channel_);
-            channel_ = nullptr;
-            info_ = {};
-            urlChannel_ = modChannel_ = false;
-            eqHandles_.fill(0);
-        } else {
+        if (free)
+            retired = TakeChannelLocked();
+        else
             core_->channel_set_position(channel_, 0);
-        }
     }
     cue_.Length = 0;
     cue_.Index01 = 0;
     cue_.OneFile = false;
+    return retired;
 }
 
 void TEngineUnit::AttachEqualizerLocked() {
@@ -185,35 +217,43 @@ void TEngineUnit::ApplyVolumeLocked() {
 }
 
 bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort) {
+    TRetired previous;
+    uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         if (abort && abort->load())
             return false;
         cueMode_ = false;
-        StopLocked(true);
+        generation = channelGeneration_;
+        previous = StopLocked(true);
     }
+    DisarmEndNotice(generation);
+    Release(std::move(previous));
     // Opening a file or a server may take long: the lock stays free meanwhile.
     TStream stream = EngineCreateStream(name, 0, abort);
-    std::lock_guard lock(mutex_);
-    if (abort && abort->load()) {
-        if (stream.handle)
-            core_->channel_free(stream.handle);
-        return false;
+    TRetired raced;
+    {
+        std::lock_guard lock(mutex_);
+        if (abort && abort->load()) {
+            if (stream.handle) // never played, no notice: safe under the lock
+                core_->channel_free(stream.handle);
+            return false;
+        }
+        raced = TakeChannelLocked(); // another open finished first; the newest wins
+        channel_ = stream.handle;
+        urlChannel_ = stream.url;
+        modChannel_ = stream.mod;
+        if (channel_) {
+            watch_ = std::make_unique<TEndWatch>(TEndWatch{this, ++channelGeneration_});
+            core_->channel_set_end_notice(channel_, &TEngineUnit::EndReached, watch_.get());
+            core_->channel_info(channel_, &info_);
+            if (eqOn_)
+                AttachEqualizerLocked();
+            ApplyVolumeLocked();
+        }
     }
-    if (channel_) // another open finished first; the newest wins
-        core_->channel_free(channel_);
-    channel_ = stream.handle;
-    urlChannel_ = stream.url;
-    modChannel_ = stream.mod;
-    eqHandles_.fill(0);
-    info_ = {};
-    if (!channel_)
-        return false;
-    core_->channel_info(channel_, &info_);
-    if (eqOn_)
-        AttachEqualizerLocked();
-    ApplyVolumeLocked();
-    return true;
+    Release(std::move(raced));
+    return stream.handle != nullptr;
 }
 
 bool TEngineUnit::EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort) {
@@ -224,37 +264,59 @@ bool TEngineUnit::EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* 
     }
     if (reopen && !EngineOpen(cue.File_, abort))
         return false;
-    std::lock_guard lock(mutex_);
-    if (!channel_ || (abort && abort->load()))
-        return false;
-    if (cue.OneFile) {
-        core_->channel_pause(channel_);
-        cueMode_ = true;
-        core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, cue.Index01));
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        if (!channel_ || (abort && abort->load()))
+            return false;
+        generation = channelGeneration_;
+        if (cue.OneFile) {
+            core_->channel_pause(channel_);
+            cueMode_ = true;
+            core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, cue.Index01));
+        }
+        cue_ = cue;
     }
-    cue_ = cue;
+    DisarmEndNotice(generation); // the track before does not end now
     return true;
 }
 
 void TEngineUnit::EnginePlay() {
     std::lock_guard lock(mutex_);
-    if (channel_)
-        core_->channel_play(channel_);
+    if (!channel_)
+        return;
+    armedGeneration_ = channelGeneration_; // before play: a very short file may end at once
+    core_->channel_play(channel_);
 }
 
 void TEngineUnit::EnginePause(bool pause) {
-    std::lock_guard lock(mutex_);
-    if (!channel_)
-        return;
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        if (!channel_)
+            return;
+        generation = channelGeneration_;
+        if (pause) {
+            core_->channel_pause(channel_);
+        } else {
+            armedGeneration_ = generation;
+            core_->channel_play(channel_);
+        }
+    }
     if (pause)
-        core_->channel_pause(channel_);
-    else
-        core_->channel_play(channel_);
+        DisarmEndNotice(generation);
 }
 
 void TEngineUnit::EngineStop(bool free) {
-    std::lock_guard lock(mutex_);
-    StopLocked(free);
+    TRetired retired;
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        generation = channelGeneration_;
+        retired = StopLocked(free);
+    }
+    DisarmEndNotice(generation);
+    Release(std::move(retired));
 }
 
 int TEngineUnit::LengthLocked() const {
@@ -305,7 +367,8 @@ int TEngineUnit::EngineBitRate() const {
     std::lock_guard lock(mutex_);
     if (!channel_)
         return 0;
-    const double seconds = core_->bytes_to_seconds(channel_, std::max<int64_t>(core_->channel_length(channel_), 0));
+    const double seconds =
+        core_->bytes_to_seconds(channel_, std::max<int64_t>(core_->channel_length(channel_), 0));
     if (seconds <= 0)
         return 0;
     return RoundHalfEven(static_cast<double>(core_->channel_file_position(channel_, VORNEL_FILEPOS_END)) /
@@ -416,10 +479,11 @@ TBaseInfo TEngineUnit::EngineFigures(VornelChannel* channel, bool nameRule, cons
     VornelChannelInfo channelInfo{};
     core_->channel_info(channel, &channelInfo);
     info.SampleRate = static_cast<qint32>(channelInfo.freq);
-    const double seconds = core_->bytes_to_seconds(channel, std::max<int64_t>(core_->channel_length(channel), 0));
+    const double seconds =
+        core_->bytes_to_seconds(channel, std::max<int64_t>(core_->channel_length(channel), 0));
     if (seconds > 0)
-        info.BitRate = RoundHalfEven(static_cast<double>(core_->channel_file_position(channel, VORNEL_FILEPOS_END)) /
-                                     (seconds * 125));
+        info.BitRate = RoundHalfEven(
+            static_cast<double>(core_->channel_file_position(channel, VORNEL_FILEPOS_END)) / (seconds * 125));
     info.Time = RoundHalfEven(seconds);
     if (nameRule) {
         const QString base = ExtractBaseName(text);

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 // The only road to the audio engine: the current channel and everything done to it. Called from the
@@ -45,7 +47,8 @@ public:
 
     // Tries, in order: an http:// or https:// address as a stream; for an existing file the core
     // decoder, then each add-on. abort (may be null) ends a slow open early.
-    TStream EngineCreateStream(const QString& name, uint32_t flags, const std::atomic<bool>* abort = nullptr) const;
+    TStream EngineCreateStream(const QString& name, uint32_t flags,
+                               const std::atomic<bool>* abort = nullptr) const;
     // The file or address becomes the current channel. With abort set before the channel is ready,
     // nothing changes.
     bool EngineOpen(const QString& name, const std::atomic<bool>* abort = nullptr);
@@ -64,6 +67,13 @@ public:
     qint64 EngineFileSize() const;
     qint64 EngineLoaded() const;
     void EngineSetVolume(int value, bool outputVolume);
+    // notice runs on an engine thread each time the current channel has played to its end (the
+    // heard position reached the length, or a read error ended it; for a track of a single-file CUE
+    // sheet that is the file's end). It never runs once EngineStop, EnginePause(true) or an open
+    // that replaced the channel has returned, nor after the unit is gone; one under way when they
+    // are called ends before they return. It may call the unit's figures (position, length, at
+    // end) but must not stop, pause, open or set the notice: post those to another thread.
+    void SetEndNotice(std::function<void()> notice);
 
     // Equalizer: ten peaking filters on the current channel.
     void EngineEqualizer(bool on);
@@ -93,7 +103,24 @@ public:
     VornelEngine* Engine() const { return engine_; }
 
 private:
-    void StopLocked(bool free);
+    // What an end notice of one channel carries back to the unit.
+    struct TEndWatch {
+        TEngineUnit* unit;
+        uint64_t generation;
+    };
+    // A channel taken out of the unit under mutex_, freed outside it: freeing waits for its notice
+    // under way, which may itself wait for mutex_.
+    struct TRetired {
+        VornelChannel* handle = nullptr;
+        std::unique_ptr<TEndWatch> watch;
+    };
+
+    static void EndReached(void* watch);
+    // No notice of generation's channel reaches the caller after this returns. Never under mutex_.
+    void DisarmEndNotice(uint64_t generation);
+    void Release(TRetired retired);
+    TRetired TakeChannelLocked();
+    TRetired StopLocked(bool free);
     void AttachEqualizerLocked();
     void ApplyVolumeLocked();
     int PositionLocked() const;
@@ -119,6 +146,13 @@ private:
     VornelPeqParams eqRecord_{};
     QString soundFont_;
     QString cdDevice_;
+
+    std::unique_ptr<TEndWatch> watch_; // of channel_
+    uint64_t channelGeneration_ = 0;   // of channel_; every open counts up
+    // The generation whose end is wanted: set by play, cleared by stop, pause and opens.
+    std::atomic<uint64_t> armedGeneration_{0};
+    std::mutex noticeMutex_; // held while the notice runs; never taken under mutex_
+    std::function<void()> endNotice_;
 };
 
 // Nearest integer, halves to the even neighbour.

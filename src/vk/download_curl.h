@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/http_policy.h"
+
 #include <curl/curl.h>
+
+#include <QString>
 
 #include <memory>
 
@@ -16,11 +20,22 @@ struct TTransferLimits {
     long stallSeconds = 60;
 };
 
-// A curl handle set up the way every download runs: http and https only, redirects left to the
-// caller (who allows http -> https but never a step down), TLS peers verified, no signals, the stall
-// limit. Null when curl cannot make a handle.
-CurlHandle MakeDownloadCurl(const TTransferLimits& limits);
+// One download request on its own curl handle, under the transfer rules every program part follows
+// (http and https only, redirects followed but never from https down to http, TLS verified, the
+// program's user agent) with the download's own waiting limits.
+class DownloadCurl {
+public:
+    DownloadCurl() = default;
+    DownloadCurl(const DownloadCurl&) = delete;
+    DownloadCurl& operator=(const DownloadCurl&) = delete;
 
-// Whether a redirect from one link to the next may be followed: https stays https, http may move
-// to either, nothing else is ever reached.
-bool RedirectAllowed(const char* from, const char* to);
+    // False when curl cannot make a handle or the link is not an http or https address.
+    bool Open(const QString& link, const TTransferLimits& limits);
+    CURL* Handle() const { return curl_.get(); }
+    // Runs the request; a refused redirect gets a reason the user can read in refused.
+    CURLcode Perform(QString& refused);
+
+private:
+    CurlHandle curl_;
+    vornel::http::TransferPolicy policy_;
+};

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <sys/statvfs.h>
 
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr int kMaxRedirects = 10;
 const QString kNoErrors = QStringLiteral("Ошибок нет");
 
 // A task the user stopped stays stopped: its failure is only the stop taking effect.
@@ -58,30 +56,6 @@ qint64 RangeStart(const QByteArray& contentRange, qint64* total = nullptr) {
     bool ok = false;
     const qint64 start = value.left(value.indexOf('-')).toLongLong(&ok);
     return ok ? start : -1;
-}
-
-// Runs the request, following redirects by hand so that each step can be checked.
-CURLcode PerformFollowing(CURL* h, const QString& link, ResponseHead& head, QString& refused) {
-    // Links from lists may hold spaces and Cyrillic letters; curl wants them percent-encoded.
-    QByteArray url = QUrl(link.trimmed(), QUrl::TolerantMode).toEncoded();
-    for (int step = 0; step <= kMaxRedirects; ++step) {
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        const CURLcode rc = curl_easy_perform(h);
-        long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-        char* next = nullptr;
-        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next);
-        if (rc != CURLE_OK || status < 300 || status > 399 || !next)
-            return rc;
-        if (!RedirectAllowed(url.constData(), next)) {
-            refused = QStringLiteral("Переадресация отклонена: ") + QString::fromUtf8(next);
-            return CURLE_UNSUPPORTED_PROTOCOL;
-        }
-        url = QByteArray(next);
-        head = ResponseHead{};
-    }
-    refused = QStringLiteral("Слишком много переадресаций");
-    return CURLE_TOO_MANY_REDIRECTS;
 }
 
 // The state one GET shares with curl's callbacks.
@@ -156,10 +130,11 @@ qint64 AvailableBytes(const QString& folder) {
 void QueryTaskSize(TTask& task, const TTransferOptions& options) {
     task.TotalSize = 0;
     task.SetLastModified({});
-    CurlHandle curl = MakeDownloadCurl(options.limits);
-    if (!curl)
-        return Fail(task, QStringLiteral("curl недоступен"));
-    CURL* h = curl.get();
+    DownloadCurl curl;
+    if (!curl.Open(task.LinkToFile, options.limits))
+        return Fail(task, curl.Handle() ? QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL))
+                                        : QStringLiteral("curl недоступен"));
+    CURL* h = curl.Handle();
     ResponseHead head;
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
@@ -170,7 +145,7 @@ void QueryTaskSize(TTask& task, const TTransferOptions& options) {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, StopCheck);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &task);
     QString refused;
-    const CURLcode rc = PerformFollowing(h, task.LinkToFile, head, refused);
+    const CURLcode rc = curl.Perform(refused);
     if (rc != CURLE_OK)
         return Fail(task, refused.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : refused);
     curl_off_t length = -1;
@@ -225,10 +200,11 @@ void FetchTaskFile(TTask& task, const TTransferOptions& options) {
     if (!file.seek(start))
         return Fail(task, file.errorString());
 
-    CurlHandle curl = MakeDownloadCurl(options.limits);
-    if (!curl)
-        return Fail(task, QStringLiteral("curl недоступен"));
-    CURL* h = curl.get();
+    DownloadCurl curl;
+    if (!curl.Open(task.LinkToFile, options.limits))
+        return Fail(task, curl.Handle() ? QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL))
+                                        : QStringLiteral("curl недоступен"));
+    CURL* h = curl.Handle();
     Transfer t;
     t.task = &task;
     t.file = &file;
@@ -256,7 +232,7 @@ void FetchTaskFile(TTask& task, const TTransferOptions& options) {
     task.SetTimeBegin(QDateTime::currentDateTime());
     t.clock.start();
     QString refused;
-    const CURLcode rc = PerformFollowing(h, task.LinkToFile, t.head, refused);
+    const CURLcode rc = curl.Perform(refused);
     task.SetTimeEnd(QDateTime::currentDateTime());
     const bool flushed = file.flush();
     file.close();

@@ -39,7 +39,9 @@ TEST(EngineLoader, RefusesTablesWithAnEmptyEntryOrAnotherVersion) {
     EXPECT_TRUE(CoreTableIsComplete(&good, nullptr));
 
     VornelEngineCoreApi noTag = good;
-    noTag.tag_read = nullptr; // the last entry
+    noTag.tag_read = nullptr; // the last entry of ABI 1.0
+    VornelEngineCoreApi noNotice = good;
+    noNotice.channel_set_end_notice = nullptr; // the last entry
     VornelEngineCoreApi noCreate = good;
     noCreate.engine_create = nullptr; // the first entry
     VornelEngineCoreApi otherMajor = good;
@@ -48,7 +50,8 @@ TEST(EngineLoader, RefusesTablesWithAnEmptyEntryOrAnotherVersion) {
     newerMinor.abi_minor = VORNEL_ENGINE_ABI_MINOR + 1;
     VornelEngineCoreApi shortTable = good;
     shortTable.table_size = sizeof(VornelEngineCoreApi) - sizeof(void*);
-    for (const VornelEngineCoreApi* bad : {&noTag, &noCreate, &otherMajor, &newerMinor, &shortTable}) {
+    for (const VornelEngineCoreApi* bad :
+         {&noTag, &noNotice, &noCreate, &otherMajor, &newerMinor, &shortTable}) {
         QString why;
         EXPECT_FALSE(CoreTableIsComplete(bad, &why));
         EXPECT_FALSE(why.isEmpty());
@@ -64,7 +67,8 @@ TEST(EngineRounding, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {2.4999, 2}, {2.5001, 3}, {-0.5, 0}, {-1.5, -2}, {7.0, 7}};
+    } cases[] = {{0.5, 0},    {1.5, 2},  {2.5, 2},   {3.5, 4}, {2.4999, 2},
+                 {2.5001, 3}, {-0.5, 0}, {-1.5, -2}, {7.0, 7}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
@@ -159,7 +163,7 @@ std::array<float, 10> GainsOnChannel(const VornelEngineCoreApi* core, VornelChan
 
 TEST_F(EngineUnit, EqualizerCurveIsStoredWhileOffAppliedWhenOnAndKeptAcrossTracks) {
     ASSERT_TRUE(unit_->EngineOpen(Tone(QStringLiteral("a.wav"), 1)));
-    unit_->EngineSetBand(1, EqValueFromSlider(0));  // +15 dB
+    unit_->EngineSetBand(1, EqValueFromSlider(0));   // +15 dB
     unit_->EngineSetBand(10, EqValueFromSlider(30)); // -15 dB
     unit_->EngineSetBand(11, 30);                    // no such band
     int filters = 0;

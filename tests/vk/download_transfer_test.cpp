@@ -1,4 +1,3 @@
-#include "vk/download_curl.h"
 #include "vk/download_group.h"
 #include "vk/download_names.h"
 #include "vk/download_text.h"
@@ -126,7 +125,15 @@ TEST_F(DownloadTransferTest, FailuresEndAsErrorWithoutWritingAFile) {
         RunTask(*task, options_);
         EXPECT_EQ(task->Status, tsError) << path.toStdString();
         EXPECT_NE(task->ErrorText(), QString::fromUtf8("Ошибок нет"));
+        if (path.startsWith(QStringLiteral("/to-"))) {
+            EXPECT_TRUE(task->ErrorText().startsWith(QString::fromUtf8("Переадресация отклонена: ")))
+                << task->ErrorText().toStdString();
+        }
     }
+    auto notWeb = Task("/data");
+    notWeb->LinkToFile = QStringLiteral("file:///etc/hostname");
+    RunTask(*notWeb, options_);
+    EXPECT_EQ(notWeb->Status, tsError);
     auto gone = Task("/data");
     gone->Directory = Folder() + "no such folder/";
     RunTask(*gone, options_);
@@ -168,22 +175,6 @@ TEST_F(DownloadTransferTest, StopBeforeTheTransferLeavesEverythingAlone) {
     RunTask(*task, options_);
     EXPECT_EQ(task->Status, tsStoped);
     EXPECT_TRUE(Files().isEmpty());
-}
-
-TEST(DownloadRedirects, HttpsNeverStepsDown) {
-    struct Case {
-        const char* from;
-        const char* to;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"http://a/x", "https://b/y", true},         {"http://a/x", "http://b/y", true},
-        {"https://a/x", "https://b/y", true},        {"https://a/x", "http://b/y", false},
-        {"HTTPS://a/x", "HTTP://b/y", false},        {"http://a/x", "ftp://b/y", false},
-        {"http://a/x", "file:///etc/passwd", false}, {"https://a/x", "httpsx://b", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RedirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST(DownloadTexts, SizeTextPicksItsUnitAtThousands) {

@@ -40,11 +40,25 @@ void VornelChannel::DecodeLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] {
-            return quit_ || (state_ == State::Playing && !sourceEnded_ &&
-                             ringFrames_ - ringCount_ >= static_cast<size_t>(kChunkFrames));
+            return quit_ || playedOutDue_ ||
+                   (state_ == State::Playing && !sourceEnded_ &&
+                    ringFrames_ - ringCount_ >= static_cast<size_t>(kChunkFrames));
         });
         if (quit_)
             return;
+        if (playedOutDue_) {
+            // The audio callback only marks the end: the notice and the output's pause may take
+            // locks that it must never wait for.
+            playedOutDue_ = false;
+            void (*notice)(void*) = state_ == State::Playing && playedOut_ ? endNotice_ : nullptr;
+            void* user = endNoticeUser_;
+            lock.unlock();
+            if (notice)
+                notice(user);
+            engine->UpdateOutput();
+            lock.lock();
+            continue;
+        }
         lock.unlock();
         std::lock_guard sourceLock(sourceMutex_);
         lock.lock();
@@ -78,26 +92,46 @@ void VornelChannel::DecodeLoop() {
 bool VornelChannel::Play() {
     if (decodeOnly)
         return false;
-    std::lock_guard lock(mutex_);
-    state_ = State::Playing;
-    wake_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::Playing;
+        wake_.notify_all();
+    }
+    engine->UpdateOutput();
     return true;
 }
 
 bool VornelChannel::Pause() {
     if (decodeOnly)
         return false;
-    std::lock_guard lock(mutex_);
-    state_ = State::Paused;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::Paused;
+    }
+    engine->UpdateOutput();
     return true;
 }
 
 bool VornelChannel::Stop() {
     if (decodeOnly)
         return false;
-    std::lock_guard lock(mutex_);
-    state_ = State::Stopped;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::Stopped;
+    }
+    engine->UpdateOutput();
     return true;
+}
+
+bool VornelChannel::NeedsOutput() const {
+    std::lock_guard lock(mutex_);
+    return !decodeOnly && state_ == State::Playing && !playedOut_;
+}
+
+void VornelChannel::SetEndNotice(void (*notice)(void*), void* user) {
+    std::lock_guard lock(mutex_);
+    endNotice_ = notice;
+    endNoticeUser_ = user;
 }
 
 bool VornelChannel::IsPlaying() const {
@@ -132,17 +166,22 @@ bool VornelChannel::SetPositionFrames(int64_t frame) {
     const int64_t length = source->LengthFrames();
     if (length >= 0)
         frame = std::min(frame, length);
-    std::lock_guard sourceLock(sourceMutex_);
-    if (!source->Seek(frame))
-        return false;
-    std::lock_guard lock(mutex_);
-    ringRead_ = 0;
-    ringCount_ = 0;
-    decodedFrame_ = consumedFrame_ = baseFrame_ = frame;
-    sourceEnded_ = false;
-    endFrame_ = -1;
-    ++seekGeneration_;
-    wake_.notify_all();
+    {
+        std::lock_guard sourceLock(sourceMutex_);
+        if (!source->Seek(frame))
+            return false;
+        std::lock_guard lock(mutex_);
+        ringRead_ = 0;
+        ringCount_ = 0;
+        decodedFrame_ = consumedFrame_ = baseFrame_ = frame;
+        sourceEnded_ = false;
+        endFrame_ = -1;
+        playedOut_ = playedOutDue_ = false;
+        ++seekGeneration_;
+        wake_.notify_all();
+    }
+    // A played-out channel moved back from its end needs the output again.
+    engine->UpdateOutput();
     return true;
 }
 
@@ -205,6 +244,8 @@ void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
         // last real frames have left the device.
         if (take < static_cast<size_t>(frames) && sourceEnded_)
             consumedFrame_ += frames - static_cast<int64_t>(take);
+        if (sourceEnded_ && !playedOut_ && consumedFrame_ - latencyFrames >= endFrame_)
+            playedOut_ = playedOutDue_ = true;
         wake_.notify_one();
     }
     ApplyDsp(scratch_.data(), frames);

@@ -36,6 +36,9 @@ struct VornelChannel {
     // Audio callback: adds up to frames frames of this channel into mix.
     void MixInto(float* mix, int64_t frames, int latencyFrames);
     void SetVolume(float volume);
+    void SetEndNotice(void (*notice)(void* user), void* user);
+    // Playing and not yet played out: the output has work for this channel.
+    bool NeedsOutput() const;
 
     VornelEngine* const engine;
     const bool decodeOnly;
@@ -56,13 +59,17 @@ private:
     bool quit_ = false;
     std::vector<float> ring_; // interleaved stereo
     size_t ringFrames_ = 0;
-    size_t ringRead_ = 0;  // frame index
-    size_t ringCount_ = 0; // frames held
+    size_t ringRead_ = 0;       // frame index
+    size_t ringCount_ = 0;      // frames held
     int64_t decodedFrame_ = 0;  // frame index of the next frame the decoder will deliver
     int64_t consumedFrame_ = 0; // frames handed to the output, silence after the end included
     int64_t baseFrame_ = 0;     // last seek target: the heard position never goes below it
     int64_t endFrame_ = -1;     // set when the source ended: its true length
     bool sourceEnded_ = false;
+    bool playedOut_ = false;    // the heard position reached endFrame_; a seek clears it
+    bool playedOutDue_ = false; // set by the audio callback, handled by the decode thread
+    void (*endNotice_)(void*) = nullptr;
+    void* endNoticeUser_ = nullptr;
     uint64_t seekGeneration_ = 0;
     int latencyFrames_ = 0;
     std::vector<float> scratch_; // audio callback only

@@ -208,6 +208,11 @@ size_t TagRead(VornelChannel* channel, const char* key, char* buf, size_t size) 
     return text.empty() ? 0 : CopyText(text, buf, size);
 }
 
+void ChannelSetEndNotice(VornelChannel* channel, void (*notice)(void*), void* user) {
+    if (channel && !channel->decodeOnly)
+        channel->SetEndNotice(notice, user);
+}
+
 // Every entry answers its failure value instead of letting an exception reach the player.
 const VornelEngineCoreApi kCoreApi = {
     .abi_major = VORNEL_ENGINE_ABI_MAJOR,
@@ -243,6 +248,7 @@ const VornelEngineCoreApi kCoreApi = {
     .fx_get_peq = Guarded<&FxGetPeq>,
     .fx_remove = Guarded<&FxRemove>,
     .tag_read = Guarded<&TagRead>,
+    .channel_set_end_notice = Guarded<&ChannelSetEndNotice>,
 };
 
 } // namespace

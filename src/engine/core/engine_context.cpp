@@ -37,6 +37,7 @@ VornelEngine::~VornelEngine() {
 
 bool VornelEngine::Init(int device) {
     FreeOutput();
+    std::lock_guard output(outputMutex_);
     if (!EnsureSdl())
         return false;
     const char* name = nullptr;
@@ -58,21 +59,44 @@ bool VornelEngine::Init(int device) {
         return false;
     device_ = id;
     latencyFrames_ = have.samples;
+    started_ = running_ = false; // SDL opens a device paused
     return true;
 }
 
 void VornelEngine::FreeOutput() {
+    std::lock_guard output(outputMutex_);
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_); // waits for a running callback
         device_ = 0;
     }
+    started_ = running_ = false;
 }
 
 bool VornelEngine::Start() {
-    if (device_ == 0)
-        return false;
-    SDL_PauseAudioDevice(device_, 0);
+    {
+        std::lock_guard output(outputMutex_);
+        if (device_ == 0)
+            return false;
+        started_ = true;
+    }
+    UpdateOutput();
     return true;
+}
+
+void VornelEngine::UpdateOutput() {
+    std::lock_guard output(outputMutex_);
+    bool needed = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (const VornelChannel* channel : channels_)
+            needed = needed || channel->NeedsOutput();
+    }
+    const bool run = device_ != 0 && started_ && needed;
+    if (run == running_)
+        return;
+    // Outside mutex_: pausing waits for a running callback, which holds mutex_.
+    SDL_PauseAudioDevice(device_, run ? 0 : 1);
+    running_ = run;
 }
 
 void VornelEngine::Attach(VornelChannel* channel) {
@@ -81,8 +105,11 @@ void VornelEngine::Attach(VornelChannel* channel) {
 }
 
 void VornelEngine::Detach(VornelChannel* channel) {
-    std::lock_guard lock(mutex_);
-    channels_.erase(std::remove(channels_.begin(), channels_.end(), channel), channels_.end());
+    {
+        std::lock_guard lock(mutex_);
+        channels_.erase(std::remove(channels_.begin(), channels_.end(), channel), channels_.end());
+    }
+    UpdateOutput();
 }
 
 void VornelEngine::Callback(void* selfPtr, Uint8* stream, int len) {

@@ -20,6 +20,9 @@ struct VornelEngine {
     bool Start();
     void Attach(VornelChannel* channel);
     void Detach(VornelChannel* channel);
+    // Runs the device while some channel needs it and pauses it otherwise, so that an idle output
+    // costs nothing. Never from the audio callback.
+    void UpdateOutput();
     int LatencyFrames() const { return latencyFrames_; }
 
     bool EnsureSdl();
@@ -29,6 +32,9 @@ struct VornelEngine {
 private:
     static void Callback(void* self, Uint8* stream, int len);
 
+    std::mutex outputMutex_; // device_, started_, running_; taken before mutex_, never by the callback
+    bool started_ = false;
+    bool running_ = false;
     std::mutex sdlMutex_;
     bool sdlTried_ = false;
     bool sdlReady_ = false;

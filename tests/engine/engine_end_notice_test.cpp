@@ -1,0 +1,147 @@
+// The end-of-track notice through the engine unit, played in real time on SDL's dummy output.
+#include "engine/engine_test_support.h"
+#include "playback/engine_loader.h"
+#include "playback/engine_unit.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace enginetest;
+
+namespace {
+
+class EndNotice : public testing::Test {
+protected:
+    static TEngineModules& Modules() {
+        static TEngineModules* modules = [] {
+            auto* loaded = new TEngineModules(); // kept: modules are never unloaded
+            QString error;
+            if (!loaded->EngineLoad(EngineModulesFolder(), &error))
+                ADD_FAILURE() << error.toStdString();
+            return loaded;
+        }();
+        return *modules;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Modules().IsLoaded());
+        ASSERT_TRUE(dir_.isValid());
+        unit_ = std::make_unique<TEngineUnit>(Modules());
+        ASSERT_TRUE(unit_->EngineInit(1, 44100));
+        unit_->SetEndNotice([this] {
+            atEndWhenNoticed_ = unit_->EngineAtEnd();
+            noticeThread_ = std::this_thread::get_id();
+            ++notices_;
+        });
+    }
+    QString Tone(const QString& name, double seconds) {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=%1").arg(seconds), path,
+                                   {QStringLiteral("-ac"), QStringLiteral("2")}));
+        return path;
+    }
+    // Waits up to ms for at least count notices.
+    bool WaitForNotices(int count, int ms) {
+        for (int waited = 0; notices_ < count && waited < ms; waited += 5)
+            QThread::msleep(5);
+        return notices_ >= count;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TEngineUnit> unit_;
+    std::atomic<int> notices_{0};
+    std::atomic<bool> atEndWhenNoticed_{false};
+    std::thread::id noticeThread_;
+};
+
+TEST_F(EndNotice, TrackPlayedToItsEndNotifiesOnceAndAgainAfterASeekBack) {
+    const QString file = Tone(QStringLiteral("short.wav"), 0.3);
+    ASSERT_TRUE(unit_->EngineOpen(file));
+    unit_->EnginePlay();
+    ASSERT_TRUE(WaitForNotices(1, 3000));
+    EXPECT_TRUE(atEndWhenNoticed_) << "the notice comes when the end is heard, not when it is decoded";
+    EXPECT_NE(noticeThread_, std::this_thread::get_id());
+    QThread::msleep(300);
+    EXPECT_EQ(notices_, 1);
+
+    unit_->EngineSeek(0); // a playing channel moved back plays to its end once more
+    ASSERT_TRUE(WaitForNotices(2, 3000));
+    QThread::msleep(300);
+    EXPECT_EQ(notices_, 2);
+}
+
+TEST_F(EndNotice, StoppedPausedFreedOrReplacedChannelNeverNotifies) {
+    const QString file = Tone(QStringLiteral("second.flac"), 1.0);
+    const QString longer = Tone(QStringLiteral("longer.flac"), 5.0);
+    const struct {
+        const char* what;
+        std::function<void(TEngineUnit&)> act;
+    } cases[] = {
+        {"stop", [](TEngineUnit& unit) { unit.EngineStop(false); }},
+        {"stop and free", [](TEngineUnit& unit) { unit.EngineStop(true); }},
+        {"pause", [](TEngineUnit& unit) { unit.EnginePause(true); }},
+        {"open another",
+         [&](TEngineUnit& unit) {
+             ASSERT_TRUE(unit.EngineOpen(longer));
+             unit.EnginePlay();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices_ = 0;
+        ASSERT_TRUE(unit_->EngineOpen(file));
+        unit_->EnginePlay();
+        QThread::msleep(300);
+        c.act(*unit_);
+        QThread::msleep(1500);
+        EXPECT_EQ(notices_, 0);
+    }
+}
+
+// Stops land at every moment around the end of a short track: once EngineStop returned, no notice
+// may follow, whether the engine had seen the end or not.
+TEST_F(EndNotice, NoNoticeAfterAStopThatRacesTheEnd) {
+    const QString file = Tone(QStringLiteral("race.wav"), 0.2);
+    int noticed = 0;
+    for (int delay = 150; delay <= 330; delay += 15) {
+        SCOPED_TRACE(delay);
+        notices_ = 0;
+        ASSERT_TRUE(unit_->EngineOpen(file));
+        unit_->EnginePlay();
+        QThread::msleep(static_cast<unsigned long>(delay));
+        unit_->EngineStop(delay % 2 == 0);
+        const int atStop = notices_;
+        noticed += atStop;
+        QThread::msleep(80);
+        EXPECT_EQ(notices_, atStop);
+        EXPECT_LE(atStop, 1);
+    }
+    EXPECT_GT(noticed, 0) << "the later stops should have come after the end";
+}
+
+// The unit goes while its channel is about to end: no notice may reach it afterwards.
+TEST_F(EndNotice, UnitDestroyedAroundTheEndIsNeverCalledBack) {
+    const QString file = Tone(QStringLiteral("gone.wav"), 0.2);
+    unit_.reset(); // one open output at a time on the dummy driver
+    for (int delay = 150; delay <= 300; delay += 30) {
+        auto counter = std::make_shared<std::atomic<int>>(0);
+        auto unit = std::make_unique<TEngineUnit>(Modules());
+        ASSERT_TRUE(unit->EngineInit(1, 44100));
+        unit->SetEndNotice([counter] { ++*counter; });
+        ASSERT_TRUE(unit->EngineOpen(file));
+        unit->EnginePlay();
+        QThread::msleep(static_cast<unsigned long>(delay));
+        unit.reset();
+        const int atReset = *counter;
+        QThread::msleep(60);
+        EXPECT_EQ(*counter, atReset);
+    }
+}
+
+} // namespace
