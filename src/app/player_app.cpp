@@ -210,7 +210,10 @@ void PlayerApp::CopyBundledSkins() {
     // the user's own folder.
     const QDir bundled(ProgramFolder() + QStringLiteral("Skins"));
     const QString target = SkinsFolder();
-    for (const QFileInfo& file : bundled.entryInfoList({QStringLiteral("*.vnsk")}, QDir::Files)) {
+    // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
+    for (const QFileInfo& file : bundled.entryInfoList(QDir::Files)) {
+        if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
+            continue;
         const QString copy = target + file.fileName();
         if (!QFileInfo::exists(copy))
             QFile::copy(file.absoluteFilePath(), copy);

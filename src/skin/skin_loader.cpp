@@ -33,9 +33,11 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
             (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
             continue;
         }
-        QImage image;
-        if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP") ||
-            image.isNull())
+        if (!BmpFitsItsBytes(package.Parts[i]))
+            return Fail(
+                error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+        QImage image = DecodePlainBmp(package.Parts[i]);
+        if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
             return Fail(
                 error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
         result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
