@@ -97,7 +97,6 @@ void PlayerApp::CreateWindows() {
     headerEditor_ = std::make_unique<TList_TEG>();
     skinChooser_ = std::make_unique<TSkinList>();
     openModeDialog_ = std::make_unique<TList_Open>();
-    about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
     tray_ = std::make_unique<PlayerTray>();
     hints_ = std::make_unique<SkinnedHints>();
     follower_ = std::make_unique<PlaylistFollower>(*session_);
@@ -143,7 +142,10 @@ void PlayerApp::WireWindows() {
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
     // A second choice must bring an about box hidden behind other windows back to the front.
+    // Made at its first call: most runs never open it.
     const auto showAbout = [this] {
+        if (!about_)
+            about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
         about_->show();
         about_->raise();
         about_->activateWindow();
