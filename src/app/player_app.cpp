@@ -22,6 +22,7 @@
 #include "playback/lorvane_binding.h"
 #include "playback/playback_controller.h"
 #include "playlist/playlist_session.h"
+#include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
 #include "settings/settings_reset.h"
 #include "skin/img_graphic_hint.h"
@@ -79,7 +80,8 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
 }
 
 PlayerApp::~PlayerApp() {
-    // The worker may still hold the engine unit; it goes before the unit and the modules.
+    // The workers may still hold the engine unit; they go before the unit and the modules.
+    tagFiller_.reset();
     opener_.reset();
     vkWindow_.reset();
     vkUserMenu_.reset();

@@ -35,6 +35,7 @@ class TMain_Window;
 class TNet_OpenDLG;
 class TPlay_List;
 class TPlaylistSession;
+class TTagFiller;
 class TSkinList;
 class TSkinPrefetch;
 class TVkRequests;
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<VkUserMenu> vkUserMenu_;
     std::unique_ptr<EngineUnitPlayback> enginePlayback_;
     std::unique_ptr<ThreadTrackOpener> opener_;
+    std::unique_ptr<TTagFiller> tagFiller_;
     std::unique_ptr<AppEqualizerSink> eqSink_;
 
     // Windows, in creation order; they live until the end of the process.

@@ -25,8 +25,10 @@
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
+#include "playback/track_info.h"
 #include "playback/playback_controller.h"
 #include "playlist/playlist_session.h"
+#include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/skin_chooser.h"
@@ -161,6 +163,15 @@ void PlayerApp::BuildOnModules() {
             return TOpenOptions{o.ReadFromTeg, o.VKReadFromTeg, o.VKLogin, o.TranslateName, o.OutText};
         },
         hooks);
+    // Names and figures of added tracks are read in the background, as their first open would.
+    tagFiller_ = std::make_unique<TTagFiller>(
+        session_->Model(),
+        [this](const QString& file, const std::atomic<bool>& stop) {
+            return ReadFileTrackInfo(*engineUnit_, modules_.lorvane.get(), file, &stop);
+        },
+        [this] { return options_.Values().ReadFromTeg; });
+    tagFiller_->Attach(*session_);
+    playList_->SetTagFiller(tagFiller_.get());
     controller_ = std::make_unique<PlaybackController>(*enginePlayback_, *opener_, *mainWindow_);
     opener_->SetCompletion([this](const OpenResult& result) { controller_->OpenCompleted(result); });
     controller_->SetFollowedList(follower_.get());

@@ -4,6 +4,7 @@
 #include "playback/engine_unit.h"
 #include "playback/track_info.h"
 #include "playlist/cue_sheet.h"
+#include "playlist/opened_figures.h"
 
 #include <QMetaObject>
 
@@ -166,14 +167,7 @@ void TOpenThread::OpenVkEntry() {
         return;
     const TBaseInfo info = engine_.EngineStreamInfo(true, Item->filename);
     const bool takeName = options_.ReadFromTeg && options_.VKReadFromTeg;
-    OnInterface([&] {
-        if (takeName)
-            Item->Name = info.Name;
-        Item->time = info.Time;
-        Item->Freq = info.SampleRate;
-        Item->BitRate = info.BitRate;
-        Item->InfoUpdt = false;
-    });
+    OnInterface([&] { StoreOpenedFigures(*Item, info, takeName); });
 }
 
 void TOpenThread::OpenPlainEntry() {
@@ -187,12 +181,5 @@ void TOpenThread::OpenPlainEntry() {
                                ? engine_.EngineStreamInfo(true, Item->filename)
                                : GetTrackInfo(engine_, lorvane_, Item->filename);
     const bool takeName = options_.ReadFromTeg;
-    OnInterface([&] {
-        if (takeName)
-            Item->Name = info.Name;
-        Item->time = info.Time;
-        Item->Freq = info.SampleRate;
-        Item->BitRate = info.BitRate;
-        Item->InfoUpdt = false;
-    });
+    OnInterface([&] { StoreOpenedFigures(*Item, info, takeName); });
 }

@@ -25,6 +25,7 @@ TPlaylistSession::TPlaylistSession(QObject* parent)
     : QObject(parent), FOpener(FModel), FSavedLists(QString()) {
     FModel.SetOnYield([this] { Yield(); });
     FOpener.SetYield([this] { Yield(); });
+    FModel.SetOnCleared([this] { emit ListCleared(); });
     FOpener.SetAskOpenMode([this] { return FUi ? FUi->AskOpenMode() : TListOpenChoice::locNew; });
     FOpener.SetOfferSaveCurrent([this] {
         if (FUi)
@@ -34,6 +35,7 @@ TPlaylistSession::TPlaylistSession(QObject* parent)
 
 TPlaylistSession::~TPlaylistSession() {
     FModel.SetOnYield({});
+    FModel.SetOnCleared({});
 }
 
 void TPlaylistSession::Yield() {
@@ -56,6 +58,7 @@ void TPlaylistSession::Open_(const QString& name, bool readPl) {
 void TPlaylistSession::AfterAdd() {
     FOpener.AfterAdd();
     emit SelectionShown(FModel.ItemIndex());
+    emit TracksAdded();
 }
 
 void TPlaylistSession::AddFiles(const QStringList& files) {
@@ -244,8 +247,13 @@ void TPlaylistSession::Search(const QString& text, bool fromTop) {
 // List files
 
 bool TPlaylistSession::LoadListFile(const QString& path, bool asNew) {
-    BusyScope busy(FUi);
-    return FModel.VNPL_Load(path, asNew);
+    bool loaded = false;
+    {
+        BusyScope busy(FUi);
+        loaded = FModel.VNPL_Load(path, asNew);
+    }
+    emit TracksAdded();
+    return loaded;
 }
 
 bool TPlaylistSession::SaveListFile(const QString& path, const TvnPlayList& header,
@@ -311,9 +319,11 @@ void TPlaylistSession::FinishAppend(int countBefore) {
     if (FModel.Count() <= countBefore)
         return;
     Select(countBefore);
+    emit TracksAdded();
 }
 
 void TPlaylistSession::FinishReplace() {
+    emit TracksAdded();
     Select(0);
     PlaySelected(true);
 }

@@ -120,6 +120,10 @@ signals:
     void SelectionShown(int index);
     void Refreshed();
     void SavedListsChanged();
+    // Tracks came into the list (an add, a drop, a list file, forwarded names).
+    void TracksAdded();
+    // Every track left the list at once.
+    void ListCleared();
 
 private:
     class BusyScope;

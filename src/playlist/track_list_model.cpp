@@ -131,6 +131,8 @@ void TPlayListModel::Clear() {
     FItemIndex = -1;
     FhasCUE = false;
     FillHeader(FListHeader);
+    if (FOnCleared)
+        FOnCleared();
     Changed();
 }
 

@@ -99,6 +99,8 @@ public:
     void SetOnYield(Callback callback) { FOnYield = std::move(callback); }
     // Raised after every change of the tracks, the selection, the playing index or the header.
     void SetOnChanged(Callback callback) { FOnChanged = std::move(callback); }
+    // Raised when Clear() has dropped every record (the list is emptied or about to be replaced).
+    void SetOnCleared(Callback callback) { FOnCleared = std::move(callback); }
     // Replaces the random generator (tests inject a fixed sequence); an empty source restores the default.
     void SetRandomSource(RandomSource source);
 
@@ -121,6 +123,7 @@ private:
     Callback FOnClick;
     Callback FOnYield;
     Callback FOnChanged;
+    Callback FOnCleared;
     RandomSource FRandom;
     std::mt19937 FEngine;
 };

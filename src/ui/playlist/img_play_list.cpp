@@ -107,6 +107,7 @@ void TImgPlayList::SetTop(int row, bool report) {
     update();
     if (report)
         emit ScrollChanged(FTop);
+    emit VisibleRowsChanged(FTop, ItemsInRectCount());
 }
 
 void TImgPlayList::MakeVisible(int index) {
@@ -177,6 +178,7 @@ void TImgPlayList::paintEvent(QPaintEvent* event) {
 void TImgPlayList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     SetTop(FTop, true);
+    emit VisibleRowsChanged(FTop, ItemsInRectCount());
 }
 
 void TImgPlayList::wheelEvent(QWheelEvent* event) {

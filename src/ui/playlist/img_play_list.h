@@ -81,6 +81,8 @@ signals:
     void KeyUp(QKeyEvent* event, bool& consumed);
     // A row was moved by dragging.
     void ItemMoved(int from, int to);
+    // Rows first .. first + count - 1 are now on screen (scrolled or resized).
+    void VisibleRowsChanged(int first, int count);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

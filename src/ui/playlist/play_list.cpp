@@ -7,6 +7,7 @@
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
 #include "playlist/playlist_names.h"
+#include "playlist/tag_filler.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/window_drop_target.h"
 #include "skin/img_button.h"
@@ -468,4 +469,11 @@ bool TPlay_List::eventFilter(QObject* watched, QEvent* event) {
             SearchKeyUp(key->key());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TPlay_List::SetTagFiller(TTagFiller* filler) {
+    if (!filler)
+        return;
+    connect(FList, &TImgPlayList::VisibleRowsChanged, filler, &TTagFiller::SetVisibleRows);
+    filler->SetVisibleRows(FList->PosScroll(), FList->ItemsInRectCount());
 }

@@ -22,6 +22,7 @@ class TList_TEG;
 class TList_Update;
 class TNet_OpenDLG;
 class TEventPump;
+class TTagFiller;
 struct TSkin;
 
 // The playlist window: a view of the playlist session (the main list) with its buttons, quick search,
@@ -55,6 +56,8 @@ public:
     void SetShowVKTrackInfo(std::function<QWidget*(TTrackData& track)> show) {
         FShowVKInfo = std::move(show);
     }
+    // The background filler of names and figures: told which rows are on screen, so they fill first.
+    void SetTagFiller(TTagFiller* filler);
     // The saved lists' folder; scanned now and the "Мои списки" menu rebuilt.
     void SetSavedListsFolder(const QString& folder) { FSession.SetSavedListsFolder(folder); }
     const TSavedLists& SavedLists() const { return FSession.SavedLists(); }

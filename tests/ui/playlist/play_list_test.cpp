@@ -1,13 +1,15 @@
+#include "playlist/list_opener.h"
+#include "playlist/tag_filler.h"
+#include "skin/img_button.h"
+#include "support/test_files.h"
 #include "ui/playlist/fake_prompts.h"
 #include "ui/playlist/list_open.h"
-#include "playlist/list_opener.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
-#include "skin/img_button.h"
-#include "support/test_files.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -366,4 +371,58 @@ TEST_F(WindowFixture, AFailedListSaveIsReported) {
     AcceptEditor();
     window.SaveListClick();
     EXPECT_EQ(prompts.Warnings.size(), 1);
+}
+
+TEST_F(WindowFixture, AddedTracksFillInTheBackgroundRowsOnScreenFirst) {
+    // The reader holds at the first file until the view has scrolled, and notes the order.
+    std::mutex mutex;
+    std::condition_variable gate;
+    bool held = false;
+    bool open = false;
+    QStringList order;
+    TTagFiller filler(
+        window.Model(),
+        [&](const QString& file, const std::atomic<bool>&) -> std::optional<TBaseInfo> {
+            std::unique_lock lock(mutex);
+            order << file;
+            held = true;
+            gate.notify_all();
+            gate.wait(lock, [&] { return open; });
+            return TBaseInfo{QStringLiteral("Tag ") + file.mid(3), 128, 44100, 200};
+        },
+        [] { return true; });
+    filler.Attach(session);
+    window.SetTagFiller(&filler);
+    int repaints = 0;
+    QObject::connect(&session, &TPlaylistSession::Refreshed, [&] { ++repaints; });
+
+    window.SetFileAddMode(famEnd);
+    for (int i = 0; i < 60; ++i)
+        prompts.FilesToOpen << QStringLiteral("/n/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    window.AddFilesClick();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(gate.wait_for(lock, std::chrono::seconds(5), [&] { return held; }));
+    }
+    window.Main_PlayList()->SetPosScroll(40);
+    const int shown = window.Main_PlayList()->ItemsInRectCount();
+    ASSERT_GT(shown, 0);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        gate.notify_all();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (filler.Busy() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    ASSERT_EQ(order.size(), 60);
+    EXPECT_EQ(order.at(1), QStringLiteral("/n/40.mp3"));
+    EXPECT_EQ(order.at(std::min(shown, 20)), QStringLiteral("/n/%1.mp3").arg(40 + std::min(shown, 20) - 1));
+    EXPECT_EQ(window.Model().GetItem_(59)->Name, QStringLiteral("Tag 59.mp3"));
+    EXPECT_EQ(window.Model().GetItem_(0)->BitRate, 128);
+    // The view repainted as results came in, but not once per track.
+    EXPECT_GE(repaints, 1);
+    EXPECT_LT(repaints, 20);
 }
