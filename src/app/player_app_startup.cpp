@@ -212,10 +212,10 @@ void PlayerApp::BuildOnModules() {
 
 void PlayerApp::BuildVkWindow() {
     // An expired sign-in is renewed where the user signs in: the options window's VK page.
-    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
-        *modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(),
-        engineUnit_.get(), [this] { return options_.Values().VKLogin; }, SettingsFilePath(),
-        [this] { optionsWiring_->Window().ShowOptions(); }});
+    vkWindow_ = std::make_unique<VkWindowWiring>(
+        VkWindowDeps{*modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_,
+                     busyWindow_.get(), engineUnit_.get(), [this] { return options_.Values().VKLogin; },
+                     SettingsFilePath(), [this] { optionsWiring_->Window().ShowOptions(); }});
     vkWindow_->SkinLoaded(SharedSkin());
     vkWindow_->SetDownloadHandler(
         [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {

@@ -211,8 +211,8 @@ TEST(SkinPackage, PlainBmpsReadAsQtReadsThemAndOtherFormsAreLeftToQt) {
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x * y * 10));
-    for (const QByteArray& bmp : {BmpBytes(source), HandMadeBmp(source, 24, true), HandMadeBmp(source, 32, false),
-                                  HandMadeBmp(source, 32, true)}) {
+    for (const QByteArray& bmp : {BmpBytes(source), HandMadeBmp(source, 24, true),
+                                  HandMadeBmp(source, 32, false), HandMadeBmp(source, 32, true)}) {
         const QImage decoded = DecodePlainBmp(bmp);
         EXPECT_EQ(decoded, source);
         EXPECT_EQ(decoded, QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32));
