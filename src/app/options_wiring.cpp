@@ -44,10 +44,10 @@ TOptions_BOX& OptionsWiring::Window() {
     return *window_;
 }
 
-void OptionsWiring::SetDeviceNames(const QStringList& names) {
-    deviceNames_ = names;
-    if (window_)
-        window_->SetDeviceNames(names);
+void OptionsWiring::SetDeviceSource(std::function<QStringList()> source) {
+    deviceSource_ = std::move(source);
+    if (window_ && deviceSource_)
+        window_->SetDeviceNames(deviceSource_());
 }
 
 void OptionsWiring::SetSkinName(const QString& name) {
@@ -68,7 +68,8 @@ void OptionsWiring::CreateWindow() {
         return paths;
     };
     window_ = std::make_unique<TOptions_BOX>(parts_.options, fileTypes_, hooks);
-    window_->SetDeviceNames(deviceNames_);
+    if (deviceSource_)
+        window_->SetDeviceNames(deviceSource_());
     window_->SetSkinName(skinName_);
     window_->SetVkLogin(vkLogin_.get());
     connect(window_.get(), &TOptions_BOX::SkinBrowseRequested, this, [this] {

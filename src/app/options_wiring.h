@@ -36,8 +36,9 @@ public:
     ~OptionsWiring() override;
 
     TOptions_BOX& Window();
-    // Shown by the window whenever it exists.
-    void SetDeviceNames(const QStringList& names);
+    // The output devices, asked for when the window is made: listing them wakes the sound system,
+    // which a start need not wait for.
+    void SetDeviceSource(std::function<QStringList()> source);
     void SetSkinName(const QString& name);
     FileTypeChoices& FileTypes() { return fileTypes_; }
 
@@ -57,6 +58,6 @@ private:
     FileTypeChoices fileTypes_;
     std::unique_ptr<TOptions_BOX> window_;
     std::unique_ptr<VkOptionsLogin> vkLogin_;
-    QStringList deviceNames_;
+    std::function<QStringList()> deviceSource_;
     QString skinName_;
 };

@@ -52,6 +52,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -68,6 +69,8 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
         ownPrompts_ = std::make_unique<DialogAppPrompts>();
         prompts_ = ownPrompts_.get();
     }
+    // The stored skin decodes while the windows are made; LoadSkin takes it over.
+    skinPrefetch_ = std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin);
     exitSaver_ =
         std::make_unique<ExitSaver>(static_cast<ExitSteps&>(*this), *prompts_,
                                     ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
@@ -96,7 +99,6 @@ void PlayerApp::CreateWindows() {
     headerEditor_ = std::make_unique<TList_TEG>();
     skinChooser_ = std::make_unique<TSkinList>();
     openModeDialog_ = std::make_unique<TList_Open>();
-    about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
     tray_ = std::make_unique<PlayerTray>();
     hints_ = std::make_unique<SkinnedHints>();
     follower_ = std::make_unique<PlaylistFollower>(*session_);
@@ -130,13 +132,22 @@ void PlayerApp::WireWindows() {
     new WindowDropTarget(*mainWindow_,
                          [this](const QStringList& names) { session_->DropNames(names, true); });
     connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
-        tray_->Show();
         startupDone_ = true;
+        // The tray icon and the media-key service follow once the main window is on its way to
+        // the screen: neither is needed to draw it.
+        QTimer::singleShot(0, this, [this] {
+            tray_->Show();
+            if (mpris_)
+                mpris_->Register();
+        });
     });
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
     // A second choice must bring an about box hidden behind other windows back to the front.
+    // Made at its first call: most runs never open it.
     const auto showAbout = [this] {
+        if (!about_)
+            about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
         about_->show();
         about_->raise();
         about_->activateWindow();
@@ -203,7 +214,10 @@ void PlayerApp::CopyBundledSkins() {
     // the user's own folder.
     const QDir bundled(ProgramFolder() + QStringLiteral("Skins"));
     const QString target = SkinsFolder();
-    for (const QFileInfo& file : bundled.entryInfoList({QStringLiteral("*.vnsk")}, QDir::Files)) {
+    // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
+    for (const QFileInfo& file : bundled.entryInfoList(QDir::Files)) {
+        if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
+            continue;
         const QString copy = target + file.fileName();
         if (!QFileInfo::exists(copy))
             QFile::copy(file.absoluteFilePath(), copy);

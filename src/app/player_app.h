@@ -37,6 +37,7 @@ class TPlay_List;
 class TPlaylistSession;
 class TTagFiller;
 class TSkinList;
+class TSkinPrefetch;
 class TVkRequests;
 class TVkSignIn;
 class VkUserMenu;
@@ -120,6 +121,7 @@ private:
     AppPrompts* prompts_;
     std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
+    std::unique_ptr<TSkinPrefetch> skinPrefetch_;
     bool startupDone_ = false;
     bool modulesReady_ = false;
 

@@ -84,6 +84,17 @@ EarlySettings PlayerApp::LoadEarly() {
 
 bool PlayerApp::LoadSkin(const QString& storedPath) {
     const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
+    if (skinPrefetch_) {
+        std::optional<TSkin> decoded = skinPrefetch_->Take(storedPath);
+        skinPrefetch_.reset();
+        if (decoded) {
+            SharedSkin() = std::move(*decoded);
+            if (apply(SkinsFolder())) {
+                skinPath_ = storedPath;
+                return true;
+            }
+        }
+    }
     const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
     if (result < 0)
         return false;
@@ -191,30 +202,30 @@ void PlayerApp::BuildOnModules() {
     };
     mprisHooks.raise = [this] { mainWindow_->BringToFront(); };
     mprisHooks.quit = [this] { emit QuitRequested(); };
+    // Registered on the bus after the main window's first show.
     mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
-    mpris_->Register();
-    optionsWiring_->SetDeviceNames(engineUnit_->EngineDeviceList());
+    optionsWiring_->SetDeviceSource([this] { return engineUnit_->EngineDeviceList(); });
     ShowSkinName();
     BuildVkWindow();
     modulesReady_ = true;
 }
 
 void PlayerApp::BuildVkWindow() {
-    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
-        *modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(),
-        engineUnit_.get(), [this] { return options_.Values().VKLogin; }, SettingsFilePath()});
+    // An expired sign-in is renewed where the user signs in: the options window's VK page.
+    vkWindow_ = std::make_unique<VkWindowWiring>(
+        VkWindowDeps{*modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_,
+                     busyWindow_.get(), engineUnit_.get(), [this] { return options_.Values().VKLogin; },
+                     SettingsFilePath(), [this] { optionsWiring_->Window().ShowOptions(); }});
     vkWindow_->SkinLoaded(SharedSkin());
-    TVK_MUS* window = &vkWindow_->Window();
     vkWindow_->SetDownloadHandler(
-        [this, window](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {
+        [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {
+            TVK_MUS* window = &vkWindow_->Window();
             if (wholeList)
                 downloads_->AskAndDownloadGroup(tracks, header.Name, window);
             else if (!tracks.empty())
                 downloads_->DLItem(tracks.front(), window);
         },
         [this] { return downloads_->GroupWindow() != nullptr; });
-    // An expired sign-in is renewed where the user signs in: the options window's VK page.
-    connect(window, &TVK_MUS::SignInNeeded, this, [this] { optionsWiring_->Window().ShowOptions(); });
 }
 
 void PlayerApp::RenewFollowedVkLinks() {

@@ -61,8 +61,37 @@ const QString kTitle = QStringLiteral("Vornel beta");
 
 } // namespace
 
-VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
-    : deps_(deps), window_(std::make_unique<TVK_MUS>(deps.netvora, CacheFolder())) {
+VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps) : deps_(deps) {
+    TPlay_List* playList = &deps_.playList;
+    // The library's "Добавить к текущему" and "Вместо текущего" load through the window's worker.
+    TPlayListModel* playListModel = &playList->Model();
+    deps_.userMenu.SetListLoader(
+        [this, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
+            Window().Session().CopyUserListTo(user, *playListModel, replace, std::move(done));
+        });
+    trayEntry_ = EntryNamed(deps_.tray.Menu(), QStringLiteral("Музыка ВК"));
+    playlistEntry_ = EntryNamed(playList->AddMenu(), QStringLiteral("VK"));
+    connect(&deps_.tray, &PlayerTray::VkChosen, this, [this] { OpenVkWindow(trayEntry_); });
+    connect(playList, &TPlay_List::VKMusicRequested, this, [this] { OpenVkWindow(playlistEntry_); });
+    connect(playList, &TPlay_List::AddToVKRequested, this, &VkWindowWiring::AddTrackToOwn);
+    playList->SetShowVKTrackInfo([this](TTrackData& track) { return Window().ShowTrackInfo(track); });
+
+    // The playlist window learns the VK state when it needs it: as its list menu button goes down
+    // (before it decides about "Пользователи VK") and before its row menu opens.
+    if (TImgButton* listButton = playList->Button(8))
+        listButton->installEventFilter(this);
+    playList->installEventFilter(this);
+    RefreshVkState();
+}
+
+TVK_MUS& VkWindowWiring::Window() {
+    if (!window_)
+        MakeWindow();
+    return *window_;
+}
+
+void VkWindowWiring::MakeWindow() {
+    window_ = std::make_unique<TVK_MUS>(deps_.netvora, CacheFolder());
     TVK_MUS* window = window_.get();
     follower_ = std::make_unique<VkListFollower>(*window);
     window->SetBusyWindow(deps_.busy);
@@ -90,15 +119,10 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
     };
     window->SetPlaylistTarget(target);
     window->SetLibraryAdder([this](const TUser& user) { AddUserToLibrary(user); });
-    // The library's "Добавить к текущему" and "Вместо текущего" load through the same worker.
-    TVkMusicSession* session = &window->Session();
-    TPlayListModel* playListModel = &playList->Model();
-    deps_.userMenu.SetListLoader(
-        [session, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
-            session->CopyUserListTo(user, *playListModel, replace, std::move(done));
-        });
     // Until the download manager takes them, the download entries stay disabled.
-    window->SetDownloadHandler({});
+    window->SetDownloadHandler(downloadHandler_, groupRunning_);
+    if (skin_)
+        window->CallBackSkinLoad(*skin_);
 
     PlaybackController* controller = &deps_.controller;
     connect(window, &TVK_MUS::FollowRequested, this,
@@ -117,20 +141,8 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps)
         if (playlistEntry_)
             playlistEntry_->setEnabled(true);
     });
-
-    trayEntry_ = EntryNamed(deps_.tray.Menu(), QStringLiteral("Музыка ВК"));
-    playlistEntry_ = EntryNamed(playList->AddMenu(), QStringLiteral("VK"));
-    connect(&deps_.tray, &PlayerTray::VkChosen, this, [this] { OpenVkWindow(trayEntry_); });
-    connect(playList, &TPlay_List::VKMusicRequested, this, [this] { OpenVkWindow(playlistEntry_); });
-    connect(playList, &TPlay_List::AddToVKRequested, this, &VkWindowWiring::AddTrackToOwn);
-    playList->SetShowVKTrackInfo([window](TTrackData& track) { return window->ShowTrackInfo(track); });
-
-    // The playlist window learns the VK state when it needs it: as its list menu button goes down
-    // (before it decides about "Пользователи VK") and before its row menu opens.
-    if (TImgButton* listButton = playList->Button(8))
-        listButton->installEventFilter(this);
-    playList->installEventFilter(this);
-    RefreshVkState();
+    if (deps_.signInNeeded)
+        connect(window, &TVK_MUS::SignInNeeded, this, deps_.signInNeeded);
 }
 
 VkWindowWiring::~VkWindowWiring() {
@@ -141,11 +153,16 @@ VkWindowWiring::~VkWindowWiring() {
 }
 
 void VkWindowWiring::SkinLoaded(const TSkin& skin) {
-    window_->CallBackSkinLoad(skin);
+    skin_ = &skin;
+    if (window_)
+        window_->CallBackSkinLoad(skin);
 }
 
 void VkWindowWiring::SetDownloadHandler(TVkDownloadHandler handler, std::function<bool()> groupRunning) {
-    window_->SetDownloadHandler(std::move(handler), std::move(groupRunning));
+    downloadHandler_ = std::move(handler);
+    groupRunning_ = std::move(groupRunning);
+    if (window_)
+        window_->SetDownloadHandler(downloadHandler_, groupRunning_);
 }
 
 void VkWindowWiring::RefreshVkState() {
@@ -173,7 +190,7 @@ void VkWindowWiring::OpenVkWindow(QAction* clicked) {
     // Signing in waits for the network: it runs with the window's requests, off this thread.
     signingIn_ = true;
     TVkSignIn* signIn = &deps_.signIn;
-    window_->Session().Worker().Run(
+    Window().Session().Worker().Run(
         [signIn] { return signIn->SignInWithoutSender(); },
         [this, clicked](int result) {
             signingIn_ = false;
@@ -191,10 +208,11 @@ void VkWindowWiring::OpenVkWindow(QAction* clicked) {
 void VkWindowWiring::ShowWindow(QAction* clicked) {
     if (clicked)
         clicked->setEnabled(false);
-    window_->UpdateVKList();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    TVK_MUS& window = Window();
+    window.UpdateVKList();
+    window.show();
+    window.raise();
+    window.activateWindow();
     // A window already on screen gets no new show event; the entry comes back all the same.
     if (clicked)
         clicked->setEnabled(true);
@@ -206,7 +224,7 @@ void VkWindowWiring::AddTrackToOwn(PTrackData track) {
     TPlayListModel* list = &deps_.playList.Model();
     const QString aid = track->aid;
     const QString owner = track->owner_id;
-    window_->Session().AddToOwn(*track, [this, list, aid, owner](bool added) {
+    Window().Session().AddToOwn(*track, [this, list, aid, owner](bool added) {
         QMessageBox::information(&deps_.playList, kTitle,
                                  added ? QStringLiteral("Аудиозапись добавлена")
                                        : QStringLiteral("Ошибка при добавлении"));

@@ -32,18 +32,23 @@ struct VkWindowDeps {
     std::function<bool()> vkInteractionOn;
     // Where the profile page addresses are read from.
     QString settingsPath;
+    // An expired sign-in is renewed where the user signs in.
+    std::function<void()> signInNeeded;
 };
 
 // The VK window with everything that leads to it: the tray's "Музыка ВК" and the playlist's "VK"
 // (one open handler), the playlist's "Добавить в аудиозаписи ВК " and VK track information, the
-// user library, the followed list and the player's keys.
+// user library, the followed list and the player's keys. The window is made at its first use, not
+// at start: most runs never open it.
 class VkWindowWiring : public QObject {
     Q_OBJECT
 public:
     explicit VkWindowWiring(const VkWindowDeps& deps);
     ~VkWindowWiring() override;
 
-    TVK_MUS& Window() { return *window_; }
+    // Makes the window when it does not exist yet.
+    TVK_MUS& Window();
+    bool WindowMade() const { return window_ != nullptr; }
     // True when playback follows the VK window's list.
     bool IsFollowed(const FollowedList* list) const { return list && list == follower_.get(); }
     void SkinLoaded(const TSkin& skin);
@@ -61,8 +66,12 @@ private:
     void ShowWindow(QAction* clicked);
     void AddTrackToOwn(PTrackData track);
     void AddUserToLibrary(const TUser& user);
+    void MakeWindow();
 
     VkWindowDeps deps_;
+    const TSkin* skin_ = nullptr;
+    TVkDownloadHandler downloadHandler_;
+    std::function<bool()> groupRunning_;
     std::unique_ptr<TVK_MUS> window_;
     std::unique_ptr<FollowedList> follower_;
     QAction* trayEntry_ = nullptr;

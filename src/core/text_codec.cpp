@@ -19,6 +19,10 @@ QString LegacyCodePage() {
 }
 
 bool SetLegacyCodePage(const QString& name) {
+    // Every start sets the page it already has; probing opens ICU's converter tables (about 1 MiB)
+    // long before an 8-bit text needs them.
+    if (name == LegacyCodePage())
+        return true;
     QStringDecoder probe(name.toUtf8().constData());
     if (!probe.isValid())
         return false;

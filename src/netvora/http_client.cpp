@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <mutex>
 
 namespace netvora {
 namespace {
@@ -45,18 +46,40 @@ HttpOutcome OutcomeOf(CURLcode code) {
     }
 }
 
-} // namespace
+// libcurl and its TLS libraries start with the first request, not with the component: most runs
+// never sign in, and mapping and starting them costs some 8 MiB.
+struct CurlStart {
+    std::mutex mutex;
+    bool started = false;
+};
 
-bool HttpInitialize() {
-    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+CurlStart& Start() {
+    static CurlStart start;
+    return start;
 }
 
+bool EnsureCurlStarted() {
+    CurlStart& start = Start();
+    std::lock_guard<std::mutex> lock(start.mutex);
+    if (!start.started)
+        start.started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return start.started;
+}
+
+} // namespace
+
 void HttpFinalize() {
-    curl_global_cleanup();
+    CurlStart& start = Start();
+    std::lock_guard<std::mutex> lock(start.mutex);
+    if (start.started)
+        curl_global_cleanup();
+    start.started = false;
 }
 
 HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits) {
     HttpResult result;
+    if (!EnsureCurlStarted())
+        return result;
     std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
     if (!curl)
         return result;

@@ -21,8 +21,7 @@ struct HttpLimits {
     long requestTimeoutSeconds = 30;
 };
 
-// Process-wide libcurl set-up; Initialize before the first request, Finalize after the last.
-bool HttpInitialize();
+// libcurl's process-wide state starts with the first request; Finalize ends it after the last.
 void HttpFinalize();
 
 // One form POST (application/x-www-form-urlencoded). Only http and https addresses are taken and an

@@ -52,8 +52,6 @@ VkSession::~VkSession() {
 bool VkSession::Initialize() {
     std::lock_guard<std::mutex> login(loginMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!initialized_ && !HttpInitialize())
-        return false;
     initialized_ = true;
     loggedIn_ = false;
     file_ = std::make_unique<SettingsFile>(SettingsFolder() + "/netvora.json");

@@ -56,3 +56,36 @@ bool BmpFitsItsBytes(const QByteArray& bmp) {
         return false;
     }
 }
+
+QImage DecodePlainBmp(const QByteArray& bmp) {
+    const qint64 size = bmp.size();
+    if (size < 14 + 40 || !bmp.startsWith("BM"))
+        return {};
+    const qint64 pixelsAt = Read<quint32>(bmp, 10);
+    const quint32 infoSize = Read<quint32>(bmp, 14);
+    const qint64 width = Read<qint32>(bmp, 18);
+    const qint64 signedHeight = Read<qint32>(bmp, 22);
+    const int bits = Read<quint16>(bmp, 28);
+    const quint32 compression = Read<quint32>(bmp, 30);
+    const qint64 height = signedHeight < 0 ? -signedHeight : signedHeight;
+    if (infoSize < 40 || compression != 0 || (bits != 24 && bits != 32))
+        return {};
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+        return {};
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    if (pixelsAt < 14 + infoSize || pixelsAt + stride * height > size)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const int bytesPerPixel = bits / 8;
+    const auto* pixels = reinterpret_cast<const uchar*>(bmp.constData()) + pixelsAt;
+    for (qint64 y = 0; y < height; ++y) {
+        // Positive heights store the bottom row first.
+        const uchar* in = pixels + (signedHeight > 0 ? height - 1 - y : y) * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+        for (qint64 x = 0; x < width; ++x, in += bytesPerPixel)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}

@@ -33,9 +33,11 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
             (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
             continue;
         }
-        QImage image;
-        if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP") ||
-            image.isNull())
+        if (!BmpFitsItsBytes(package.Parts[i]))
+            return Fail(
+                error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+        QImage image = DecodePlainBmp(package.Parts[i]);
+        if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
             return Fail(
                 error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
         result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
@@ -60,7 +62,7 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
     return true;
 }
 
-bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply) {
+bool ReadSkinFile(const QString& path, TSkin& skin) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
@@ -72,7 +74,31 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
         return false;
     loaded.Path = QFileInfo(path).absoluteFilePath();
     skin = std::move(loaded);
+    return true;
+}
+
+bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply) {
+    if (!ReadSkinFile(path, skin))
+        return false;
     return apply ? apply(skinsFolder) : true;
+}
+
+TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
+    thread_ = std::thread([this] { decoded_ = ReadSkinFile(path_, skin_); });
+}
+
+TSkinPrefetch::~TSkinPrefetch() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::optional<TSkin> TSkinPrefetch::Take(const QString& path) {
+    if (thread_.joinable())
+        thread_.join();
+    if (path != path_ || !decoded_)
+        return std::nullopt;
+    decoded_ = false;
+    return std::move(skin_);
 }
 
 TSkin& SharedSkin() {

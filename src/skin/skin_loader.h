@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <thread>
 
 // Decodes package bytes into skin (images as RGB32, fonts read with their defaults). skin is changed
 // only on success. Works without a display: nothing here needs a QGuiApplication.
@@ -15,6 +17,29 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error = nullptr);
 // keep a whole look while the caller falls back to "Default.vnsk".
 using TApplySkin = std::function<bool(const QString& skinsFolder)>;
 bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, const TApplySkin& apply);
+
+// Reads and decodes the package at path into skin; false (skin untouched) when it is missing,
+// unreadable or damaged.
+bool ReadSkinFile(const QString& path, TSkin& skin);
+
+// Reads and decodes one package on a thread of its own from construction, so that the decoding
+// overlaps the making of the windows at start.
+class TSkinPrefetch {
+public:
+    explicit TSkinPrefetch(QString path);
+    ~TSkinPrefetch();
+    TSkinPrefetch(const TSkinPrefetch&) = delete;
+    TSkinPrefetch& operator=(const TSkinPrefetch&) = delete;
+
+    // Waits for the decoding; the skin when path is the one being read and it decoded, once.
+    std::optional<TSkin> Take(const QString& path);
+
+private:
+    QString path_;
+    TSkin skin_;
+    bool decoded_ = false;
+    std::thread thread_;
+};
 
 // The skin shared by every window for the whole run.
 TSkin& SharedSkin();

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,26 @@ protected:
     QString base_;
 };
 
+bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
+
+// Linking the download code maps nothing of libcurl: the first transfer binds it.
+TEST_F(DownloadTest, LibcurlIsMappedByTheFirstTransfer) {
+    if (Mapped("libcurl.so"))
+        GTEST_SKIP() << "an earlier test of this process made a transfer (CTest runs each test alone)";
+    EXPECT_FALSE(Mapped("libssl.so")) << "libcurl's TLS library came with the program";
+    ASSERT_TRUE(DownloadToFile(base_ + "/file.bin", Target(QStringLiteral("a.bin"))));
+    EXPECT_EQ(ReadAll(Target(QStringLiteral("a.bin"))), ExpectedBody());
+    EXPECT_TRUE(Mapped("libcurl.so"));
+}
 
 TEST_F(DownloadTest, SuccessfulFetchWritesTheWholeBody) {
     const QString target = Target(QString::fromUtf8("Жук - Песня.mp3"));

@@ -1,3 +1,4 @@
+#include "skin/bmp_check.h"
 #include "skin/skin_loader.h"
 #include "skin_test_support.h"
 
@@ -16,6 +17,32 @@ void SetBlobSize(QByteArray& data, int part, qint64 size) {
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A BMP with a BITMAPINFOHEADER, uncompressed, of the given depth and row order.
+QByteArray HandMadeBmp(const QImage& image, int bits, bool topDown) {
+    const int stride = (image.width() * bits + 31) / 32 * 4;
+    QByteArray bmp(54 + stride * image.height(), '\0');
+    char* p = bmp.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(bmp.size(), p + 2);
+    qToLittleEndian<quint32>(54, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(image.width(), p + 18);
+    qToLittleEndian<qint32>(topDown ? -image.height() : image.height(), p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(bits, p + 28);
+    for (int y = 0; y < image.height(); ++y) {
+        char* row = p + 54 + (topDown ? y : image.height() - 1 - y) * stride;
+        for (int x = 0; x < image.width(); ++x, row += bits / 8) {
+            const QRgb c = image.pixel(x, y);
+            row[0] = char(qBlue(c));
+            row[1] = char(qGreen(c));
+            row[2] = char(qRed(c));
+        }
+    }
+    return bmp;
 }
 
 } // namespace
@@ -146,6 +173,68 @@ TEST(SkinPackage, LoadSkinReturnsWhatTheApplyCallbackReturns) {
     EXPECT_FALSE(LoadSkin(dir.filePath("a.vnsk"), skin, dir.path(), [](const QString&) { return false; }));
     EXPECT_TRUE(skin.IsLoaded()); // loaded, but a window refused it
     EXPECT_TRUE(LoadSkin(dir.filePath("a.vnsk"), skin, dir.path(), {}));
+}
+
+// The start decodes the stored skin on a thread while the windows are made.
+TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedOne) {
+    EnsureApp();
+    QTemporaryDir dir;
+    const QString good = dir.filePath("a.vnsk");
+    ASSERT_TRUE(WriteFile(good, BuildSkinPackage(MakeTestPackage(QStringLiteral("Prefetched")))));
+    QByteArray broken = BuildSkinPackage(MakeTestPackage());
+    SetBlobSize(broken, 5, qint64(broken.size()) * 2);
+    ASSERT_TRUE(WriteFile(dir.filePath("Broken.vnsk"), broken));
+    TSkin direct;
+    ASSERT_TRUE(ReadSkinFile(good, direct));
+
+    TSkinPrefetch prefetch(good);
+    EXPECT_FALSE(prefetch.Take(dir.filePath("other.vnsk")));
+    std::optional<TSkin> taken = prefetch.Take(good);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->Header.SkinName, QStringLiteral("Prefetched"));
+    EXPECT_EQ(taken->Path, direct.Path);
+    EXPECT_EQ(taken->Image(spMainBack), direct.Image(spMainBack));
+    EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
+    EXPECT_FALSE(prefetch.Take(good)) << "handed over once";
+
+    for (const QString& path : {dir.filePath("Broken.vnsk"), dir.filePath("missing.vnsk"), QString()}) {
+        TSkinPrefetch failed(path);
+        EXPECT_FALSE(failed.Take(path)) << path.toStdString();
+    }
+}
+
+// Skin images are read without Qt's image plug-ins when they are plain 24- or 32-bit BMPs; every
+// other form still goes to Qt's reader.
+TEST(SkinPackage, PlainBmpsReadAsQtReadsThemAndOtherFormsAreLeftToQt) {
+    EnsureApp();
+    QImage source(7, 3, QImage::Format_RGB32); // an odd width: rows are padded
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 30, y * 80, 255 - x * y * 10));
+    for (const QByteArray& bmp : {BmpBytes(source), HandMadeBmp(source, 24, true),
+                                  HandMadeBmp(source, 32, false), HandMadeBmp(source, 32, true)}) {
+        const QImage decoded = DecodePlainBmp(bmp);
+        EXPECT_EQ(decoded, source);
+        EXPECT_EQ(decoded, QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32));
+    }
+
+    QByteArray truncated = HandMadeBmp(source, 24, false);
+    truncated.chop(1);
+    QImage indexed = source.convertToFormat(QImage::Format_Indexed8);
+    QByteArray eightBit;
+    QBuffer buffer(&eightBit);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(indexed.save(&buffer, "BMP"));
+    EXPECT_TRUE(DecodePlainBmp(truncated).isNull());
+    EXPECT_TRUE(DecodePlainBmp(eightBit).isNull());
+    EXPECT_TRUE(DecodePlainBmp(QByteArray("BM")).isNull());
+
+    // A package with an 8-bit part still decodes, through Qt.
+    TSkinPackage package = MakeTestPackage();
+    package.Parts[spMainBack] = eightBit;
+    TSkin skin;
+    ASSERT_TRUE(DecodeSkin(BuildSkinPackage(package), skin));
+    EXPECT_EQ(skin.Image(spMainBack), indexed.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(SkinPackage, SkinListFindsSubfoldersAndAnyCaseButNoFolders) {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 TList_Update::TList_Update(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("List_Update"));
@@ -15,6 +17,8 @@ TList_Update::TList_Update(QWidget* parent)
     setFixedSize(BusyFrameWidth, BusyFrameHeight);
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TList_Update::NextFrame);
+    FShowDelay.setSingleShot(true);
+    connect(&FShowDelay, &QTimer::timeout, this, &TList_Update::Appear);
     FDesignPlace = pos();
 }
 
@@ -27,6 +31,13 @@ void TList_Update::ShowBusy() {
     if (FDepth++ > 0)
         return;
     DisableWindows();
+    FBusySince.start();
+    FShowDelay.start(ShowDelayMs);
+}
+
+void TList_Update::Appear() {
+    if (FDepth == 0 || FSuspended > 0)
+        return;
     FFrame = 1;
     FImage = BusyFrame(FFrame);
     setFixedSize(FImage.size());
@@ -42,6 +53,7 @@ void TList_Update::CloseBusy() {
         return;
     EnableWindows();
     FSuspended = 0;
+    FShowDelay.stop();
     FTimer.stop();
     FFirstShow = false;
     hide();
@@ -70,6 +82,7 @@ void TList_Update::Suspend() {
     if (FDepth == 0 || FSuspended++ > 0)
         return;
     EnableWindows();
+    FShowDelay.stop();
     FTimer.stop();
     hide();
 }
@@ -78,8 +91,8 @@ void TList_Update::Resume() {
     if (FDepth == 0 || FSuspended == 0 || --FSuspended > 0)
         return;
     DisableWindows();
-    FTimer.start();
-    show();
+    // Time spent on the question counts too: work that was long before it shows again at once.
+    FShowDelay.start(static_cast<int>(std::max<qint64>(0, ShowDelayMs - FBusySince.elapsed())));
 }
 
 void TList_Update::CentreOnScreen() {

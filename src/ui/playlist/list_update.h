@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 // The busy window: a small shaped, half-transparent animation shown while a long list operation
-// runs. While it shows, the registered windows (the player's main, playlist, equalizer and VK
-// windows) are disabled. Shows nest: the windows come back only when the outermost show closes.
+// runs. It appears only once the work has lasted ShowDelayMs, so short work (a start, a small drop)
+// never flashes it; work that pumps the event loop gets it shown on time. From the start of the
+// work the registered windows (the player's main, playlist, equalizer and VK windows) are
+// disabled. Shows nest: the windows come back only when the outermost show closes.
 class TList_Update : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int ShowDelayMs = 300;
+
     explicit TList_Update(QWidget* parent = nullptr);
 
     // Windows disabled while busy; a window that goes away is forgotten by itself.
@@ -34,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Appear();
     void NextFrame();
     void DisableWindows();
     void EnableWindows();
@@ -41,6 +47,8 @@ private:
     QList<QPointer<QWidget>> FWindows;
     QList<QPointer<QWidget>> FDisabled;
     QTimer FTimer;
+    QTimer FShowDelay;
+    QElapsedTimer FBusySince;
     QImage FImage;
     QPoint FDesignPlace;
     int FFrame = 1;

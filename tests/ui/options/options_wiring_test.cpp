@@ -8,6 +8,7 @@
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,5 +40,29 @@ TEST(OptionsWiring, TrayAndPlaylistEntriesOpenTheWindowAndClosingSaves) {
     EXPECT_TRUE(skinChooser.isVisible());
     emit window.ResetRequested();
     EXPECT_EQ(resets, 1);
+    qunsetenv("VORNEL_HOME");
+}
+
+// Listing the output devices waits for the window: a start does not wake the sound system for it.
+TEST(OptionsWiring, DeviceNamesAreAskedForWhenTheWindowIsMade) {
+    QTemporaryDir home;
+    qputenv("VORNEL_HOME", home.path().toUtf8());
+    OptionsModel options;
+    PlayerTray tray;
+    TPlaylistSession session;
+    TPlay_List playList(session);
+    TSkinList skinChooser;
+    OptionsWiring wiring({options, tray, playList, skinChooser, [] {}});
+    int asked = 0;
+    wiring.SetDeviceSource([&asked] {
+        ++asked;
+        return QStringList{QStringLiteral("Default"), QStringLiteral("Card A")};
+    });
+    EXPECT_EQ(asked, 0);
+    const auto* devices = wiring.Window().findChild<QComboBox*>(QStringLiteral("DevUse"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(devices, nullptr);
+    ASSERT_EQ(devices->count(), 2);
+    EXPECT_EQ(devices->itemText(1), QStringLiteral("Card A"));
     qunsetenv("VORNEL_HOME");
 }
