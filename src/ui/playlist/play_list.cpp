@@ -329,9 +329,13 @@ bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
     if (back.valid(searchProbe)) {
         QPalette palette = FSearch->palette();
         palette.setColor(QPalette::Base, QColor(back.pixel(searchProbe)));
-        palette.setColor(QPalette::Text,
-                         QColor(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
-                                (skin.Fonts.TNR.Color >> 16) & 0xff));
+        const QColor text(skin.Fonts.TNR.Color & 0xff, (skin.Fonts.TNR.Color >> 8) & 0xff,
+                          (skin.Fonts.TNR.Color >> 16) & 0xff);
+        palette.setColor(QPalette::Text, text);
+        // The style's hint colour suits its own light field; on a dark skin it would vanish.
+        QColor hint = text;
+        hint.setAlpha(150);
+        palette.setColor(QPalette::PlaceholderText, hint);
         FSearch->setPalette(palette);
     }
 
