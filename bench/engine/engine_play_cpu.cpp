@@ -9,16 +9,20 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-double ResidentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+// A "VmRSS" or "RssAnon" line of /proc/self/status in MiB.
+double ResidentMiB(const char* field = "VmRSS") {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 double ThisThreadCpuSeconds() {
@@ -33,7 +37,8 @@ double IdleCpu(double seconds) {
     const double cpu = ProcessCpuSeconds() - ThisThreadCpuSeconds();
     const double wall = WallSeconds();
     QThread::msleep(static_cast<unsigned long>(seconds * 1000));
-    return (ProcessCpuSeconds() - ThisThreadCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
+    // The two clocks are read one after the other: a tiny negative difference means nothing ran.
+    return std::max(0.0, (ProcessCpuSeconds() - ThisThreadCpuSeconds() - cpu) / (WallSeconds() - wall) * 100);
 }
 
 } // namespace
@@ -57,6 +62,7 @@ int main() {
     const double idleBefore = IdleCpu(10);
 
     const double residentBefore = ResidentMiB();
+    const double anonBefore = ResidentMiB("RssAnon");
     if (!engine.unit->EngineOpen(file))
         return 1;
     engine.unit->EngineEqualizer(true);
@@ -67,6 +73,7 @@ int main() {
     const double wall = WallSeconds();
     QThread::msleep(10000);
     const double residentPlaying = ResidentMiB();
+    const double anonPlaying = ResidentMiB("RssAnon");
     QThread::msleep(20000);
     const double playing = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
     const int position = engine.unit->EnginePosition();
@@ -86,9 +93,10 @@ int main() {
                 idle < 0.005 ? "" : "  MISSED");
     const double growth = residentPlaying - residentBefore;
     std::printf(
-        "resident memory from before the open to 10 s of playing: +%.1f MiB (baseline: %.1f MiB before "
-        "the open); ratio %.2f (goal: <= 15 MiB)%s\n",
-        growth, residentBefore, residentBefore > 0 ? growth / residentBefore : 0.0,
+        "resident memory from before the open to 10 s of playing: +%.1f MiB, of it +%.1f MiB anonymous (buffers, "
+        "decoder state, relocated library data) and the rest library pages the first open maps (baseline: %.1f "
+        "MiB before the open); ratio %.2f (goal: <= 15 MiB)%s\n",
+        growth, anonPlaying - anonBefore, residentBefore, residentBefore > 0 ? growth / residentBefore : 0.0,
         growth <= 15 ? "" : "  MISSED");
     std::printf("position after 30 s: %d s\n", position);
     return 0;
