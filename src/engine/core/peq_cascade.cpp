@@ -133,8 +133,14 @@ template <int... N>
 
 // Fused multiply-adds where the processor has them (most since 2013), and with AVX-512 enough
 // registers to hold every stage's state; plain SSE2 elsewhere.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
-PeqCascade(PeqStage* stages, int count, float* data, int64_t frames) {
+// ThreadSanitizer instruments the clones' resolver, which runs while the module is being relocated,
+// before the sanitizer's own entry points are bound: such builds keep the plain version.
+#if defined(__SANITIZE_THREAD__)
+#define VORNEL_PEQ_CLONES
+#else
+#define VORNEL_PEQ_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+VORNEL_PEQ_CLONES void PeqCascade(PeqStage* stages, int count, float* data, int64_t frames) {
     // Pairing pays once there are a few stages to share the vectors.
     if (count >= 4 && frames > 0)
         DispatchPaired(std::make_integer_sequence<int, kPeqMaxStages / 2>{}, stages, count, data, frames);
