@@ -82,10 +82,10 @@ int main() {
     QThread::msleep(2000); // the device closes after a short idle spell
     const double idleAfter = IdleCpu(10);
 
+    // Idle is now next to nothing, so the playing figure is set against its allowance instead.
     std::printf("playing MP3 with the equalizer on: %.2f%% of one core; output open and idle: %.2f%%; "
-                "ratio %.2f (goal: playing < 2%%)%s\n",
-                playing, idleBefore, idleBefore > 0 ? playing / idleBefore : 0.0,
-                playing < 2 ? "" : "  MISSED");
+                "baseline: the 2%% allowance; ratio %.2f (goal: playing < 2%%)%s\n",
+                playing, idleBefore, playing / 2, playing < 2 ? "" : "  MISSED");
     const double idle = std::max(idleBefore, idleAfter);
     std::printf("output open and idle: %.3f%% of one core before the first play, %.3f%% after a stop "
                 "(baseline: playing %.2f%%); ratio %.3f (goal: 0.00%%)%s\n",
