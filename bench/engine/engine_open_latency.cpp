@@ -1,6 +1,6 @@
 // Open-to-first-audio latency for a local file: EngineOpen, EnginePlay, until the position the
 // listener hears moves. Beside it: FFmpeg alone opening the same file and decoding its first frame.
-// Goal: under 50 ms.
+// Goal: at most 25 ms, with no underrun in the first second of playback.
 #include "bench_support.h"
 
 extern "C" {
@@ -51,7 +51,8 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main() {
-    qputenv("SDL_AUDIODRIVER", qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
+    qputenv("SDL_AUDIODRIVER",
+            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
     BenchEngine engine;
     if (!engine.Load() || !engine.unit->EngineInit(1, 44100))
         return 1;
@@ -61,6 +62,7 @@ int main() {
         if (!MakeInput(QStringLiteral("sine=f=440:d=60"), file, {QStringLiteral("-ac"), QStringLiteral("2")}))
             return 1;
         std::vector<double> ours, theirs;
+        int64_t underruns = 0;
         for (int run = 0; run < 15; ++run) {
             const double start = WallSeconds();
             if (!engine.unit->EngineOpen(file))
@@ -70,13 +72,21 @@ int main() {
             while (engine.unit->Core()->channel_position(channel) == 0 && WallSeconds() - start < 2)
                 QThread::usleep(200);
             ours.push_back((WallSeconds() - start) * 1000);
+            const double rest = 1.0 - (WallSeconds() - start);
+            if (rest > 0)
+                QThread::usleep(static_cast<unsigned long>(rest * 1e6));
+            underruns += engine.unit->Core()->channel_underruns(channel);
             engine.unit->EngineStop(true);
             theirs.push_back(FfmpegFirstFrameMs(file));
         }
         const double a = Median(ours), b = Median(theirs);
         std::printf("open to first heard audio %-13s %.1f ms (median of 15, output latency included); "
-                    "FFmpeg open + first frame %.1f ms; ratio %.1f (goal < 50 ms)%s\n",
-                    name, a, b, b > 0 ? a / b : 0.0, a < 50 ? "" : "  MISSED");
+                    "FFmpeg open + first frame %.1f ms; ratio %.1f (goal <= 25 ms)%s\n",
+                    name, a, b, b > 0 ? a / b : 0.0, a <= 25 ? "" : "  MISSED");
+        std::printf("underruns in the first second of playback %-13s %lld in 15 plays (baseline: 0, a start "
+                    "without a gap); ratio %.2f a play (goal 0)%s\n",
+                    name, static_cast<long long>(underruns), underruns / 15.0,
+                    underruns == 0 ? "" : "  MISSED");
     }
     return 0;
 }

@@ -161,6 +161,9 @@ typedef struct VornelEngineCoreApi {
      * call is running or will come. The notice must not free the channel; it may call the other
      * channel functions. */
     void (*channel_set_end_notice)(VornelChannel* channel, void (*notice)(void* user), void* user);
+    /* How many times the output found the channel's buffer empty while its source had more to
+     * give: each one a gap the listener hears. 0 for a decode-only channel. */
+    int64_t (*channel_underruns)(VornelChannel* channel);
 } VornelEngineCoreApi;
 
 typedef struct VornelEngineAddonApi {

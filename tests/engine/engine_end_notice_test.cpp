@@ -1,8 +1,11 @@
-// The end-of-track notice through the engine unit, played in real time on SDL's dummy output.
+// The end-of-track notice through the engine unit, and the output's idle state, played in real time
+// on SDL's dummy output.
 #include "engine/engine_test_support.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -142,6 +145,40 @@ TEST_F(EndNotice, UnitDestroyedAroundTheEndIsNeverCalledBack) {
         QThread::msleep(60);
         EXPECT_EQ(*counter, atReset);
     }
+}
+
+using IdleOutput = EndNotice;
+
+// Threads of this process whose name starts with prefix.
+int ThreadsNamed(const QByteArray& prefix) {
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(prefix))
+            ++count;
+    }
+    return count;
+}
+
+// A stopped player must not wake at all: the device's thread goes a moment after the last sound,
+// and the next play brings it back.
+TEST_F(IdleOutput, DeviceThreadRunsOnlyWhileSomethingPlays) {
+    const QString file = Tone(QStringLiteral("idle.flac"), 3.0);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "an output nothing played on yet";
+    ASSERT_TRUE(unit_->EngineOpen(file));
+    unit_->EnginePlay();
+    QThread::msleep(300);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 1);
+    unit_->EngineStop(false);
+    QThread::msleep(2500);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
+
+    unit_->EnginePlay();
+    QThread::msleep(500);
+    EXPECT_EQ(ThreadsNamed("SDLAudio"), 1);
+    EXPECT_GT(unit_->Core()->channel_position(unit_->CurrentChannel()), 0);
+    EXPECT_EQ(unit_->Core()->channel_underruns(unit_->CurrentChannel()), 0);
 }
 
 } // namespace

@@ -66,18 +66,43 @@ protected:
 
 TEngineModules* EngineModules::modules_ = nullptr;
 
-TEST_F(EngineModules, LosslessDecodeMatchesFfmpegSampleForSample) {
-    const QString flac = Path(QStringLiteral("noise.flac"));
-    ASSERT_TRUE(MakeWithFfmpeg(
-        QStringLiteral("anoisesrc=d=3:c=pink:r=44100:a=0.5"), flac,
-        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s16")}));
-    VornelChannel* channel = Decode(flac);
-    ASSERT_NE(channel, nullptr);
-    const std::vector<float> ours = ReadAll(channel);
-    const std::vector<float> reference = FfmpegDecode(flac);
-    ASSERT_EQ(ours.size(), reference.size());
-    for (size_t i = 0; i < ours.size(); ++i)
-        ASSERT_NEAR(ours[i], reference[i], 1e-6) << "sample " << i;
+// One row for each sample format the decoders hand over (the stereo ones skip the resampler), and
+// mono, which goes through it.
+TEST_F(EngineModules, DecodeMatchesFfmpegSampleForSample) {
+    const QString noise = QStringLiteral("anoisesrc=d=3:c=pink:r=44100:a=0.5");
+    const struct {
+        const char* name;
+        QStringList args;
+    } inputs[] = {
+        {"s16.flac",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s16")}},
+        {"s32.flac",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s32")}},
+        {"s16.wav", {QStringLiteral("-ac"), QStringLiteral("2")}},
+        {"flt.wav",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("pcm_f32le")}},
+        {"s16p.m4a",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("alac"),
+          QStringLiteral("-sample_fmt"), QStringLiteral("s16p")}},
+        {"s32p.m4a",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("alac"),
+          QStringLiteral("-sample_fmt"), QStringLiteral("s32p")}},
+        {"fltp.mp3",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")}},
+        {"mono.flac", {QStringLiteral("-ac"), QStringLiteral("1")}},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const QString file = Path(QString::fromLatin1(input.name));
+        ASSERT_TRUE(MakeWithFfmpeg(noise, file, input.args));
+        VornelChannel* channel = Decode(file);
+        ASSERT_NE(channel, nullptr);
+        const std::vector<float> ours = ReadAll(channel);
+        const std::vector<float> reference = FfmpegDecode(file);
+        ASSERT_EQ(ours.size(), reference.size());
+        for (size_t i = 0; i < ours.size(); ++i)
+            ASSERT_NEAR(ours[i], reference[i], 1e-6) << "sample " << i;
+    }
 }
 
 // Finds where a block read after a seek sits in the whole decode, searching ±100 ms around target.

@@ -154,7 +154,7 @@ TEST(PeqBank, ManyBandsEqualTheirBandsOneAfterAnother) {
         seed = seed * 1664525u + 1013904223u;
         v = float(int32_t(seed) / 2147483648.0 * 0.2);
     }
-    for (int count : {2, 3, 10, PeqBank::kSlots}) {
+    for (int count : {2, 3, 5, 10, PeqBank::kSlots}) {
         SCOPED_TRACE(count);
         PeqBank together;
         std::vector<float> joint = noise, chained = noise;

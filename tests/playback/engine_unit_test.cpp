@@ -41,7 +41,7 @@ TEST(EngineLoader, RefusesTablesWithAnEmptyEntryOrAnotherVersion) {
     VornelEngineCoreApi noTag = good;
     noTag.tag_read = nullptr; // the last entry of ABI 1.0
     VornelEngineCoreApi noNotice = good;
-    noNotice.channel_set_end_notice = nullptr; // the last entry
+    noNotice.channel_set_end_notice = nullptr; // the first entry of ABI 1.1
     VornelEngineCoreApi noCreate = good;
     noCreate.engine_create = nullptr; // the first entry
     VornelEngineCoreApi otherMajor = good;

@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int64_t kChunkFrames = 4096;
+constexpr size_t kChunk = static_cast<size_t>(kChunkFrames);
 constexpr float kVolumeStep = 1.f / 1024.f; // per frame: a full swing takes about 23 ms
 } // namespace
 
@@ -14,9 +15,8 @@ VornelChannel::VornelChannel(VornelEngine* owner, std::unique_ptr<Source> src, b
                              uint32_t bufferMs)
     : engine(owner), decodeOnly(decode), infoFlags(flags), source(std::move(src)) {
     if (!decodeOnly) {
-        ringFrames_ = std::max<size_t>(static_cast<size_t>(bufferMs) * VORNEL_ENGINE_RATE / 1000,
-                                       static_cast<size_t>(kChunkFrames) * 2);
-        ring_.assign(ringFrames_ * 2, 0.f);
+        bufferFrames_ =
+            std::max<size_t>(static_cast<size_t>(bufferMs) * VORNEL_ENGINE_RATE / 1000, kChunk * 2);
         decoder_ = std::thread([this] { DecodeLoop(); });
     }
     engine->Attach(this);
@@ -39,11 +39,7 @@ void VornelChannel::DecodeLoop() {
     std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * 2);
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] {
-            return quit_ || playedOutDue_ ||
-                   (state_ == State::Playing && !sourceEnded_ &&
-                    ringFrames_ - ringCount_ >= static_cast<size_t>(kChunkFrames));
-        });
+        wake_.wait(lock, [this] { return quit_ || playedOutDue_ || DecoderHasWorkLocked(); });
         if (quit_)
             return;
         if (playedOutDue_) {
@@ -65,28 +61,77 @@ void VornelChannel::DecodeLoop() {
         // A seek may have run while this thread waited for the source; look again.
         if (quit_)
             return;
-        if (state_ != State::Playing || sourceEnded_)
+        if (!DecoderHasWorkLocked())
             continue;
+        refilling_ = true;
         const uint64_t generation = seekGeneration_;
         lock.unlock();
         const int64_t got = source->Read(chunk.data(), kChunkFrames);
         lock.lock();
         if (generation != seekGeneration_)
             continue;
+        const bool wasEmpty = ringCount_ == 0;
         if (got <= 0) {
             sourceEnded_ = true;
             endFrame_ = decodedFrame_;
-            continue;
+        } else {
+            PushLocked(chunk.data(), static_cast<size_t>(got));
+            decodedFrame_ += got;
         }
-        size_t writeAt = (ringRead_ + ringCount_) % ringFrames_;
-        for (int64_t i = 0; i < got; ++i) {
-            ring_[writeAt * 2] = chunk[static_cast<size_t>(i) * 2];
-            ring_[writeAt * 2 + 1] = chunk[static_cast<size_t>(i) * 2 + 1];
-            writeAt = writeAt + 1 == ringFrames_ ? 0 : writeAt + 1;
+        if (wasEmpty && state_ == State::Playing) {
+            // The output waits for the first sound after a play or a seek (see NeedsOutput).
+            lock.unlock();
+            engine->UpdateOutput();
+            lock.lock();
         }
-        ringCount_ += static_cast<size_t>(got);
-        decodedFrame_ += got;
     }
+}
+
+size_t VornelChannel::FillTargetLocked() const {
+    // Until play, one chunk, so that the first callback finds sound. While playing, the buffer
+    // grows with the time played up to its full length: the start decodes little, and a seek
+    // starts small again.
+    if (state_ != State::Playing)
+        return kChunk;
+    const auto played = static_cast<size_t>(std::max<int64_t>(consumedFrame_ - baseFrame_, 0));
+    return std::min(bufferFrames_, kChunk * 2 + played * 2);
+}
+
+bool VornelChannel::DecoderHasWorkLocked() {
+    if (state_ == State::Stopped && ringCount_ > 0)
+        return false;
+    if (sourceEnded_ || (state_ == State::Paused && ringCount_ > 0)) {
+        refilling_ = false;
+        return false;
+    }
+    const size_t target = FillTargetLocked();
+    if (ringCount_ + kChunk > target) {
+        refilling_ = false;
+        return false;
+    }
+    // Once woken it fills up; it wakes again only when a quarter of the buffer is free, so that a
+    // long buffer costs a few wake-ups a second instead of one per callback.
+    return refilling_ || target - ringCount_ >= std::max(kChunk, target / 4);
+}
+
+void VornelChannel::PushLocked(const float* frames, size_t count) {
+    const size_t needed = ringCount_ + count;
+    if (needed > ringFrames_) {
+        // Grown, unwrapped, only as far as the buffer is used.
+        const size_t grown = std::min(std::max(needed, ringFrames_ * 2), std::max(bufferFrames_, needed));
+        std::vector<float> bigger(grown * 2);
+        const size_t first = std::min(ringCount_, ringFrames_ - ringRead_);
+        std::copy_n(ring_.data() + ringRead_ * 2, first * 2, bigger.data());
+        std::copy_n(ring_.data(), (ringCount_ - first) * 2, bigger.data() + first * 2);
+        ring_.swap(bigger);
+        ringFrames_ = grown;
+        ringRead_ = 0;
+    }
+    size_t writeAt = (ringRead_ + ringCount_) % ringFrames_;
+    const size_t first = std::min(count, ringFrames_ - writeAt);
+    std::copy_n(frames, first * 2, ring_.data() + writeAt * 2);
+    std::copy_n(frames + first * 2, (count - first) * 2, ring_.data());
+    ringCount_ += count;
 }
 
 bool VornelChannel::Play() {
@@ -125,7 +170,13 @@ bool VornelChannel::Stop() {
 
 bool VornelChannel::NeedsOutput() const {
     std::lock_guard lock(mutex_);
-    return !decodeOnly && state_ == State::Playing && !playedOut_;
+    // Started only once there is sound to give, so that the first callback is not silence.
+    return !decodeOnly && state_ == State::Playing && !playedOut_ && (ringCount_ > 0 || sourceEnded_);
+}
+
+int64_t VornelChannel::Underruns() const {
+    std::lock_guard lock(mutex_);
+    return underruns_;
 }
 
 void VornelChannel::SetEndNotice(void (*notice)(void*), void* user) {
@@ -233,12 +284,13 @@ void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
         if (state_ != State::Playing)
             return;
         const size_t take = std::min(static_cast<size_t>(frames), ringCount_);
-        for (size_t i = 0; i < take; ++i) {
-            scratch_[i * 2] = ring_[ringRead_ * 2];
-            scratch_[i * 2 + 1] = ring_[ringRead_ * 2 + 1];
-            ringRead_ = ringRead_ + 1 == ringFrames_ ? 0 : ringRead_ + 1;
-        }
+        const size_t first = std::min(take, ringFrames_ - ringRead_);
+        std::copy_n(ring_.data() + ringRead_ * 2, first * 2, scratch_.data());
+        std::copy_n(ring_.data(), (take - first) * 2, scratch_.data() + first * 2);
+        ringRead_ = take == 0 ? ringRead_ : (ringRead_ + take) % ringFrames_;
         ringCount_ -= take;
+        if (take < static_cast<size_t>(frames) && !sourceEnded_)
+            ++underruns_;
         consumedFrame_ += static_cast<int64_t>(take);
         // After the end the silence counts as heard, so the position reaches the length once the
         // last real frames have left the device.
@@ -246,7 +298,8 @@ void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
             consumedFrame_ += frames - static_cast<int64_t>(take);
         if (sourceEnded_ && !playedOut_ && consumedFrame_ - latencyFrames >= endFrame_)
             playedOut_ = playedOutDue_ = true;
-        wake_.notify_one();
+        if (playedOutDue_ || DecoderHasWorkLocked())
+            wake_.notify_one();
     }
     ApplyDsp(scratch_.data(), frames);
     for (size_t i = 0; i < scratch_.size(); ++i)

@@ -37,8 +37,10 @@ struct VornelChannel {
     void MixInto(float* mix, int64_t frames, int latencyFrames);
     void SetVolume(float volume);
     void SetEndNotice(void (*notice)(void* user), void* user);
-    // Playing and not yet played out: the output has work for this channel.
+    // Playing, not yet played out, and with sound to give: the output has work for this channel.
     bool NeedsOutput() const;
+    // Callbacks that found the buffer short while the source had more to give.
+    int64_t Underruns() const;
 
     VornelEngine* const engine;
     const bool decodeOnly;
@@ -50,6 +52,9 @@ struct VornelChannel {
 
 private:
     void DecodeLoop();
+    size_t FillTargetLocked() const;
+    bool DecoderHasWorkLocked();
+    void PushLocked(const float* frames, size_t count);
     void ApplyDsp(float* data, int64_t frames);
 
     std::mutex sourceMutex_; // one source call at a time
@@ -57,8 +62,11 @@ private:
     std::condition_variable wake_;
     State state_ = State::Stopped;
     bool quit_ = false;
-    std::vector<float> ring_; // interleaved stereo
+    std::vector<float> ring_; // interleaved stereo, grown as the fill target grows
     size_t ringFrames_ = 0;
+    size_t bufferFrames_ = 0; // the buffer length asked for: the ring's most
+    bool refilling_ = false;
+    int64_t underruns_ = 0;
     size_t ringRead_ = 0;       // frame index
     size_t ringCount_ = 0;      // frames held
     int64_t decodedFrame_ = 0;  // frame index of the next frame the decoder will deliver

@@ -213,6 +213,10 @@ void ChannelSetEndNotice(VornelChannel* channel, void (*notice)(void*), void* us
         channel->SetEndNotice(notice, user);
 }
 
+int64_t ChannelUnderruns(VornelChannel* channel) {
+    return channel ? channel->Underruns() : 0;
+}
+
 // Every entry answers its failure value instead of letting an exception reach the player.
 const VornelEngineCoreApi kCoreApi = {
     .abi_major = VORNEL_ENGINE_ABI_MAJOR,
@@ -249,6 +253,7 @@ const VornelEngineCoreApi kCoreApi = {
     .fx_remove = Guarded<&FxRemove>,
     .tag_read = Guarded<&TagRead>,
     .channel_set_end_notice = Guarded<&ChannelSetEndNotice>,
+    .channel_underruns = Guarded<&ChannelUnderruns>,
 };
 
 } // namespace

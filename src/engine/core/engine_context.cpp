@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// About 12 ms, so that the first callback's sound is heard soon after a play (SDL wants a power of two).
+constexpr Uint16 kDeviceFrames = 512;
+// Long enough to keep the device across the step from one track to the next.
+constexpr auto kIdleClose = std::chrono::milliseconds(1500);
+} // namespace
+
 VornelEngine::VornelEngine() = default;
 
 // The audio subsystem starts at the first need: decode-only users (tools, track figures) never pay
@@ -24,6 +31,13 @@ bool VornelEngine::EnsureSdl() {
 
 VornelEngine::~VornelEngine() {
     FreeOutput();
+    {
+        std::lock_guard output(outputMutex_);
+        quitKeeper_ = true;
+    }
+    keeperWake_.notify_all();
+    if (keeper_.joinable())
+        keeper_.join();
     std::vector<VornelChannel*> left;
     {
         std::lock_guard lock(mutex_);
@@ -35,47 +49,65 @@ VornelEngine::~VornelEngine() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool VornelEngine::Init(int device) {
-    FreeOutput();
-    std::lock_guard output(outputMutex_);
-    if (!EnsureSdl())
-        return false;
-    const char* name = nullptr;
-    if (device >= 0) {
-        name = SDL_GetAudioDeviceName(device, 0);
-        if (!name)
-            return false;
-    }
+bool VornelEngine::OpenDeviceLocked() {
     SDL_AudioSpec want{};
     want.freq = VORNEL_ENGINE_RATE;
     want.format = AUDIO_F32SYS;
     want.channels = VORNEL_ENGINE_CHANNELS;
-    want.samples = 1024;
+    want.samples = kDeviceFrames;
     want.callback = &VornelEngine::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(deviceName_.empty() ? nullptr : deviceName_.c_str(), 0, &want, &have, 0);
     if (id == 0)
         return false;
-    device_ = id;
+    device_ = id; // SDL opens a device paused
+    running_ = false;
+    closePending_ = false;
     latencyFrames_ = have.samples;
-    started_ = running_ = false; // SDL opens a device paused
+    return true;
+}
+
+void VornelEngine::CloseDeviceLocked() {
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_); // waits for a running callback
+    device_ = 0;
+    running_ = closePending_ = false;
+}
+
+bool VornelEngine::Init(int device) {
+    FreeOutput();
+    if (!EnsureSdl())
+        return false;
+    std::lock_guard output(outputMutex_);
+    deviceName_.clear();
+    if (device >= 0) {
+        const char* name = SDL_GetAudioDeviceName(device, 0);
+        if (!name)
+            return false;
+        deviceName_ = name;
+    }
+    // Opened once to learn whether it works; it stays closed until a channel plays.
+    if (!OpenDeviceLocked())
+        return false;
+    CloseDeviceLocked();
+    outputOpen_ = true;
+    if (!keeper_.joinable())
+        keeper_ = std::thread([this] { KeeperLoop(); });
     return true;
 }
 
 void VornelEngine::FreeOutput() {
     std::lock_guard output(outputMutex_);
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_); // waits for a running callback
-        device_ = 0;
-    }
-    started_ = running_ = false;
+    CloseDeviceLocked();
+    outputOpen_ = started_ = false;
 }
 
 bool VornelEngine::Start() {
     {
         std::lock_guard output(outputMutex_);
-        if (device_ == 0)
+        if (!outputOpen_)
             return false;
         started_ = true;
     }
@@ -91,12 +123,34 @@ void VornelEngine::UpdateOutput() {
         for (const VornelChannel* channel : channels_)
             needed = needed || channel->NeedsOutput();
     }
-    const bool run = device_ != 0 && started_ && needed;
-    if (run == running_)
-        return;
-    // Outside mutex_: pausing waits for a running callback, which holds mutex_.
-    SDL_PauseAudioDevice(device_, run ? 0 : 1);
-    running_ = run;
+    if (needed && outputOpen_ && started_) {
+        if (device_ == 0 && !OpenDeviceLocked())
+            return; // the device went away: channels stay silent as without an output
+        closePending_ = false;
+        if (!running_)
+            SDL_PauseAudioDevice(device_, 0);
+        running_ = true;
+    } else if (running_) {
+        SDL_PauseAudioDevice(device_, 1);
+        running_ = false;
+        closePending_ = true;
+        closeAt_ = std::chrono::steady_clock::now() + kIdleClose;
+        keeperWake_.notify_all();
+    }
+}
+
+// Closes a device left paused for kIdleClose; sleeps without a timeout otherwise.
+void VornelEngine::KeeperLoop() {
+    std::unique_lock output(outputMutex_);
+    while (!quitKeeper_) {
+        if (!closePending_) {
+            keeperWake_.wait(output);
+        } else if (std::chrono::steady_clock::now() >= closeAt_) {
+            CloseDeviceLocked();
+        } else {
+            keeperWake_.wait_until(output, closeAt_);
+        }
+    }
 }
 
 void VornelEngine::Attach(VornelChannel* channel) {
@@ -122,6 +176,8 @@ void VornelEngine::Callback(void* selfPtr, Uint8* stream, int len) {
         if (!channel->decodeOnly)
             channel->MixInto(out, frames, self->latencyFrames_);
     const float target = self->masterVolume.load();
+    if (self->masterNow_ == 1.f && target == 1.f)
+        return;
     for (int64_t i = 0; i < frames * 2; ++i) {
         if ((i & 1) == 0 && self->masterNow_ != target)
             self->masterNow_ += std::clamp(target - self->masterNow_, -1.f / 1024.f, 1.f / 1024.f);

@@ -3,12 +3,18 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 struct VornelChannel;
 
-// One output device and the channels it mixes.
+// One output device and the channels it mixes. The device runs only while some channel needs it:
+// it pauses when the last one stops, pauses or plays out, and closes after a short idle spell, so
+// that a stopped player wakes nothing at all; the next play opens it again.
 struct VornelEngine {
     VornelEngine();
     ~VornelEngine();
@@ -20,8 +26,7 @@ struct VornelEngine {
     bool Start();
     void Attach(VornelChannel* channel);
     void Detach(VornelChannel* channel);
-    // Runs the device while some channel needs it and pauses it otherwise, so that an idle output
-    // costs nothing. Never from the audio callback.
+    // Runs or pauses the device by what the channels need. Never from the audio callback.
     void UpdateOutput();
     int LatencyFrames() const { return latencyFrames_; }
 
@@ -31,16 +36,31 @@ struct VornelEngine {
 
 private:
     static void Callback(void* self, Uint8* stream, int len);
+    // With outputMutex_ held.
+    bool OpenDeviceLocked();
+    void CloseDeviceLocked();
+    void KeeperLoop();
 
-    std::mutex outputMutex_; // device_, started_, running_; taken before mutex_, never by the callback
-    bool started_ = false;
-    bool running_ = false;
     std::mutex sdlMutex_;
     bool sdlTried_ = false;
     bool sdlReady_ = false;
+
+    // Taken before mutex_ and never by the audio callback: pausing or closing the device waits for
+    // a running callback, which holds mutex_.
+    std::mutex outputMutex_;
+    bool outputOpen_ = false; // Init succeeded and FreeOutput has not run since
+    bool started_ = false;
+    bool running_ = false;
+    std::string deviceName_; // empty: the system default
+    SDL_AudioDeviceID device_ = 0;
+    std::chrono::steady_clock::time_point closeAt_{}; // while paused and open: when to close
+    bool closePending_ = false;
+    bool quitKeeper_ = false;
+    std::condition_variable keeperWake_;
+    std::thread keeper_;
+
     std::mutex mutex_; // the channel list; held by the audio callback while it mixes
     std::vector<VornelChannel*> channels_;
-    SDL_AudioDeviceID device_ = 0;
     std::atomic<int> latencyFrames_{0};
     float masterNow_ = 1.f;
 };

@@ -13,6 +13,20 @@ extern "C" {
 
 namespace {
 constexpr int kAvioBufferSize = 64 * 1024;
+const AVChannelLayout kStereo = AV_CHANNEL_LAYOUT_STEREO;
+
+template <typename Sample>
+void Interleave(const Sample* left, const Sample* right, int count, float scale, float* out) {
+    for (int i = 0; i < count; ++i) {
+        out[i * 2] = static_cast<float>(left[i]) * scale;
+        out[i * 2 + 1] = static_cast<float>(right[i]) * scale;
+    }
+}
+
+template <typename Sample> void Scale(const Sample* in, int count, float scale, float* out) {
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<float>(in[i]) * scale;
+}
 
 int ReadHttp(void* opaque, uint8_t* buf, int size) {
     const int n = static_cast<HttpReader*>(opaque)->Read(buf, size);
@@ -155,6 +169,17 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
 
 bool FfmpegSource::SetUpResampler() {
     swr_free(&swr_);
+    const AVSampleFormat format = codec_->sample_fmt;
+    const bool stereo =
+        codec_->ch_layout.nb_channels == 2 && (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+                                               av_channel_layout_compare(&codec_->ch_layout, &kStereo) == 0);
+    // The common case (CD-rate stereo) skips the resampler: its conversions are plain scaling, done
+    // here straight into the caller's buffer without the copy through pending_.
+    direct_ = stereo && codec_->sample_rate == VORNEL_ENGINE_RATE &&
+              (format == AV_SAMPLE_FMT_S16 || format == AV_SAMPLE_FMT_S16P || format == AV_SAMPLE_FMT_S32 ||
+               format == AV_SAMPLE_FMT_S32P || format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP);
+    if (direct_)
+        return true;
     AVChannelLayout in = {};
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&in, codec_->ch_layout.nb_channels);
@@ -180,6 +205,42 @@ FfmpegSource::~FfmpegSource() {
     }
 }
 
+void FfmpegSource::ConvertDirect(const AVFrame* frame, float* out) const {
+    const int n = frame->nb_samples;
+    const auto plane = [frame](int i) { return frame->extended_data[i]; };
+    // The resampler's own scales, so that both roads give the same floats.
+    constexpr float k16 = 1.f / 32768.f;
+    constexpr float k32 = 1.f / 2147483648.f;
+    // A stream may change its format on the way; what the frame says counts.
+    const int format = frame->ch_layout.nb_channels == 2 ? frame->format : AV_SAMPLE_FMT_NONE;
+    switch (format) {
+    case AV_SAMPLE_FMT_S16:
+        Scale(reinterpret_cast<const int16_t*>(plane(0)), n * 2, k16, out);
+        break;
+    case AV_SAMPLE_FMT_S16P:
+        Interleave(reinterpret_cast<const int16_t*>(plane(0)), reinterpret_cast<const int16_t*>(plane(1)), n,
+                   k16, out);
+        break;
+    case AV_SAMPLE_FMT_S32:
+        Scale(reinterpret_cast<const int32_t*>(plane(0)), n * 2, k32, out);
+        break;
+    case AV_SAMPLE_FMT_S32P:
+        Interleave(reinterpret_cast<const int32_t*>(plane(0)), reinterpret_cast<const int32_t*>(plane(1)), n,
+                   k32, out);
+        break;
+    case AV_SAMPLE_FMT_FLT:
+        std::memcpy(out, plane(0), static_cast<size_t>(n) * 2 * sizeof(float));
+        break;
+    case AV_SAMPLE_FMT_FLTP:
+        Interleave(reinterpret_cast<const float*>(plane(0)), reinterpret_cast<const float*>(plane(1)), n, 1.f,
+                   out);
+        break;
+    default:
+        std::memset(out, 0, static_cast<size_t>(n) * 2 * sizeof(float));
+        break;
+    }
+}
+
 void FfmpegSource::Convert(const AVFrame* frame) {
     if (needTimestamp_) {
         needTimestamp_ = false;
@@ -193,26 +254,36 @@ void FfmpegSource::Convert(const AVFrame* frame) {
         }
     }
     const int inSamples = frame ? frame->nb_samples : 0;
-    const int capacity = swr_get_out_samples(swr_, inSamples);
+    const int capacity = direct_ ? inSamples : swr_get_out_samples(swr_, inSamples);
     if (capacity <= 0)
         return;
     // Compact in place: the vector keeps its capacity, so steady decoding allocates nothing.
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_ * 2));
     pendingAt_ = 0;
     const size_t kept = pending_.size();
+    if (direct_) {
+        pending_.resize(kept + static_cast<size_t>(capacity) * 2);
+        ConvertDirect(frame, pending_.data() + kept);
+        return;
+    }
     pending_.resize(kept + static_cast<size_t>(capacity) * 2);
     uint8_t* outPlanes[1] = {reinterpret_cast<uint8_t*>(pending_.data() + kept)};
-    const int produced = swr_convert(swr_, outPlanes, capacity,
-                                     frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                                     inSamples);
+    const int produced =
+        swr_convert(swr_, outPlanes, capacity,
+                    frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
     pending_.resize(kept + static_cast<size_t>(std::max(produced, 0)) * 2);
 }
 
-bool FfmpegSource::DecodeMore() {
+bool FfmpegSource::DecodeMore(float* out, int64_t room, int64_t* direct) {
     while (true) {
         const int received = avcodec_receive_frame(codec_, frame_);
         if (received == 0) {
-            Convert(frame_);
+            if (direct_ && out && !needTimestamp_ && skipTo_ < 0 && frame_->nb_samples <= room) {
+                ConvertDirect(frame_, out);
+                *direct = frame_->nb_samples;
+            } else {
+                Convert(frame_);
+            }
             av_frame_unref(frame_);
             return true;
         }
@@ -220,7 +291,8 @@ bool FfmpegSource::DecodeMore() {
             if (flushed_)
                 return false;
             flushed_ = true;
-            Convert(nullptr); // what the resampler still holds
+            if (!direct_)
+                Convert(nullptr); // what the resampler still holds
             return true;
         }
         if (received != AVERROR(EAGAIN))
@@ -247,8 +319,11 @@ int64_t FfmpegSource::Read(float* out, int64_t frames) {
     while (written < frames) {
         size_t available = pending_.size() / 2 - pendingAt_;
         if (available == 0) {
-            if (!DecodeMore())
+            int64_t direct = 0;
+            if (!DecodeMore(out + written * 2, frames - written, &direct))
                 break;
+            nextFrame_ += direct;
+            written += direct;
             continue;
         }
         if (skipTo_ >= 0) {

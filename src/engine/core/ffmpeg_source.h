@@ -41,9 +41,13 @@ private:
     static int Interrupt(void* self);
     bool OpenInput(const char* pathOrUrl, bool isUrl);
     bool SetUpResampler();
-    // Decodes the next packet's worth into pending_. False at the end.
-    bool DecodeMore();
+    // Decodes the next packet's worth: into out when given, the frame fits in room frames and the
+    // samples need no resampling (*direct then says how many went there), else into pending_.
+    // False at the end.
+    bool DecodeMore(float* out = nullptr, int64_t room = 0, int64_t* direct = nullptr);
     void Convert(const AVFrame* frame);
+    // Stereo at the output rate: the frame's samples straight to interleaved float.
+    void ConvertDirect(const AVFrame* frame, float* out) const;
 
     VornelAbortCheck abortCheck_ = nullptr;
     void* abortUser_ = nullptr;
@@ -52,7 +56,8 @@ private:
     AVIOContext* avio_ = nullptr;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
-    SwrContext* swr_ = nullptr;
+    SwrContext* swr_ = nullptr; // null when direct_
+    bool direct_ = false;       // stereo at 44100 Hz in a format converted without the resampler
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     int stream_ = -1;
