@@ -18,6 +18,8 @@ TList_Update::TList_Update(QWidget* parent)
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, &TList_Update::NextFrame);
     FShowDelay.setSingleShot(true);
+    // A coarse timer may fire up to 5% early: short work would flash the window after all.
+    FShowDelay.setTimerType(Qt::PreciseTimer);
     connect(&FShowDelay, &QTimer::timeout, this, &TList_Update::Appear);
     FDesignPlace = pos();
 }

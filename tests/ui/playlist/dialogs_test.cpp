@@ -180,10 +180,11 @@ TEST(BusyWindow, DisablesRegisteredWindowsUntilTheOutermostCloseAndAnimates) {
 namespace {
 
 // Work that pumps the event loop as the list code does, for ms; when the busy window first showed
-// (ms since the start), or -1.
-qint64 PumpedWork(TList_Update& busy, int ms) {
-    QElapsedTimer clock;
-    clock.start();
+// (ms since the work began: since, when given, else the call), or -1.
+qint64 PumpedWork(TList_Update& busy, int ms, const QElapsedTimer* since = nullptr) {
+    QElapsedTimer own;
+    own.start();
+    const QElapsedTimer& clock = since ? *since : own;
     qint64 shownAt = -1;
     while (clock.elapsed() < ms) {
         QCoreApplication::processEvents();
@@ -204,8 +205,10 @@ TEST(BusyWindow, ShowsOnlyForWorkThatOutlastsTheDelay) {
     for (const Case c : {Case{0, false}, Case{150, false}, Case{TList_Update::ShowDelayMs + 250, true}}) {
         qint64 shownAt = -1;
         {
+            QElapsedTimer began;
+            began.start();
             TBusyScope scope(&busy);
-            shownAt = PumpedWork(busy, c.workMs);
+            shownAt = PumpedWork(busy, c.workMs, &began);
         }
         EXPECT_EQ(shownAt >= 0, c.shown) << c.workMs;
         if (c.shown) {
