@@ -3,8 +3,11 @@
 #ifndef VORNEL_ENGINE_BACKEND_MODULE_H
 #define VORNEL_ENGINE_BACKEND_MODULE_H
 
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace vornel::engine {
 
@@ -15,19 +18,26 @@ public:
     BackendModule(const char* file, const char* entry) : file_(file), entry_(entry) {}
     BackendModule(const BackendModule&) = delete;
     BackendModule& operator=(const BackendModule&) = delete;
+    ~BackendModule();
 
     // The entry symbol's address; nullptr when the back-end is missing or broken. The first call
     // maps it (RTLD_NOW | RTLD_LOCAL); it then stays for the rest of the process, and so does a
-    // failure, whose reason goes to standard error once. Any thread.
+    // failure, whose reason goes to standard error once. A few seconds after a successful load the
+    // pages that mapping it and its first use touched only once are handed back. Any thread.
     void* Entry();
 private:
     void Load();
+    void ReleaseLoadPagesLater(std::set<std::string> mappedBefore);
 
     const char* const file_;
     const char* const entry_;
     std::once_flag once_;
     void* handle_ = nullptr; // never closed: sources made by the back-end may outlive any owner here
     void* symbol_ = nullptr;
+    std::mutex releaseMutex_;
+    std::condition_variable releaseWake_;
+    bool closing_ = false;
+    std::thread releaser_;
 };
 
 // The folder (with its final '/') of the module that holds this code; empty when it cannot be told.
