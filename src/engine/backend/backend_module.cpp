@@ -9,8 +9,8 @@
 
 namespace vornel::engine {
 namespace {
-// Long enough for the first open (the format probes run once over most of FFmpeg) to be over.
-constexpr std::chrono::seconds kFirstUseSettles{3};
+// Long enough for an open, and the first reads after it, to be over.
+constexpr std::chrono::seconds kUseSettles{3};
 } // namespace
 
 std::string OwnModuleFolder() {
@@ -39,10 +39,13 @@ void BackendModule::Load() {
         } else {
             dlerror();
             symbol_ = dlsym(handle_, entry_);
-            if (!symbol_)
+            if (!symbol_) {
                 error = path + ": no " + entry_;
-            else if (!mappedBefore.empty())
-                ReleaseLoadPagesLater(std::move(mappedBefore));
+            } else if (!mappedBefore.empty()) {
+                NoteUse();
+                // Off the caller's thread: the open that mapped the back-end is waiting to be heard.
+                releaser_ = std::thread([this, before = std::move(mappedBefore)] { ReleaseLoop(before); });
+            }
         }
     }
     // The engine has no error channel of its own: say it once, where a user starting the player
@@ -51,15 +54,27 @@ void BackendModule::Load() {
         std::fprintf(stderr, "vornel: %s\n", error.c_str());
 }
 
-void BackendModule::ReleaseLoadPagesLater(std::set<std::string> mappedBefore) {
-    // Off the caller's thread: the open that mapped the back-end is waiting to be heard.
-    releaser_ = std::thread([this, before = std::move(mappedBefore)] {
-        std::unique_lock lock(releaseMutex_);
-        if (releaseWake_.wait_for(lock, kFirstUseSettles, [this] { return closing_; }))
+void BackendModule::ReleaseLoop(const std::set<std::string>& mappedBefore) {
+    std::unique_lock lock(releaseMutex_);
+    while (true) {
+        // Waits without a timeout while nothing is due: an idle player wakes for nothing.
+        releaseWake_.wait(lock, [this] { return closing_ || releaseDue_.has_value(); });
+        if (closing_)
             return;
+        const auto due = *releaseDue_;
+        if (releaseWake_.wait_until(lock, due, [this, due] { return closing_ || releaseDue_ != due; }))
+            continue; // closing, or another use moved the time
+        releaseDue_.reset();
         lock.unlock();
-        ReleasePagesOfNewFiles(before);
-    });
+        ReleasePagesOfNewFiles(mappedBefore);
+        lock.lock();
+    }
+}
+
+void BackendModule::NoteUse() {
+    std::lock_guard lock(releaseMutex_);
+    releaseDue_ = std::chrono::steady_clock::now() + kUseSettles;
+    releaseWake_.notify_all();
 }
 
 BackendModule::~BackendModule() {

@@ -3,8 +3,10 @@
 #ifndef VORNEL_ENGINE_BACKEND_MODULE_H
 #define VORNEL_ENGINE_BACKEND_MODULE_H
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,9 +27,13 @@ public:
     // failure, whose reason goes to standard error once. A few seconds after a successful load the
     // pages that mapping it and its first use touched only once are handed back. Any thread.
     void* Entry();
+    // Says that a use which sweeps over much of the back-end (an open, whose format probes run
+    // through most of FFmpeg) has just ended: its pages are handed back again a few seconds later.
+    // Any thread; nothing when the back-end is not loaded.
+    void NoteUse();
 private:
     void Load();
-    void ReleaseLoadPagesLater(std::set<std::string> mappedBefore);
+    void ReleaseLoop(const std::set<std::string>& mappedBefore);
 
     const char* const file_;
     const char* const entry_;
@@ -37,6 +43,7 @@ private:
     std::mutex releaseMutex_;
     std::condition_variable releaseWake_;
     bool closing_ = false;
+    std::optional<std::chrono::steady_clock::time_point> releaseDue_;
     std::thread releaser_;
 };
 
