@@ -31,6 +31,7 @@ public:
     // through most of FFmpeg) has just ended: its pages are handed back again a few seconds later.
     // Any thread; nothing when the back-end is not loaded.
     void NoteUse();
+
 private:
     void Load();
     void ReleaseLoop(const std::set<std::string>& mappedBefore);

@@ -67,6 +67,7 @@ public:
             close(fd_);
     }
     int Get() const { return fd_; }
+
 private:
     const int fd_;
 };
@@ -99,8 +100,8 @@ std::vector<std::pair<size_t, size_t>> FilePageRuns(const uint64_t* entries, siz
     bool inRun = false;
     for (size_t i = 0; i <= count; ++i) {
         // A copied page reads as anonymous (no file bit); a swapped one is not present.
-        const bool own = i < count && (entries[i] & (kPresent | kSwapped | kFileOrShared)) ==
-                                          (kPresent | kFileOrShared);
+        const bool own =
+            i < count && (entries[i] & (kPresent | kSwapped | kFileOrShared)) == (kPresent | kFileOrShared);
         if (own && !inRun) {
             first = i;
             inRun = true;
@@ -130,7 +131,8 @@ uint64_t ReleasePagesOfNewFiles(const std::set<std::string>& known) {
                 break;
             const size_t read = static_cast<size_t>(got) / sizeof(uint64_t);
             for (const auto& [first, end] : FilePageRuns(entries.data(), read)) {
-                if (madvise(reinterpret_cast<void*>(at + first * page), (end - first) * page, MADV_DONTNEED) == 0)
+                if (madvise(reinterpret_cast<void*>(at + first * page), (end - first) * page,
+                            MADV_DONTNEED) == 0)
                     dropped += (end - first) * page;
             }
         }
