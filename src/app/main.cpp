@@ -2,6 +2,7 @@
 #include "app/player_app.h"
 #include "app/sigterm_watch.h"
 #include "core/app_folders.h"
+#include "core/malloc_settings.h"
 #include "core/widgets/window_helpers.h"
 #include "playback/engine_loader.h"
 
@@ -39,6 +40,7 @@ int ForwardAndExit(int argc, char** argv, const QString& appFolder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ApplyProcessMallocSettings();
     const QString appFolder = AppFolder();
     const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
     InstanceLock lock(appFolder);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace enginetest;
 
@@ -23,6 +26,23 @@ bool Mapped(const std::string& name) {
         if (line.find(name) != std::string::npos)
             return true;
     return false;
+}
+
+// Resident KiB of every mapping whose file name holds name.
+long ResidentKib(const std::string& name) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    long kib = 0;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (inside)
+                kib += std::stol(line.substr(4));
+        } else if (line.find(' ') != std::string::npos && line.find(':') > line.find(' ')) {
+            inside = line.find(name) != std::string::npos; // a mapping's header line
+        }
+    }
+    return kib;
 }
 
 // Opens name decode-only; true when a channel came out (it is released at once).
@@ -105,3 +125,41 @@ TEST(EngineBackends, MissingOrBrokenBackEndFailsTheOpenLikeAnUndecodableFile) {
 }
 
 } // namespace
+
+// Mapping FFmpeg and probing a file read much of it once; a few seconds after each open those pages
+// go back, and decoding still works on the pages faulted in again.
+TEST(EngineBackends, PagesTouchedByAnOpenGoBackAfterItAndDecodingStillWorks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=2"), mp3));
+    TEngineModules modules;
+    QString error;
+    ASSERT_TRUE(modules.EngineLoad(EngineModulesFolder(), &error)) << error.toStdString();
+    const auto dropsBelow = [](long kib) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ResidentKib("libavformat") >= kib && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return ResidentKib("libavformat") < kib;
+    };
+
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "the open that maps FFmpeg" : "a later open");
+        TEngineUnit unit(modules);
+        TEngineUnit::TStream stream = unit.EngineCreateStream(mp3, VORNEL_CHANNEL_DECODE);
+        ASSERT_NE(stream.handle, nullptr);
+        const long afterOpen = ResidentKib("libavformat");
+        EXPECT_TRUE(dropsBelow(afterOpen / 2)) << afterOpen << " KiB after the open";
+
+        std::vector<float> block(4096 * 2);
+        int64_t frames = 0;
+        double energy = 0;
+        for (int64_t got; (got = modules.Core()->channel_read(stream.handle, block.data(), 4096)) > 0;) {
+            frames += got;
+            energy += Rms(block.data(), static_cast<size_t>(got));
+        }
+        modules.Core()->channel_free(stream.handle);
+        EXPECT_NEAR(static_cast<double>(frames), 2.0 * 44100, 2000);
+        EXPECT_GT(energy, 0);
+    }
+}

@@ -7,10 +7,14 @@
 
 namespace {
 
-const VornelDecodeApi* DecodeBackend() {
+vornel::engine::BackendModule& DecodeModule() {
     static vornel::engine::BackendModule module(VORNEL_DECODE_BACKEND_FILE, VORNEL_DECODE_ENTRY);
+    return module;
+}
+
+const VornelDecodeApi* DecodeBackend() {
     static const VornelDecodeApi* const api = []() -> const VornelDecodeApi* {
-        auto entry = reinterpret_cast<VornelDecodeEntryFn>(module.Entry());
+        auto entry = reinterpret_cast<VornelDecodeEntryFn>(DecodeModule().Entry());
         const VornelDecodeApi* table = entry ? entry() : nullptr;
         using namespace vornel::engine;
         if (!CheckTable(table, offsetof(VornelDecodeApi, open)).Usable() || !SourceOpsComplete(table->ops))
@@ -29,6 +33,7 @@ std::unique_ptr<Source> DecodedSource::Open(const char* pathOrUrl, bool isUrl, V
         return nullptr;
     uint32_t flags = 0;
     void* source = api->open(pathOrUrl, isUrl ? 1 : 0, abort, abortUser, &flags);
+    DecodeModule().NoteUse(); // the format probes ran over most of FFmpeg, failed or not
     if (!source)
         return nullptr;
     std::unique_ptr<Source> wrapped(new (std::nothrow) DecodedSource(api, source));
