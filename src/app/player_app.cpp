@@ -53,6 +53,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Vornel beta");
@@ -217,6 +219,25 @@ bool PlayerApp::ApplySkin() {
     if (vkWindow_)
         vkWindow_->SkinLoaded(skin);
     return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
+}
+
+bool PlayerApp::ApplyMainSkin() {
+    // The list's own check comes first, so that a skin the list cannot take falls back to the
+    // default skin as the full apply would.
+    const TSkin& skin = SharedSkin();
+    companionSkinPending_ = TPlay_List::SkinFits(skin) && mainWindow_->CallBackSkinLoad(skin);
+    return companionSkinPending_;
+}
+
+void PlayerApp::ApplyCompanionSkin() {
+    if (!std::exchange(companionSkinPending_, false))
+        return;
+    const TSkin& skin = SharedSkin();
+    equalizer_->CallBackSkinLoad(skin);
+    hints_->SkinLoaded(skin);
+    if (vkWindow_)
+        vkWindow_->SkinLoaded(skin);
+    playList_->CallBackSkinLoad(skin);
 }
 
 void PlayerApp::LoadSkinByNum(int index) {

@@ -109,6 +109,9 @@ private:
     void BuildOnModules();
     void BuildVkWindow();
     bool ApplySkin();
+    // Start-up's split of ApplySkin: the main window before its first show, the rest after it.
+    bool ApplyMainSkin();
+    void ApplyCompanionSkin();
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
     void RenewFollowedVkLinks();
@@ -120,6 +123,7 @@ private:
     AppPrompts* prompts_;
     std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
+    bool companionSkinPending_ = false;
     std::unique_ptr<TSkinPrefetch> skinPrefetch_;
     bool startupDone_ = false;
     bool modulesReady_ = false;

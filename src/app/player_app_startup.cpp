@@ -92,7 +92,8 @@ EarlySettings PlayerApp::LoadEarly() {
 }
 
 bool PlayerApp::LoadSkin(const QString& storedPath) {
-    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
+    // Only the main window is dressed before it is shown; the other windows follow the show.
+    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
     if (skinPrefetch_) {
         std::optional<TSkin> decoded = skinPrefetch_->Take(storedPath);
         skinPrefetch_.reset();
@@ -381,7 +382,11 @@ void PlayerApp::ShowMainWindow() {
     mainWindow_->show();
     // The map request leaves for the X server now, not when the event loop first runs after the
     // rest of start-up; user input waits for that loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    constexpr auto kNoInput = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QCoreApplication::processEvents(kNoInput);
+    ApplyCompanionSkin();
+    // By now the server has answered the map: the window is painted before the modules load.
+    QCoreApplication::processEvents(kNoInput);
 }
 
 void PlayerApp::HideMainWindow() {
