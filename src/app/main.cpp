@@ -4,13 +4,10 @@
 #include "core/app_folders.h"
 #include "core/malloc_settings.h"
 #include "core/widgets/window_helpers.h"
-#include "playback/engine_loader.h"
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
-
-#include <optional>
 
 namespace {
 
@@ -52,10 +49,8 @@ int main(int argc, char** argv) {
 
     PreferXcbOnWayland();
     QApplication app(argc, argv);
-    // The engine and its codec libraries map while the windows are made and the skin is decoded;
-    // started after the platform plugin is in, since the two loads would only wait for each other.
-    std::optional<TEngineModulesPreload> enginePreload(std::in_place,
-                                                       ModulesFolder() + QStringLiteral("Engine/"));
+    // The engine and its codec libraries map when the modules load, after the main window is shown:
+    // mapped beside the windows' construction they only slowed it down (two cores, one mmap lock).
     QApplication::setApplicationName(QStringLiteral("vornel"));
     QApplication::setQuitOnLastWindowClosed(false);
     const ForwardRequest own = ParseForwardArguments(app.arguments().mid(1));
@@ -68,7 +63,6 @@ int main(int argc, char** argv) {
 
     if (!player.Startup())
         return 0; // the critical error box was shown; nothing is saved
-    enginePreload.reset();
     // What start-up decoded and dropped (skin sheets, list parsing) goes back before the player idles.
     QTimer::singleShot(0, [] { TrimWorkingSet(); });
 

@@ -36,9 +36,7 @@
 #include "ui/main/skinned_hints.h"
 #include "ui/options/options_box.h"
 #include "ui/playlist/list_open.h"
-#include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
-#include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
 #include "vk/netvora_binding.h"
@@ -54,6 +52,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -94,9 +94,7 @@ void PlayerApp::CreateWindows() {
     mainWindow_ = std::make_unique<TMain_Window>(options_);
     playList_ = std::make_unique<TPlay_List>(*session_);
     equalizer_ = std::make_unique<TEQ_BOX>(*eqSink_, options_, EQStylesFolder());
-    urlDialog_ = std::make_unique<TNet_OpenDLG>();
     busyWindow_ = std::make_unique<TList_Update>();
-    headerEditor_ = std::make_unique<TList_TEG>();
     skinChooser_ = std::make_unique<TSkinList>();
     openModeDialog_ = std::make_unique<TList_Open>();
     tray_ = std::make_unique<PlayerTray>();
@@ -112,9 +110,9 @@ void PlayerApp::CreateWindows() {
 void PlayerApp::WireWindows() {
     mainWindow_->SetCompanions(playList_.get(), equalizer_.get());
     playList_->SetBusyWindow(busyWindow_.get());
-    playList_->SetHeaderEditor(headerEditor_.get());
     playList_->SetOpenModeDialog(openModeDialog_.get());
-    playList_->SetUrlDialog(urlDialog_.get());
+    // The list header editor and the URL dialog are made by the list at their first use: most runs
+    // never open them, and the editor alone is megabytes.
     session_->SetSavedListsFolder(PlayListsFolder());
     // Lorvane's tag window for a local file, owned by the main window; its window id leads back to
     // the widget, which the list keeps to know whether the window is still open.
@@ -131,16 +129,6 @@ void PlayerApp::WireWindows() {
     // Files dropped on the main window go to the list and the first of them plays.
     new WindowDropTarget(*mainWindow_,
                          [this](const QStringList& names) { session_->DropNames(names, true); });
-    connect(mainWindow_.get(), &TMain_Window::FirstShown, this, [this] {
-        startupDone_ = true;
-        // The tray icon and the media-key service follow once the main window is on its way to
-        // the screen: neither is needed to draw it.
-        QTimer::singleShot(0, this, [this] {
-            tray_->Show();
-            if (mpris_)
-                mpris_->Register();
-        });
-    });
     connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
     connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
     // A second choice must bring an about box hidden behind other windows back to the front.
@@ -231,6 +219,25 @@ bool PlayerApp::ApplySkin() {
     if (vkWindow_)
         vkWindow_->SkinLoaded(skin);
     return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
+}
+
+bool PlayerApp::ApplyMainSkin() {
+    // The list's own check comes first, so that a skin the list cannot take falls back to the
+    // default skin as the full apply would.
+    const TSkin& skin = SharedSkin();
+    companionSkinPending_ = TPlay_List::SkinFits(skin) && mainWindow_->CallBackSkinLoad(skin);
+    return companionSkinPending_;
+}
+
+void PlayerApp::ApplyCompanionSkin() {
+    if (!std::exchange(companionSkinPending_, false))
+        return;
+    const TSkin& skin = SharedSkin();
+    equalizer_->CallBackSkinLoad(skin);
+    hints_->SkinLoaded(skin);
+    if (vkWindow_)
+        vkWindow_->SkinLoaded(skin);
+    playList_->CallBackSkinLoad(skin);
 }
 
 void PlayerApp::LoadSkinByNum(int index) {

@@ -29,10 +29,8 @@ class TDownloadService;
 class TEQ_BOX;
 class TEngineUnit;
 class TList_Open;
-class TList_TEG;
 class TList_Update;
 class TMain_Window;
-class TNet_OpenDLG;
 class TPlay_List;
 class TPlaylistSession;
 class TTagFiller;
@@ -95,6 +93,7 @@ private:
     void OpenArguments(const QStringList& arguments) override;
     void OpenPendingNames() override;
     void ShowMainWindow() override;
+    void HideMainWindow() override;
 
     // ExitSteps
     WindowSettings CollectWindows() override;
@@ -110,6 +109,9 @@ private:
     void BuildOnModules();
     void BuildVkWindow();
     bool ApplySkin();
+    // Start-up's split of ApplySkin: the main window before its first show, the rest after it.
+    bool ApplyMainSkin();
+    void ApplyCompanionSkin();
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
     void RenewFollowedVkLinks();
@@ -121,6 +123,7 @@ private:
     AppPrompts* prompts_;
     std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
+    bool companionSkinPending_ = false;
     std::unique_ptr<TSkinPrefetch> skinPrefetch_;
     bool startupDone_ = false;
     bool modulesReady_ = false;
@@ -148,9 +151,7 @@ private:
     std::unique_ptr<TMain_Window> mainWindow_;
     std::unique_ptr<TPlay_List> playList_;
     std::unique_ptr<TEQ_BOX> equalizer_;
-    std::unique_ptr<TNet_OpenDLG> urlDialog_;
     std::unique_ptr<TList_Update> busyWindow_;
-    std::unique_ptr<TList_TEG> headerEditor_;
     std::unique_ptr<TSkinList> skinChooser_;
     std::unique_ptr<TList_Open> openModeDialog_;
     std::unique_ptr<TAbout_DLG> about_;

@@ -25,8 +25,8 @@
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
-#include "playback/track_info.h"
 #include "playback/playback_controller.h"
+#include "playback/track_info.h"
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
@@ -39,9 +39,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/skinned_hints.h"
 #include "ui/playlist/list_open.h"
-#include "ui/playlist/list_teg.h"
 #include "ui/playlist/list_update.h"
-#include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
 #include "vk/netvora_binding.h"
@@ -55,13 +53,24 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 // ---------------------------------------------------------------------------------------------
 // Start-up steps
 
 bool PlayerApp::Startup() {
     StartupSequence sequence(static_cast<StartupSteps&>(*this), *prompts_);
-    return sequence.Run(arguments_);
+    if (!sequence.Run(arguments_))
+        return false;
+    startupDone_ = true;
+    // The tray icon and the media-key service follow once start-up is through: neither is needed
+    // to draw the main window, and the service needs the controller built on the modules.
+    QTimer::singleShot(0, this, [this] {
+        tray_->Show();
+        if (mpris_)
+            mpris_->Register();
+    });
+    return true;
 }
 
 EarlySettings PlayerApp::LoadEarly() {
@@ -83,7 +92,8 @@ EarlySettings PlayerApp::LoadEarly() {
 }
 
 bool PlayerApp::LoadSkin(const QString& storedPath) {
-    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
+    // Only the main window is dressed before it is shown; the other windows follow the show.
+    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
     if (skinPrefetch_) {
         std::optional<TSkin> decoded = skinPrefetch_->Take(storedPath);
         skinPrefetch_.reset();
@@ -367,5 +377,18 @@ void PlayerApp::OpenPendingNames() {
 }
 
 void PlayerApp::ShowMainWindow() {
+    const IniStore ini(SettingsFilePath());
+    mainWindow_->ApplyPlaceAndForm(LoadWindowSettings(ini, Metrics()).Main);
     mainWindow_->show();
+    // The map request leaves for the X server now, not when the event loop first runs after the
+    // rest of start-up; user input waits for that loop.
+    constexpr auto kNoInput = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    QCoreApplication::processEvents(kNoInput);
+    ApplyCompanionSkin();
+    // By now the server has answered the map: the window is painted before the modules load.
+    QCoreApplication::processEvents(kNoInput);
+}
+
+void PlayerApp::HideMainWindow() {
+    mainWindow_->hide();
 }

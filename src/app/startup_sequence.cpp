@@ -60,8 +60,12 @@ bool StartupSequence::Run(const QStringList& arguments) {
         prompts_.Warning(kSkinMissingText);
         return Fail({QStringLiteral("Skins: neither the stored skin nor Default.vnsk could be loaded")});
     }
-    if (const QStringList failures = steps_.LoadModules(); !failures.isEmpty())
+    // Shown as soon as it can be drawn: the questions and boxes that follow appear over it.
+    steps_.ShowMainWindow();
+    if (const QStringList failures = steps_.LoadModules(); !failures.isEmpty()) {
+        steps_.HideMainWindow();
         return Fail(failures);
+    }
     CheckFileTypes(early.CheckExt);
     FillPlaylist();
     steps_.LoadWindows();
@@ -72,6 +76,5 @@ bool StartupSequence::Run(const QStringList& arguments) {
     if (!arguments.isEmpty())
         steps_.OpenArguments(arguments);
     steps_.OpenPendingNames();
-    steps_.ShowMainWindow();
     return true;
 }

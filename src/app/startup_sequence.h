@@ -15,6 +15,9 @@ public:
     virtual EarlySettings LoadEarly() = 0;
     // The skin at the stored path, else the default skin; false when neither could be applied.
     virtual bool LoadSkin(const QString& storedPath) = 0;
+    // The main window at its stored place and form, on the screen before the step returns.
+    virtual void ShowMainWindow() = 0;
+    virtual void HideMainWindow() = 0;
     // The engine, Netvora and Lorvane, and what is built on them; why each failed module failed.
     virtual QStringList LoadModules() = 0;
     virtual bool FileTypesRegistered() = 0;
@@ -41,11 +44,11 @@ public:
     virtual void Resume() = 0;
     virtual void OpenArguments(const QStringList& arguments) = 0;
     virtual void OpenPendingNames() = 0;
-    virtual void ShowMainWindow() = 0;
 };
 
-// The player's start-up, in its fixed order. A missing skin or module ends it with the critical
-// box (the reasons also go to standard error); everything else only warns or asks.
+// The player's start-up, in its fixed order. The main window is shown right after the skin, so
+// that nothing else holds it back. A missing skin or module ends it with the critical box (the
+// reasons also go to standard error); everything else only warns or asks.
 class StartupSequence {
 public:
     StartupSequence(StartupSteps& steps, AppPrompts& prompts) : steps_(steps), prompts_(prompts) {}

@@ -23,6 +23,8 @@ struct FakeSteps : StartupSteps {
 
     EarlySettings LoadEarly() override { return ran << "early", early; }
     bool LoadSkin(const QString& path) override { return ran << "skin " + path, skinLoads; }
+    void ShowMainWindow() override { ran << "show"; }
+    void HideMainWindow() override { ran << "hide"; }
     QStringList LoadModules() override { return ran << "modules", moduleFailures; }
     bool FileTypesRegistered() override { return ran << "types?", registered; }
     void RegisterFileTypes() override { ran << "register"; }
@@ -45,7 +47,6 @@ struct FakeSteps : StartupSteps {
     void Resume() override { ran << "resume"; }
     void OpenArguments(const QStringList& arguments) override { ran << "open " + arguments.join(u','); }
     void OpenPendingNames() override { ran << "pending"; }
-    void ShowMainWindow() override { ran << "show"; }
 };
 
 struct StartupTest : ::testing::Test {
@@ -65,8 +66,8 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndResumesWithoutArguments) {
     steps.registered = true;
     ASSERT_TRUE(sequence.Run({}));
     EXPECT_EQ(steps.ran,
-              QStringList({"early", "skin /skins/A.vnsk", "modules", "types?", "vk settings", "busy",
-                           "fill list", "busy closed", "windows", "options", "resume", "pending", "show"}));
+              QStringList({"early", "skin /skins/A.vnsk", "show", "modules", "types?", "vk settings", "busy",
+                           "fill list", "busy closed", "windows", "options", "resume", "pending"}));
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
@@ -75,8 +76,7 @@ TEST_F(StartupTest, ArgumentsThatStartPlaybackWinOverTheResume) {
     steps.options.OpenFromParams = true;
     ASSERT_TRUE(sequence.Run({"a.mp3", "b.mp3"}));
     EXPECT_FALSE(steps.ran.contains("resume"));
-    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("options") + 1),
-              QStringList({"open a.mp3,b.mp3", "pending", "show"}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("options") + 1), QStringList({"open a.mp3,b.mp3", "pending"}));
 
     FakeSteps quiet;
     quiet.registered = true;
@@ -90,6 +90,7 @@ TEST_F(StartupTest, AMissingSkinWarnsThenEndsWithTheCriticalBoxBeforeAnyModuleLo
     steps.skinLoads = false;
     EXPECT_FALSE(sequence.Run({}));
     EXPECT_FALSE(steps.ran.contains("modules"));
+    EXPECT_FALSE(steps.ran.contains("show")); // nothing to draw it with
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[0], "warning: " + StartupSequence::kSkinMissingText);
     EXPECT_TRUE(prompts.shown[1].startsWith("critical: Critical error at application loading"));
@@ -101,7 +102,8 @@ TEST_F(StartupTest, AMissingModuleEndsWithTheCriticalBoxNamingTheReason) {
     EXPECT_FALSE(sequence.Run({}));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Lorvane.so: no such file"), std::string::npos) << err;
-    EXPECT_EQ(steps.ran.last(), "modules");
+    // The shown main window goes before the box that ends the program.
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")), QStringList({"show", "modules", "hide"}));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown[0].startsWith("critical: Critical error at application loading"));
     EXPECT_TRUE(prompts.shown[0].endsWith("Lorvane.so: no such file"));

@@ -1,8 +1,8 @@
 #include "ui/main/main_window.h"
 
 #include "core/widgets/window_helpers.h"
-#include "settings/options_model.h"
 #include "playback/playback_controller.h"
+#include "settings/options_model.h"
 #include "skin/control_place.h"
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
@@ -37,7 +37,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vornel beta");
 
-
 void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
     label->setFont(MakeSkinFont(spec));
     QPalette palette = label->palette();
@@ -49,12 +48,12 @@ void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
 
 TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), options_(options),
-      autoMin_(AutoMinimizer::Probe{[this] { return seen_ && rect().contains(mapFromGlobal(QCursor::pos())); },
-                                    [this] {
-                                        return drag_.Active() || positionBar_->DOWN() ||
-                                               volumeBar_->DOWN() || runString_->DOWN();
-                                    },
-                                    [] { TrimWorkingSet(); }}) {
+      autoMin_(AutoMinimizer::Probe{
+          [this] { return seen_ && rect().contains(mapFromGlobal(QCursor::pos())); },
+          [this] {
+              return drag_.Active() || positionBar_->DOWN() || volumeBar_->DOWN() || runString_->DOWN();
+          },
+          [] { TrimWorkingSet(); }}) {
     setObjectName(QStringLiteral("Main_Window"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_TranslucentBackground, false);
@@ -156,7 +155,7 @@ void TMain_Window::WireControls() {
     connect(Button(TMainButton::kStayOnTop), &TImgButton::pressed, this, [this] {
         Button(TMainButton::kStayOnTop)
             ->setToolTip(Button(TMainButton::kStayOnTop)->Checked() ? QStringLiteral("Поверх  всех [вкл]")
-                                                       : QStringLiteral("Поверх всех [выкл]"));
+                                                                    : QStringLiteral("Поверх всех [выкл]"));
     });
     connect(Button(TMainButton::kStayOnTop), &TImgButton::released, this, [this] {
         const bool on = !Button(TMainButton::kStayOnTop)->Checked();
@@ -167,14 +166,14 @@ void TMain_Window::WireControls() {
     });
     connect(Button(TMainButton::kPin), &TImgButton::pressed, this, [this] {
         const bool wasOn = Button(TMainButton::kPin)->Checked();
-        Button(TMainButton::kPin)->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]")
-                                       : QStringLiteral("Закрепить [выкл]"));
+        Button(TMainButton::kPin)
+            ->setToolTip(wasOn ? QStringLiteral("Закрепить [вкл]") : QStringLiteral("Закрепить [выкл]"));
         autoMin_.SetPinned(!wasOn);
     });
     connect(Button(TMainButton::kPlaylist), &TImgButton::released, this, [this] {
         const bool wasOn = Button(TMainButton::kPlaylist)->Checked();
-        Button(TMainButton::kPlaylist)->setToolTip(wasOn ? QStringLiteral("Показать список")
-                                            : QStringLiteral("Скрыть список"));
+        Button(TMainButton::kPlaylist)
+            ->setToolTip(wasOn ? QStringLiteral("Показать список") : QStringLiteral("Скрыть список"));
         ShowCompanion(playList_, !wasOn);
     });
     connect(Button(TMainButton::kEqualizer), &TImgButton::released, this, [this] {
@@ -387,9 +386,16 @@ void TMain_Window::PressEqualizerToggle() {
     Button(TMainButton::kEqualizer)->Click(true);
 }
 
-void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
+void TMain_Window::ApplyPlaceAndForm(const MainSettings& main) {
     move(main.pos_x, main.pos_y);
     oldPos_ = main.pos_x;
+    // Set before the first show: switching it on a shown window maps the window a second time.
+    if (main.StayOnTop && !StayOnTop())
+        Button(TMainButton::kStayOnTop)->Click(true);
+}
+
+void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
+    ApplyPlaceAndForm(main);
     if (controller_) {
         controller_->SetVolume(main.volume);
         controller_->SetTimeCountDown(main.CountDown);
@@ -401,8 +407,6 @@ void TMain_Window::ApplyWindowSettings(const MainSettings& main) {
         PressPlaylistToggle();
     if (main.OpenEQ)
         PressEqualizerToggle();
-    if (main.StayOnTop)
-        Button(TMainButton::kStayOnTop)->Click(true);
 }
 
 void TMain_Window::CollectWindowSettings(MainSettings& main) const {
@@ -436,8 +440,9 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     const bool playing = status == TplayerStatus::Play;
     if (skin_)
         Button(TMainButton::kPlay)->SetExternalButton(skin_->Image(playing ? spPauseStrip : spPlayStrip));
-    Button(TMainButton::kPlay)->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
-                                      : QStringLiteral("Начать воспроизведение"));
+    Button(TMainButton::kPlay)
+        ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
+                             : QStringLiteral("Начать воспроизведение"));
     emit StatusShown(status);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/main/auto_minimizer.h"
+#include "playback/playback_ports.h"
 #include "settings/player_settings.h"
 #include "skin/skinned_window.h"
-#include "playback/playback_ports.h"
+#include "ui/main/auto_minimizer.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -39,6 +39,8 @@ public:
     int OldPos() const { return oldPos_; }
     AutoMinimizer& AutoMin() { return autoMin_; }
 
+    // The window's place and stay-on-top, all that its first show needs.
+    void ApplyPlaceAndForm(const MainSettings& main);
     // Toggles as the settings store them.
     void ApplyWindowSettings(const MainSettings& main);
     void CollectWindowSettings(MainSettings& main) const;

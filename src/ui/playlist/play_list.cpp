@@ -2,14 +2,8 @@
 
 #include "core/widgets/picture.h"
 #include "core/widgets/window_helpers.h"
-#include "ui/playlist/event_pump.h"
-#include "ui/playlist/list_open.h"
-#include "ui/playlist/list_teg.h"
-#include "ui/playlist/list_update.h"
 #include "playlist/playlist_names.h"
 #include "playlist/tag_filler.h"
-#include "ui/playlist/net_open_dlg.h"
-#include "ui/playlist/window_drop_target.h"
 #include "skin/img_button.h"
 #include "skin/img_form_resizer.h"
 #include "skin/img_track_bar.h"
@@ -17,6 +11,12 @@
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
 #include "skin/skinned_window.h"
+#include "ui/playlist/event_pump.h"
+#include "ui/playlist/list_open.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/list_update.h"
+#include "ui/playlist/net_open_dlg.h"
+#include "ui/playlist/window_drop_target.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -305,11 +305,15 @@ PTrackData TPlay_List::Selected() const {
 // ---------------------------------------------------------------------------------------------
 // Skin and layout
 
+bool TPlay_List::SkinFits(const TSkin& skin) {
+    return !skin.Image(spListBack).isNull() && !skin.Image(spListOver).isNull();
+}
+
 bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
+    if (!SkinFits(skin))
+        return false;
     const QImage& back = skin.Image(spListBack);
     const QImage& over = skin.Image(spListOver);
-    if (back.isNull() || over.isNull())
-        return false;
     FPieces = skin.ListPieces.IsValid() ? skin.ListPieces : CutListBackground(back);
     FHasSkin = true;
     const QSize designSize(back.width(), over.height());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "playlist/playlist_session.h"
-#include "ui/playlist/img_play_list.h"
-#include "ui/playlist/user_prompts.h"
 #include "skin/list_background.h"
 #include "skin/skinned_window.h"
+#include "ui/playlist/img_play_list.h"
+#include "ui/playlist/user_prompts.h"
 
 #include <QImage>
 #include <QPointer>
@@ -34,7 +34,8 @@ class TPlay_List : public QWidget, private TPlaylistSessionUi {
 public:
     // session: the list shown (not owned, outlives the window). prompts: the dialogs and boxes to
     // use (not owned); null means the real ones.
-    explicit TPlay_List(TPlaylistSession& session, TUserPrompts* prompts = nullptr, QWidget* parent = nullptr);
+    explicit TPlay_List(TPlaylistSession& session, TUserPrompts* prompts = nullptr,
+                        QWidget* parent = nullptr);
     ~TPlay_List() override;
 
     TImgPlayList* Main_PlayList() const { return FList; }
@@ -79,6 +80,8 @@ public:
     void SetRandomOrder(bool on);
 
     // Applies a loaded skin: size, looks, fonts and layout.
+    // The skin has the list's images: CallBackSkinLoad would take it.
+    static bool SkinFits(const TSkin& skin);
     bool CallBackSkinLoad(const TSkin& skin);
     void RunLayout();
 

@@ -199,6 +199,28 @@ TEST_F(WindowFixture, HeaderCommandChangesTheHeaderOnlyWhenConfirmed) {
     EXPECT_EQ(window.Model().ListHeader().Name, QStringLiteral("Renamed"));
 }
 
+// The player sets no editor: the list makes its own at the first use and keeps it.
+TEST(PlayListWindow, HeaderEditorIsMadeAtItsFirstUseAndKeptForTheNext) {
+    TFakePrompts prompts;
+    TPlaylistSession session;
+    TPlay_List window{session, &prompts};
+    ASSERT_FALSE(window.findChild<TList_TEG*>());
+    const auto saveAs = [&window](const QString& name) {
+        QTimer::singleShot(0, [&window, name] {
+            auto* editor = window.findChild<TList_TEG*>();
+            ASSERT_TRUE(editor && editor->isVisible());
+            editor->NameEdit()->setText(name);
+            editor->findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+        });
+        window.ListHeaderClick();
+    };
+    saveAs(QStringLiteral("First"));
+    EXPECT_EQ(window.Model().ListHeader().Name, QStringLiteral("First"));
+    saveAs(QStringLiteral("Second"));
+    EXPECT_EQ(window.Model().ListHeader().Name, QStringLiteral("Second"));
+    EXPECT_EQ(window.findChildren<TList_TEG*>().size(), 1);
+}
+
 TEST_F(WindowFixture, UrlDialogAddsAStreamTrack) {
     AddTracks({"A"});
     window.AddUrlClick();
