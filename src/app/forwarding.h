@@ -2,15 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 // One player per AppFolder. The first process holds a lock file in that folder for its whole life
 // and listens on a user-only local socket named after the folder. A later process sends each of
@@ -69,20 +68,12 @@ signals:
     void CommandReceived(ForwardCommand command);
 
 private:
-    struct Client;
-    void Accept();
-    void ReadFrom(Client* client);
-    void Drop(Client* client);
+    void OnNewConnection();
+    void OnReadyRead(class QLocalSocket* socket);
 
-    // A plain Unix socket, so that start-up maps no network library for it.
-    int listenFd_ = -1;
-    QString socketPath_;
-    std::unique_ptr<QSocketNotifier> acceptNotifier_;
-    std::vector<std::unique_ptr<Client>> clients_;
+    std::unique_ptr<QLocalServer> server_;
+    int clients_ = 0;
 };
-
-// Where the socket of a server name lives: the system's temporary folder.
-QString ForwardSocketPath(const QString& serverName);
 
 // The later instance's side. False when no first instance answered within connectTimeoutMs (the
 // caller then ends silently) or the connection broke.

@@ -3,23 +3,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 namespace {
 
-QString ClientPath() {
-    return QCoreApplication::applicationDirPath() + "/forward_client";
-}
+QString ClientPath() { return QCoreApplication::applicationDirPath() + "/forward_client"; }
 
 struct Received {
     QStringList names;
@@ -62,8 +53,7 @@ protected:
 
 TEST_F(Forwarding, ThreeNamesArriveInOrderThenActivation) {
     ASSERT_NO_FATAL_FAILURE(Serve());
-    const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"),
-                            QString::fromUtf8("/音楽/歌.flac")};
+    const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"), QString::fromUtf8("/音楽/歌.flac")};
     EXPECT_EQ(RunClient(QStringList{name_} + names), 0);
     EXPECT_EQ(got_.names, names);
     EXPECT_EQ(got_.commands, QList<ForwardCommand>{ForwardCommand::Activate});
@@ -100,33 +90,22 @@ TEST_F(Forwarding, OnlyOneInstancePerFolder) {
 
 TEST_F(Forwarding, OversizedMessageDropsTheClientAndKeepsServing) {
     ASSERT_NO_FATAL_FAILURE(Serve());
-    const QByteArray path = QFile::encodeName(ForwardSocketPath(name_));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    const int flood = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ASSERT_GE(flood, 0);
-    ASSERT_EQ(::connect(flood, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    // Dropped: the server closed its end, so a read sees the end (or a reset) instead of waiting.
-    const auto closedByServer = [flood] {
-        char byte;
-        const ssize_t n = ::recv(flood, &byte, 1, MSG_DONTWAIT);
-        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    };
+    QLocalSocket flood;
+    flood.connectToServer(name_);
+    ASSERT_TRUE(flood.waitForConnected(2000));
     const QByteArray chunk(64 * 1024, '7');
     bool dropped = false;
     for (int i = 0; i < 64 && !dropped; ++i) {
-        if (::send(flood, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL) < 0 &&
-            errno != EAGAIN)
-            dropped = true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        dropped = dropped || closedByServer();
+        flood.write(chunk);
+        flood.waitForBytesWritten(100);
+        QCoreApplication::processEvents();
+        dropped = flood.state() != QLocalSocket::ConnectedState;
     }
     for (int i = 0; i < 50 && !dropped; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        dropped = closedByServer();
+        flood.waitForDisconnected(20);
+        dropped = flood.state() != QLocalSocket::ConnectedState;
     }
-    ::close(flood);
     EXPECT_TRUE(dropped);
     EXPECT_TRUE(got_.names.isEmpty());
     EXPECT_EQ(RunClient({name_, "/music/after.mp3"}), 0);
