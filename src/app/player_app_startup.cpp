@@ -63,12 +63,16 @@ bool PlayerApp::Startup() {
     if (!sequence.Run(arguments_))
         return false;
     startupDone_ = true;
-    // The tray icon and the media-key service follow once start-up is through: neither is needed
-    // to draw the main window, and the service needs the controller built on the modules.
+    // The tray icon, the media-key service and the names of restored tracks follow once start-up is
+    // through: none is needed to draw the main window, and the service needs the controller built
+    // on the modules.
     QTimer::singleShot(0, this, [this] {
         tray_->Show();
         if (mpris_)
             mpris_->Register();
+        // A list restored from the last run may still hold tracks that were never opened.
+        if (tagFiller_)
+            tagFiller_->QueueNew();
     });
     return true;
 }

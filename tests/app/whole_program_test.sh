@@ -43,12 +43,23 @@ for key in Skin pos_x pos_y volume repeatOne OpenPl OpenEQ StayOnTop CountDown s
 done
 grep -q '^setplay=1' "$ini" || fail "the playing track was not remembered"
 
-# The next start resumes the track that was playing at exit.
+# The next start resumes the track that was playing at exit; the figures of restored tracks marked
+# as never opened come back: the resumed one's from its open, the other's from the background.
+/usr/bin/python3 - "$list" <<'PY'
+import re, sys
+data = open(sys.argv[1], 'rb').read().decode('utf-8')
+lines = [re.sub(r'\*Time=\d+\*(.*)\*BitRate=\d+\*Freq=\d+(.*)\*UpdateFlag=0', r'*Time=0*\1*BitRate=0*Freq=0\2*UpdateFlag=1', l)
+         if '.mp3' in l else l for l in data.split('\r\n')]
+open(sys.argv[1], 'wb').write('\r\n'.join(lines).encode('utf-8'))
+PY
+[ "$(grep -c 'UpdateFlag=1' "$list")" = 2 ] || fail "could not mark the restored tracks as never opened"
 export SDL_DISKAUDIOFILE="$work/resumed.raw"
 "$bin/vornel" &
 player=$!
 wait_for_sound "$work/resumed.raw"
+sleep 1
 stop_player
+[ "$(grep -c '\*Time=4\*.*UpdateFlag=0' "$list")" = 2 ] || fail "restored tracks not filled: $(grep mp3 "$list")"
 
 # No running player: a remote-control command ends at once and starts nothing.
 timeout 20 "$bin/vornel" --stop || fail "--stop without a player did not end with 0"
