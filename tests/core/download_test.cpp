@@ -5,13 +5,13 @@
 
 #include "support/file_size_limit.h"
 #include "support/file_io.h"
+#include "support/mapped_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -51,15 +51,6 @@ protected:
     QProcess server_;
     QString base_;
 };
-
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(name) != std::string::npos)
-            return true;
-    return false;
-}
 
 } // namespace
 

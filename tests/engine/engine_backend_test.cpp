@@ -3,6 +3,7 @@
 #include "engine/engine_test_support.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
+#include "support/mapped_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,15 +19,6 @@
 using namespace enginetest;
 
 namespace {
-
-bool Mapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(name) != std::string::npos)
-            return true;
-    return false;
-}
 
 // Resident KiB of every mapping whose file name holds name.
 long ResidentKib(const std::string& name) {

@@ -1,8 +1,7 @@
 // The end-of-track notice through the engine unit, and the output's idle state, played in real time
 // on SDL's dummy output.
 #include "engine/engine_test_support.h"
-#include "playback/engine_loader.h"
-#include "playback/engine_unit.h"
+#include "playback/unit_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,22 +19,12 @@ using namespace enginetest;
 
 namespace {
 
-class EndNotice : public testing::Test {
+class EndNotice : public UnitTest {
 protected:
-    static TEngineModules& Modules() {
-        static TEngineModules* modules = [] {
-            auto* loaded = new TEngineModules(); // kept: modules are never unloaded
-            QString error;
-            if (!loaded->EngineLoad(EngineModulesFolder(), &error))
-                ADD_FAILURE() << error.toStdString();
-            return loaded;
-        }();
-        return *modules;
-    }
     void SetUp() override {
-        ASSERT_TRUE(Modules().IsLoaded());
-        ASSERT_TRUE(dir_.isValid());
-        unit_ = std::make_unique<TEngineUnit>(Modules());
+        UnitTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(unit_->EngineInit(1, 44100));
         unit_->SetEndNotice([this] {
             atEndWhenNoticed_ = unit_->EngineAtEnd();
@@ -43,12 +32,8 @@ protected:
             ++notices_;
         });
     }
-    QString Tone(const QString& name, double seconds) {
-        const QString path = dir_.filePath(name);
-        EXPECT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=%1").arg(seconds), path,
-                                   {QStringLiteral("-ac"), QStringLiteral("2")}));
-        return path;
-    }
+    // The unit goes before the counters its notice writes to.
+    void TearDown() override { unit_.reset(); }
     // Waits up to ms for at least count notices.
     bool WaitForNotices(int count, int ms) {
         for (int waited = 0; notices_ < count && waited < ms; waited += 5)
@@ -56,8 +41,6 @@ protected:
         return notices_ >= count;
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<TEngineUnit> unit_;
     std::atomic<int> notices_{0};
     std::atomic<bool> atEndWhenNoticed_{false};
     std::thread::id noticeThread_;
