@@ -4,7 +4,6 @@
 
 #include <QDir>
 
-#include <system_error>
 
 namespace {
 
@@ -62,33 +61,4 @@ bool TEngineModules::EngineLoad(const QString& folder, QString* error) {
     core_ = coreApi;
     addons_ = std::move(addons);
     return true;
-}
-
-TEngineModulesPreload::TEngineModulesPreload(const QString& folder) {
-    std::vector<std::string> paths;
-    const QDir dir(folder);
-    paths.push_back(dir.filePath(QString::fromLatin1(TEngineModules::kCoreFile)).toStdString());
-    for (const char* file : TEngineModules::kAddonFiles)
-        paths.push_back(dir.filePath(QString::fromLatin1(file)).toStdString());
-    try {
-        thread_ = std::thread([this, paths = std::move(paths)] {
-            for (const std::string& path : paths) {
-                LoadedModule module = LoadModule(path, {});
-                if (module.IsLoaded())
-                    modules_.push_back(std::move(module));
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: EngineLoad maps the modules itself, as it always can.
-    }
-}
-
-TEngineModulesPreload::~TEngineModulesPreload() {
-    Wait();
-}
-
-int TEngineModulesPreload::Wait() {
-    if (thread_.joinable())
-        thread_.join();
-    return static_cast<int>(modules_.size());
 }

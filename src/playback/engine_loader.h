@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <thread>
 #include <vector>
 
 // The engine's modules, bound once at start-up and kept for the life of the process.
@@ -36,25 +35,6 @@ private:
     LoadedModule coreModule_;
     const VornelEngineCoreApi* core_ = nullptr;
     std::vector<Addon> addons_;
-};
-
-// Maps the engine's modules (and the libraries they link) on a background thread while the start-up
-// decodes the skin, so that EngineLoad later finds them in memory. It binds nothing and checks
-// nothing: a module that fails here fails again, with its reason, in EngineLoad. The handles go when
-// the object does; the modules stay as long as EngineLoad holds them.
-class TEngineModulesPreload {
-public:
-    explicit TEngineModulesPreload(const QString& folder);
-    ~TEngineModulesPreload();
-    TEngineModulesPreload(const TEngineModulesPreload&) = delete;
-    TEngineModulesPreload& operator=(const TEngineModulesPreload&) = delete;
-
-    // Waits until every module was tried; the number of modules that opened.
-    int Wait();
-
-private:
-    std::vector<LoadedModule> modules_;
-    std::thread thread_;
 };
 
 // Table checks, public for the loader's tests.

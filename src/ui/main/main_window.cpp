@@ -496,7 +496,6 @@ void TMain_Window::showEvent(QShowEvent* event) {
         return;
     firstShown_ = true;
     oldPos_ = x();
-    emit FirstShown();
 }
 
 void TMain_Window::hideEvent(QHideEvent* event) {

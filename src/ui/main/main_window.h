@@ -70,7 +70,6 @@ public:
     QString Label3Text() const { return label3_->text(); }
 
 signals:
-    void FirstShown();
     void StatusShown(TplayerStatus status);
     void AboutRequested();
     void CloseRequested(); // CloseMode 2: end the program
