@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
     ForwardServer server;
     QObject::connect(&server, &ForwardServer::NameReceived, &player, &PlayerApp::ReceiveName);
     QObject::connect(&server, &ForwardServer::CommandReceived, &player, &PlayerApp::ReceiveCommand);
-    server.Listen(InstanceServerName(appFolder));
+    // Listening waits for the main window: a later start waits for an answer far longer than that.
+    QObject::connect(&player, &PlayerApp::MainWindowShown, &server,
+                     [&server, &appFolder] { server.Listen(InstanceServerName(appFolder)); });
 
     if (!player.Startup())
         return 0; // the critical error box was shown; nothing is saved

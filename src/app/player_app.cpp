@@ -74,9 +74,10 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
     exitSaver_ =
         std::make_unique<ExitSaver>(static_cast<ExitSteps&>(*this), *prompts_,
                                     ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
-    CreateWindows();
-    WireWindows();
-    WireOptions();
+    // Only the main window is made before its first show: the others, the tray and the hints follow
+    // once it is on the screen (CompleteWindows).
+    QApplication::setApplicationDisplayName(kTitle);
+    mainWindow_ = std::make_unique<TMain_Window>(options_);
 }
 
 PlayerApp::~PlayerApp() {
@@ -89,9 +90,7 @@ PlayerApp::~PlayerApp() {
     controller_.reset();
 }
 
-void PlayerApp::CreateWindows() {
-    QApplication::setApplicationDisplayName(kTitle);
-    mainWindow_ = std::make_unique<TMain_Window>(options_);
+void PlayerApp::CreateCompanions() {
     playList_ = std::make_unique<TPlay_List>(*session_);
     equalizer_ = std::make_unique<TEQ_BOX>(*eqSink_, options_, EQStylesFolder());
     busyWindow_ = std::make_unique<TList_Update>();
@@ -186,10 +185,13 @@ WindowMetrics PlayerApp::Metrics() const {
     m.workHeight = area.bottom() + 1;
     m.mainWidth = mainWindow_->width();
     m.mainHeight = mainWindow_->height();
-    m.listWidth = skin.Image(spListBack).isNull() ? playList_->width() : skin.Image(spListBack).width();
-    m.listHeight = skin.Image(spListOver).isNull() ? playList_->height() : skin.Image(spListOver).height();
-    m.eqWidth = equalizer_->width();
-    m.eqHeight = equalizer_->height();
+    // Before the other windows exist only the main window's figures count.
+    const QSize listSize = playList_ ? playList_->size() : QSize();
+    m.listWidth = skin.Image(spListBack).isNull() ? listSize.width() : skin.Image(spListBack).width();
+    m.listHeight = skin.Image(spListOver).isNull() ? listSize.height() : skin.Image(spListOver).height();
+    const QSize eqSize = equalizer_ ? equalizer_->size() : QSize();
+    m.eqWidth = eqSize.width();
+    m.eqHeight = eqSize.height();
     return m;
 }
 
@@ -225,14 +227,12 @@ bool PlayerApp::ApplyMainSkin() {
     // The list's own check comes first, so that a skin the list cannot take falls back to the
     // default skin as the full apply would.
     const TSkin& skin = SharedSkin();
-    companionSkinPending_ = TPlay_List::SkinFits(skin) && mainWindow_->CallBackSkinLoad(skin);
-    return companionSkinPending_;
+    return TPlay_List::SkinFits(skin) && mainWindow_->ApplySkinPictures(skin);
 }
 
 void PlayerApp::ApplyCompanionSkin() {
-    if (!std::exchange(companionSkinPending_, false))
-        return;
     const TSkin& skin = SharedSkin();
+    mainWindow_->ApplySkinFonts(skin);
     equalizer_->CallBackSkinLoad(skin);
     hints_->SkinLoaded(skin);
     if (vkWindow_)

@@ -69,6 +69,8 @@ public:
 
 signals:
     void QuitRequested();
+    // The main window is on the screen; start-up goes on with the rest.
+    void MainWindowShown();
 
 private:
     // StartupSteps
@@ -93,6 +95,7 @@ private:
     void OpenArguments(const QStringList& arguments) override;
     void OpenPendingNames() override;
     void ShowMainWindow() override;
+    bool CompleteWindows() override;
     void HideMainWindow() override;
 
     // ExitSteps
@@ -103,13 +106,17 @@ private:
     void StopPlayback() override;
     void RestoreVkStatus() override;
 
-    void CreateWindows();
+    void CreateCompanions();
+    // The rest of the package whose main-window parts the main window was shown with.
+    bool CompleteSkin();
+    void FillSkinMenus();
     void WireWindows();
     void WireOptions();
     void BuildOnModules();
     void BuildVkWindow();
     bool ApplySkin();
-    // Start-up's split of ApplySkin: the main window before its first show, the rest after it.
+    // Start-up's split of ApplySkin: the main window's pictures before its first show, its fonts and
+    // the other windows after it.
     bool ApplyMainSkin();
     void ApplyCompanionSkin();
     void LoadSkinByNum(int index);
@@ -123,7 +130,7 @@ private:
     AppPrompts* prompts_;
     std::unique_ptr<DialogAppPrompts> ownPrompts_;
     QString skinPath_;
-    bool companionSkinPending_ = false;
+    bool wholeSkinPending_ = false;
     std::unique_ptr<TSkinPrefetch> skinPrefetch_;
     bool startupDone_ = false;
     bool modulesReady_ = false;

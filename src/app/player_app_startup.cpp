@@ -14,6 +14,7 @@
 #include "app/vk_link_renewal.h"
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
+#include "core/widgets/window_helpers.h"
 #include "core/ini_store.h"
 #include "core/name_helpers.h"
 #include "core/text_codec.h"
@@ -81,34 +82,38 @@ EarlySettings PlayerApp::LoadEarly() {
     const IniStore ini(SettingsFilePath());
     const EarlySettings early = LoadEarlySettings(ini);
     CopyBundledSkins();
-    skinChooser_->SetSkinsFolder(SkinsFolder());
-    skinChooser_->UpdataSkinList();
     PlayerOptions o = options_.Values();
     o.OpenFromParams = early.OpenFromParams;
     o.CheckExt = early.CheckExt;
     options_.Change(o);
     session_->SetOpenFromParams(early.OpenFromParams);
+    return early;
+}
+
+void PlayerApp::FillSkinMenus() {
+    skinChooser_->SetSkinsFolder(SkinsFolder());
+    skinChooser_->UpdataSkinList();
     QStringList names;
     for (const QString& path : skinChooser_->SkinPaths())
         names << ExtractBaseName(path);
     tray_->SetSkinNames(names);
-    return early;
 }
 
 bool PlayerApp::LoadSkin(const QString& storedPath) {
-    // Only the main window is dressed before it is shown; the other windows follow the show.
-    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
+    // Only the main window's pictures are needed before it is shown: the rest of the package
+    // decodes on while it maps.
     if (skinPrefetch_) {
-        std::optional<TSkin> decoded = skinPrefetch_->Take(storedPath);
-        skinPrefetch_.reset();
-        if (decoded) {
-            SharedSkin() = std::move(*decoded);
-            if (apply(SkinsFolder())) {
+        if (std::optional<TSkin> parts = skinPrefetch_->TakeMainWindowParts(storedPath)) {
+            SharedSkin() = std::move(*parts);
+            if (mainWindow_->ApplySkinPictures(SharedSkin())) {
                 skinPath_ = storedPath;
+                wholeSkinPending_ = true;
                 return true;
             }
         }
+        skinPrefetch_.reset();
     }
+    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
     const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
     if (result < 0)
         return false;
@@ -384,13 +389,41 @@ void PlayerApp::ShowMainWindow() {
     const IniStore ini(SettingsFilePath());
     mainWindow_->ApplyPlaceAndForm(LoadWindowSettings(ini, Metrics()).Main);
     mainWindow_->show();
-    // The map request leaves for the X server now, not when the event loop first runs after the
-    // rest of start-up; user input waits for that loop.
-    constexpr auto kNoInput = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
-    QCoreApplication::processEvents(kNoInput);
+    // The map request leaves for the X server now; the first paint waits for the fonts and the other
+    // windows (CompleteWindows), so that it draws the finished window.
+    SendWindowRequests();
+}
+
+bool PlayerApp::CompleteSkin() {
+    if (!std::exchange(wholeSkinPending_, false))
+        return true;
+    std::optional<TSkin> whole = skinPrefetch_->Take(skinPath_);
+    skinPrefetch_.reset();
+    if (whole && TPlay_List::SkinFits(*whole)) {
+        SharedSkin() = std::move(*whole);
+        return true;
+    }
+    // A later part of the package failed: as a failed load, the default skin stands in.
+    const QString fallback = SkinsFolder() + QLatin1String(DefaultSkinFileName);
+    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
+    if (!::LoadSkin(fallback, SharedSkin(), SkinsFolder(), apply))
+        return false;
+    skinPath_ = fallback;
+    return true;
+}
+
+bool PlayerApp::CompleteWindows() {
+    emit MainWindowShown();
+    if (!CompleteSkin())
+        return false;
+    CreateCompanions();
+    WireWindows();
+    WireOptions();
+    FillSkinMenus();
     ApplyCompanionSkin();
     // By now the server has answered the map: the window is painted before the modules load.
-    QCoreApplication::processEvents(kNoInput);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    return true;
 }
 
 void PlayerApp::HideMainWindow() {

@@ -20,6 +20,11 @@ bool StartupSequence::Fail(const QStringList& reasons) {
     return false;
 }
 
+bool StartupSequence::FailForSkin() {
+    prompts_.Warning(kSkinMissingText);
+    return Fail({QStringLiteral("Skins: neither the stored skin nor Default.vnsk could be loaded")});
+}
+
 void StartupSequence::CheckFileTypes(bool checkExt) {
     if (!checkExt || steps_.FileTypesRegistered())
         return;
@@ -56,12 +61,14 @@ void StartupSequence::FillPlaylist() {
 
 bool StartupSequence::Run(const QStringList& arguments) {
     const EarlySettings early = steps_.LoadEarly();
-    if (!steps_.LoadSkin(early.Skin)) {
-        prompts_.Warning(kSkinMissingText);
-        return Fail({QStringLiteral("Skins: neither the stored skin nor Default.vnsk could be loaded")});
-    }
+    if (!steps_.LoadSkin(early.Skin))
+        return FailForSkin();
     // Shown as soon as it can be drawn: the questions and boxes that follow appear over it.
     steps_.ShowMainWindow();
+    if (!steps_.CompleteWindows()) {
+        steps_.HideMainWindow();
+        return FailForSkin();
+    }
     if (const QStringList failures = steps_.LoadModules(); !failures.isEmpty()) {
         steps_.HideMainWindow();
         return Fail(failures);

@@ -17,6 +17,9 @@ public:
     virtual bool LoadSkin(const QString& storedPath) = 0;
     // The main window at its stored place and form, on the screen before the step returns.
     virtual void ShowMainWindow() = 0;
+    // The other windows, dressed in the rest of the skin; false when the skin could not be completed
+    // (a later part of the package broken, and the default skin as well).
+    virtual bool CompleteWindows() = 0;
     virtual void HideMainWindow() = 0;
     // The engine, Netvora and Lorvane, and what is built on them; why each failed module failed.
     virtual QStringList LoadModules() = 0;
@@ -63,6 +66,7 @@ public:
 
 private:
     bool Fail(const QStringList& reasons);
+    bool FailForSkin();
     void CheckFileTypes(bool checkExt);
     void FillPlaylist();
 

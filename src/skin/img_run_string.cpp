@@ -98,7 +98,7 @@ void TImgRunString::SetRun(bool run) {
 
 void TImgRunString::UpdateTimer() {
     // A text that fits takes one step to its place and then stands still.
-    const bool moves = Scrolls() || FLabelPos != QPoint(5, 0);
+    const bool moves = FLabelPos != QPoint(5, 0) || Scrolls(); // measures only when it must
     if (FRun && FShown && !FDragging && !FResume.isActive() && moves) {
         if (!FTimer.isActive())
             FTimer.start();
@@ -120,10 +120,18 @@ void TImgRunString::Tick() {
     MoveLabel(QPoint(x, -1));
 }
 
+void TImgRunString::AwaitFont() {
+    FFontAwaited = true;
+}
+
 void TImgRunString::RestartText() {
-    const int textHeight = QFontMetrics(font()).height();
-    if (height() < textHeight)
-        resize(width(), textHeight); // resizeEvent comes back here once, with the height now enough
+    // Measuring the default font while the owner's is still to come would load the font database
+    // for nothing, in the way of a start's first window.
+    if (!FFontAwaited || testAttribute(Qt::WA_SetFont)) {
+        const int textHeight = QFontMetrics(font()).height();
+        if (height() < textHeight)
+            resize(width(), textHeight); // resizeEvent comes back here once, with the height now enough
+    }
     FLabelPos = QPoint(width(), -1);
     update();
     UpdateTimer();

@@ -33,6 +33,8 @@ public:
     bool Running() const { return FTimer.isActive(); }
     // Takes the font again (on load and on every resize): grows to the text height, restarts at x = width.
     void RestartText();
+    // The owner sets a font of its own later: until it does, nothing measures text.
+    void AwaitFont();
 
 signals:
     // Without MoveByMouse the owner gets press and release (the main window drags itself by them).
@@ -68,6 +70,7 @@ private:
     bool FShown = false; // between a show and a hide event (a minimised window sends both)
     bool FDown = false;
     bool FDragging = false;
+    bool FFontAwaited = false;
     int FPressX = 0;
     QPoint FLabelPos;
     mutable int FTextWidth = -1; // -1: not measured for this text and font

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 bool Fail(QString* error, const QString& text) {
@@ -17,62 +19,102 @@ bool Fail(QString* error, const QString& text) {
 
 } // namespace
 
-bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error) {
-    TSkinPackage package;
-    if (!ParseSkinPackage(data, package, error))
-        return false;
-    TSkin result;
-    result.Header = package.Header;
-    for (int i = 0; i < SkinPartCount; ++i) {
-        if (IsFontPart(i)) {
-            QString text;
-            if (!DecodeFontText(package.Parts[i], text))
-                return Fail(
-                    error,
-                    QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
-            (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
-            continue;
-        }
-        if (!BmpFitsItsBytes(package.Parts[i]))
-            return Fail(
-                error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
-        QImage image = DecodePlainBmp(package.Parts[i]);
-        if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
-            return Fail(
-                error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
-        result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
+namespace {
+
+// A package holds the main window's parts first: its pictures, then its fonts' text.
+constexpr int kMainWindowParts = spMainFonts + 1;
+
+bool CheckPartBytes(const TSkinPackage& package, int i, QString* error) {
+    if (IsFontPart(i) || BmpFitsItsBytes(package.Parts[i]))
+        return true;
+    return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+}
+
+bool DecodePart(const TSkinPackage& package, int i, TSkin& result, QString* error) {
+    if (IsFontPart(i)) {
+        QString text;
+        if (!DecodeFontText(package.Parts[i], text))
+            return Fail(error,
+                        QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
+        (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
+        return true;
     }
+    QImage image = DecodePlainBmp(package.Parts[i]);
+    if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
+        return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+    result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+void ReadMainFontSpecs(TSkin& result) {
     const QString main = QStringLiteral("main");
-    const QString list = QStringLiteral("list");
     TSkinFonts& f = result.Fonts;
     f.Tm = ReadSkinFont(result.MainFontsText, main, QStringLiteral("Tm"));
     f.Bt = ReadSkinFont(result.MainFontsText, main, QStringLiteral("Bt"));
     f.Mtm = ReadSkinFont(result.MainFontsText, main, QStringLiteral("Mtm"));
     f.Rs = ReadSkinFont(result.MainFontsText, main, QStringLiteral("Rs"));
     f.Hnt = ReadSkinFont(result.MainFontsText, main, QStringLiteral("Hnt"));
+}
+
+void ReadListFontSpecs(TSkin& result) {
+    const QString list = QStringLiteral("list");
+    TSkinFonts& f = result.Fonts;
     f.TNR = ReadSkinFont(result.ListFontsText, list, QStringLiteral("TNR"));
     f.TSL = ReadSkinFont(result.ListFontsText, list, QStringLiteral("TSL"));
     f.TPL = ReadSkinFont(result.ListFontsText, list, QStringLiteral("TPL"));
     f.DNR = ReadSkinFont(result.ListFontsText, list, QStringLiteral("DNR"));
     f.DSL = ReadSkinFont(result.ListFontsText, list, QStringLiteral("DSL"));
     f.DPL = ReadSkinFont(result.ListFontsText, list, QStringLiteral("DPL"));
+}
+
+} // namespace
+
+bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error, const TSkinPartsReady& mainWindowReady) {
+    TSkinPackage package;
+    if (!ParseSkinPackage(data, package, error))
+        return false;
+    // Every picture's bytes are checked before the first part is handed out.
+    for (int i = 0; i < SkinPartCount; ++i) {
+        if (!CheckPartBytes(package, i, error))
+            return false;
+    }
+    TSkin result;
+    result.Header = package.Header;
+    for (int i = 0; i < kMainWindowParts; ++i) {
+        if (!DecodePart(package, i, result, error))
+            return false;
+    }
+    ReadMainFontSpecs(result);
+    if (mainWindowReady)
+        mainWindowReady(result);
+    for (int i = kMainWindowParts; i < SkinPartCount; ++i) {
+        if (!DecodePart(package, i, result, error))
+            return false;
+    }
+    ReadListFontSpecs(result);
     result.HintBack = result.Images[spHintBack];
     result.ListPieces = CutListBackground(result.Images[spListBack]);
     skin = std::move(result);
     return true;
 }
 
-bool ReadSkinFile(const QString& path, TSkin& skin) {
+bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainWindowReady) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
     // readAll allocates what the file holds and no more; sizes inside are checked against it.
     const QByteArray data = file.readAll();
     file.close();
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
     TSkin loaded;
-    if (!DecodeSkin(data, loaded))
+    const auto ready = [&](const TSkin& parts) {
+        TSkin withPath = parts;
+        withPath.Path = absolutePath;
+        mainWindowReady(withPath);
+    };
+    if (!DecodeSkin(data, loaded, nullptr, mainWindowReady ? TSkinPartsReady(ready) : TSkinPartsReady()))
         return false;
-    loaded.Path = QFileInfo(path).absoluteFilePath();
+    loaded.Path = absolutePath;
     skin = std::move(loaded);
     return true;
 }
@@ -84,7 +126,20 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
 }
 
 TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
-    thread_ = std::thread([this] { decoded_ = ReadSkinFile(path_, skin_); });
+    thread_ = std::thread([this] {
+        TSkin skin;
+        const bool decoded = ReadSkinFile(path_, skin, [this](const TSkin& parts) {
+            const std::lock_guard lock(mutex_);
+            mainWindowParts_ = parts;
+            stage_ = Stage::MainWindowParts;
+            changed_.notify_all();
+        });
+        const std::lock_guard lock(mutex_);
+        if (decoded)
+            skin_ = std::move(skin);
+        stage_ = Stage::Done;
+        changed_.notify_all();
+    });
 }
 
 TSkinPrefetch::~TSkinPrefetch() {
@@ -92,13 +147,22 @@ TSkinPrefetch::~TSkinPrefetch() {
         thread_.join();
 }
 
+std::optional<TSkin> TSkinPrefetch::TakeMainWindowParts(const QString& path) {
+    if (path != path_)
+        return std::nullopt;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stage_ != Stage::Decoding; });
+    if (stage_ == Stage::Done && !skin_)
+        return std::nullopt;
+    return stage_ == Stage::Done ? skin_ : mainWindowParts_;
+}
+
 std::optional<TSkin> TSkinPrefetch::Take(const QString& path) {
     if (thread_.joinable())
         thread_.join();
-    if (path != path_ || !decoded_)
+    if (path != path_)
         return std::nullopt;
-    decoded_ = false;
-    return std::move(skin_);
+    return std::exchange(skin_, std::nullopt);
 }
 
 TSkin& SharedSkin() {

@@ -4,13 +4,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+// Hands over the parts decoded so far.
+using TSkinPartsReady = std::function<void(const TSkin& parts)>;
+
 // Decodes package bytes into skin (images as RGB32, fonts read with their defaults). skin is changed
-// only on success. Works without a display: nothing here needs a QGuiApplication.
-bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error = nullptr);
+// only on success. Works without a display: nothing here needs a QGuiApplication. mainWindowReady
+// (when given) gets the main window's pictures and fonts as soon as they are decoded, once every
+// part's bytes have been checked; a later part can still fail the whole package.
+bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error = nullptr,
+                const TSkinPartsReady& mainWindowReady = {});
 
 // Reads the package at path into skin and then returns what apply(skinsFolder) returns. A missing,
 // unreadable or damaged package returns false and leaves skin exactly as it was, so the windows
@@ -20,10 +28,10 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
 
 // Reads and decodes the package at path into skin; false (skin untouched) when it is missing,
 // unreadable or damaged.
-bool ReadSkinFile(const QString& path, TSkin& skin);
+bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainWindowReady = {});
 
 // Reads and decodes one package on a thread of its own from construction, so that the decoding
-// overlaps the making of the windows at start.
+// overlaps the making of the windows at start. The main window's parts are decoded first.
 class TSkinPrefetch {
 public:
     explicit TSkinPrefetch(QString path);
@@ -31,13 +39,21 @@ public:
     TSkinPrefetch(const TSkinPrefetch&) = delete;
     TSkinPrefetch& operator=(const TSkinPrefetch&) = delete;
 
+    // Waits for the main window's parts of path's package (the whole skin when it is already done);
+    // nullopt for another path or a package that failed by then.
+    std::optional<TSkin> TakeMainWindowParts(const QString& path);
     // Waits for the decoding; the skin when path is the one being read and it decoded, once.
     std::optional<TSkin> Take(const QString& path);
 
 private:
+    enum class Stage { Decoding, MainWindowParts, Done };
+
     QString path_;
-    TSkin skin_;
-    bool decoded_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Stage stage_ = Stage::Decoding;
+    std::optional<TSkin> mainWindowParts_;
+    std::optional<TSkin> skin_;
     std::thread thread_;
 };
 

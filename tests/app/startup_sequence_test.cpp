@@ -12,6 +12,7 @@ struct FakeSteps : StartupSteps {
     QStringList ran;
     EarlySettings early;
     bool skinLoads = true;
+    bool windowsComplete = true;
     QStringList moduleFailures;
     bool registered = false;
     VkSettings vk;
@@ -24,6 +25,7 @@ struct FakeSteps : StartupSteps {
     EarlySettings LoadEarly() override { return ran << "early", early; }
     bool LoadSkin(const QString& path) override { return ran << "skin " + path, skinLoads; }
     void ShowMainWindow() override { ran << "show"; }
+    bool CompleteWindows() override { return ran << "companions", windowsComplete; }
     void HideMainWindow() override { ran << "hide"; }
     QStringList LoadModules() override { return ran << "modules", moduleFailures; }
     bool FileTypesRegistered() override { return ran << "types?", registered; }
@@ -66,7 +68,7 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndResumesWithoutArguments) {
     steps.registered = true;
     ASSERT_TRUE(sequence.Run({}));
     EXPECT_EQ(steps.ran,
-              QStringList({"early", "skin /skins/A.vnsk", "show", "modules", "types?", "vk settings", "busy",
+              QStringList({"early", "skin /skins/A.vnsk", "show", "companions", "modules", "types?", "vk settings", "busy",
                            "fill list", "busy closed", "windows", "options", "resume", "pending"}));
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
@@ -96,6 +98,15 @@ TEST_F(StartupTest, AMissingSkinWarnsThenEndsWithTheCriticalBoxBeforeAnyModuleLo
     EXPECT_TRUE(prompts.shown[1].startsWith("critical: Critical error at application loading"));
 }
 
+TEST_F(StartupTest, ASkinThatFailsPastTheMainWindowHidesItAndEndsAsAMissingSkin) {
+    steps.windowsComplete = false;
+    EXPECT_FALSE(sequence.Run({}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")), QStringList({"show", "companions", "hide"}));
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[0], "warning: " + StartupSequence::kSkinMissingText);
+    EXPECT_TRUE(prompts.shown[1].startsWith("critical: Critical error at application loading"));
+}
+
 TEST_F(StartupTest, AMissingModuleEndsWithTheCriticalBoxNamingTheReason) {
     steps.moduleFailures = {"Lorvane.so: no such file"};
     testing::internal::CaptureStderr();
@@ -103,7 +114,7 @@ TEST_F(StartupTest, AMissingModuleEndsWithTheCriticalBoxNamingTheReason) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Lorvane.so: no such file"), std::string::npos) << err;
     // The shown main window goes before the box that ends the program.
-    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")), QStringList({"show", "modules", "hide"}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")), QStringList({"show", "companions", "modules", "hide"}));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown[0].startsWith("critical: Critical error at application loading"));
     EXPECT_TRUE(prompts.shown[0].endsWith("Lorvane.so: no such file"));

@@ -1,6 +1,10 @@
 #include "window_helpers.h"
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <malloc.h>
 
@@ -18,6 +22,11 @@ void SetTopMost(QWidget* window, bool topMost) {
         window->show();
         window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
     }
+}
+
+void SendWindowRequests() {
+    if (const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
 }
 
 void TrimWorkingSet() {

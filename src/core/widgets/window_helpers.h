@@ -8,6 +8,10 @@ class QWidget;
 // without activating it.
 void SetTopMost(QWidget* window, bool topMost);
 
+// Sends the requests queued for the window system (a window's map) without running the event loop,
+// which would also paint what is not finished yet.
+void SendWindowRequests();
+
 // Hands the heap's free pages back to the system (the player calls it when minimised).
 void TrimWorkingSet();
 

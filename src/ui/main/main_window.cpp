@@ -120,6 +120,8 @@ void TMain_Window::BuildControls() {
     runString_ = new TImgRunString(this);
     runString_->setObjectName(QStringLiteral("ImgRunString1"));
     runString_->SetRun(true);
+    // The skin's font comes with CallBackSkinLoad or, at start, once the window is on screen.
+    runString_->AwaitFont();
     runString_->installEventFilter(this);
 }
 
@@ -250,6 +252,13 @@ void TMain_Window::SetCompanions(QWidget* playList, QWidget* equalizer) {
 }
 
 bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
+    if (!ApplySkinPictures(skin))
+        return false;
+    ApplySkinFonts(skin);
+    return true;
+}
+
+bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
     if (skin.Image(spMainBack).isNull())
         return false;
     skin_ = &skin;
@@ -269,14 +278,17 @@ bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
         Button(n)->SetMain(back);
         Button(n)->SetOver(over);
     }
+    ShowStatus(shownStatus_);
+    return true;
+}
+
+void TMain_Window::ApplySkinFonts(const TSkin& skin) {
     runString_->setFont(MakeSkinFont(skin.Fonts.Rs));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
     runString_->RestartText();
     SetLabelFont(label1_, skin.Fonts.Tm);
     SetLabelFont(label3_, skin.Fonts.Mtm);
     SetLabelFont(label5_, skin.Fonts.Bt);
-    ShowStatus(shownStatus_);
-    return true;
 }
 
 void TMain_Window::SetMinMax(TFrmMode mode) {

@@ -33,6 +33,10 @@ public:
 
     // Skin-load step for this window; true when the skin could be applied.
     bool CallBackSkinLoad(const TSkin& skin);
+    // Its two halves: the pictures, all the window's first show needs, and the texts' fonts, which
+    // load the font database and so may follow the show at start.
+    bool ApplySkinPictures(const TSkin& skin);
+    void ApplySkinFonts(const TSkin& skin);
     void SetMinMax(TFrmMode mode);
     TFrmMode FrmMode() const { return autoMin_.FrmMode(); }
     // The window's left edge in the normal form.
