@@ -203,6 +203,48 @@ TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedO
     }
 }
 
+// The main window is shown with its own parts while the rest of the package still decodes; a later
+// part that fails to decode still fails the package.
+TEST(SkinPackage, PrefetchHandsOverTheMainWindowPartsBeforeTheWholeSkin) {
+    EnsureApp();
+    QTemporaryDir dir;
+    const QString good = dir.filePath("a.vnsk");
+    ASSERT_TRUE(WriteFile(good, BuildSkinPackage(MakeTestPackage(QStringLiteral("Staged")))));
+    TSkin direct;
+    ASSERT_TRUE(ReadSkinFile(good, direct));
+    TSkinPrefetch prefetch(good);
+    EXPECT_FALSE(prefetch.TakeMainWindowParts(dir.filePath("other.vnsk")));
+    std::optional<TSkin> parts = prefetch.TakeMainWindowParts(good);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->Path, direct.Path);
+    for (TSkinPart part : {spMainBack, spMainOver, spMiniBack, spPlayStrip})
+        EXPECT_EQ(parts->Image(part), direct.Image(part)) << part;
+    EXPECT_EQ(parts->Fonts.Rs.Name, direct.Fonts.Rs.Name);
+    std::optional<TSkin> whole = prefetch.Take(good);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Image(spListBack), direct.Image(spListBack));
+
+    // The list's font text, a part after the main window's, is binary garbage: the main window's
+    // parts were handed out, yet the package fails and the skin stays as it was.
+    TSkinPackage package = MakeTestPackage();
+    package.Parts[spListFonts] = QByteArray("[list]\r\nTNRFontN=\x01\x02");
+    const QByteArray late = BuildSkinPackage(package);
+    TSkin skin;
+    skin.Header.SkinName = QStringLiteral("untouched");
+    int handedOut = 0;
+    EXPECT_FALSE(DecodeSkin(late, skin, nullptr, [&](const TSkin& early) {
+        ++handedOut;
+        EXPECT_FALSE(early.Image(spMainBack).isNull());
+        EXPECT_TRUE(early.Image(spListBack).isNull());
+    }));
+    EXPECT_EQ(handedOut, 1);
+    EXPECT_EQ(skin.Header.SkinName, QStringLiteral("untouched"));
+    const QString latePath = dir.filePath("late.vnsk");
+    ASSERT_TRUE(WriteFile(latePath, late));
+    TSkinPrefetch failing(latePath);
+    EXPECT_FALSE(failing.Take(latePath));
+}
+
 // Skin images are read without Qt's image plug-ins when they are plain 24- or 32-bit BMPs; every
 // other form still goes to Qt's reader.
 TEST(SkinPackage, PlainBmpsReadAsQtReadsThemAndOtherFormsAreLeftToQt) {
