@@ -5,9 +5,12 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -86,13 +89,28 @@ QString InstanceServerName(const QString& appFolder) {
 }
 
 InstanceLock::InstanceLock(const QString& appFolder)
-    : lock_(QDir(appFolder).filePath(QStringLiteral("vornel.lock"))) {
-    // The lock lives as long as the first instance; a crashed one leaves a stale lock that the
-    // next start takes over.
-    lock_.setStaleLockTime(0);
+    : path_(QDir(appFolder).filePath(QStringLiteral("vornel.lock"))) {}
+
+InstanceLock::~InstanceLock() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
-bool InstanceLock::TryAcquire() { return lock_.tryLock(0); }
+// The kernel drops the lock with the process however it ends, so a crashed first instance leaves
+// nothing stale behind; and taking it writes nothing to the disk.
+bool InstanceLock::TryAcquire() {
+    if (fd_ >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
 
 ForwardServer::ForwardServer(QObject* parent) : QObject(parent) {}
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,11 +40,15 @@ QString InstanceServerName(const QString& appFolder);
 class InstanceLock {
 public:
     explicit InstanceLock(const QString& appFolder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
     // True when this process is now the first instance.
     bool TryAcquire();
 
 private:
-    QLockFile lock_;
+    QString path_;
+    int fd_ = -1;
 };
 
 // The first instance's side: receives names and commands, acknowledging each after its handler ran.

@@ -387,7 +387,7 @@ void PlayerApp::OpenPendingNames() {
 
 void PlayerApp::ShowMainWindow() {
     const IniStore ini(SettingsFilePath());
-    mainWindow_->ApplyPlaceAndForm(LoadWindowSettings(ini, Metrics()).Main);
+    mainWindow_->ApplyPlaceAndForm(LoadMainSettings(ini, Metrics()));
     mainWindow_->show();
     // The map request leaves for the X server now; the first paint waits for the fonts and the other
     // windows (CompleteWindows), so that it draws the finished window.

@@ -56,7 +56,13 @@ WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
     eq.pos_y = qMin(ini.ReadInteger(kEQ, kPosY, eqDefaultY), m.workHeight - m.eqHeight);
     eq.EqStart = ini.ReadBool(kEQ, kEqStart, false);
 
-    MainSettings& main = w.Main;
+    w.Main = LoadMainSettings(ini, m);
+    w.EqPos = ReadEqPositions(ini);
+    return w;
+}
+
+MainSettings LoadMainSettings(const IniStore& ini, const WindowMetrics& m) {
+    MainSettings main;
     const int mainDefaultX = m.workWidth - m.mainWidth;
     const int mainDefaultY = m.workHeight - m.mainHeight;
     main.pos_x = qMin(ini.ReadInteger(kMain, kPosX, mainDefaultX), mainDefaultX);
@@ -69,8 +75,7 @@ WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
     main.CountDown = ini.ReadBool(kMain, kCountDown, false);
     // Skin and the resume keys belong to other steps.
     main.Skin = ini.ReadString(kMain, kSkin, QString());
-    w.EqPos = ReadEqPositions(ini);
-    return w;
+    return main;
 }
 
 PlayerOptions LoadOptions(const IniStore& ini, const QString& downloadDefault) {

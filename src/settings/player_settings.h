@@ -140,6 +140,8 @@ VkSettings LoadVkSettings(const IniStore& ini);
 // The playlist size first (it bounds the playlist place), then the places and toggles; positions
 // beyond the lower right default are pulled back, a too small playlist is raised to the skin's size.
 WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& metrics);
+// The main window's part alone, which needs only the main window's figures of metrics.
+MainSettings LoadMainSettings(const IniStore& ini, const WindowMetrics& metrics);
 // downloadDefault: the folder used when the stored one does not exist (without trailing "/").
 PlayerOptions LoadOptions(const IniStore& ini, const QString& downloadDefault);
 ResumeSettings LoadResumeSettings(const IniStore& ini);
