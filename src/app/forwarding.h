@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -50,35 +49,3 @@ private:
     QString path_;
     int fd_ = -1;
 };
-
-// The first instance's side: receives names and commands, acknowledging each after its handler ran.
-class ForwardServer : public QObject {
-    Q_OBJECT
-public:
-    // A name's code list is at most six bytes per UTF-16 unit; this leaves room for any real path
-    // while keeping a flooding client from growing our memory.
-    static constexpr qsizetype kMaxMessageBytes = 256 * 1024;
-    static constexpr int kMaxClients = 8;
-    static constexpr int kMaxMessagesPerClient = 100000;
-
-    explicit ForwardServer(QObject* parent = nullptr);
-    ~ForwardServer() override;
-    // Removes a stale socket of a crashed first instance and listens; false when it cannot.
-    bool Listen(const QString& serverName);
-
-signals:
-    void NameReceived(const QString& name);
-    void CommandReceived(ForwardCommand command);
-
-private:
-    void OnNewConnection();
-    void OnReadyRead(class QLocalSocket* socket);
-
-    std::unique_ptr<QLocalServer> server_;
-    int clients_ = 0;
-};
-
-// The later instance's side. False when no first instance answered within connectTimeoutMs (the
-// caller then ends silently) or the connection broke.
-bool SendToRunningInstance(const QString& serverName, const QList<QByteArray>& messages,
-                           int connectTimeoutMs = 2000);

@@ -1,4 +1,5 @@
 #include "app/forwarding.h"
+#include "app/instance_channel.h"
 #include "app/player_app.h"
 #include "app/sigterm_watch.h"
 #include "core/app_folders.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -30,7 +34,13 @@ QStringList ArgumentsOf(int argc, char** argv) {
 int ForwardAndExit(int argc, char** argv, const QString& appFolder) {
     QCoreApplication app(argc, argv);
     const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
-    SendToRunningInstance(InstanceServerName(appFolder), BuildForwardMessages(request));
+    InstanceChannel channel(ModulesFolder());
+    QString error;
+    if (!channel.Load(&error)) {
+        std::fprintf(stderr, "vornel: %s\n", error.toLocal8Bit().constData());
+        return 0;
+    }
+    channel.Send(InstanceServerName(appFolder), BuildForwardMessages(request));
     return 0;
 }
 
@@ -55,13 +65,20 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const ForwardRequest own = ParseForwardArguments(app.arguments().mid(1));
 
+    InstanceChannel channel(ModulesFolder());
+    std::unique_ptr<QObject> server;
     PlayerApp player(own.names);
-    ForwardServer server;
-    QObject::connect(&server, &ForwardServer::NameReceived, &player, &PlayerApp::ReceiveName);
-    QObject::connect(&server, &ForwardServer::CommandReceived, &player, &PlayerApp::ReceiveCommand);
     // Listening waits for the main window: a later start waits for an answer far longer than that.
-    QObject::connect(&player, &PlayerApp::MainWindowShown, &server,
-                     [&server, &appFolder] { server.Listen(InstanceServerName(appFolder)); });
+    QObject::connect(&player, &PlayerApp::MainWindowShown, &player, [&] {
+        QString error;
+        if (!channel.Load(&error)) {
+            std::fprintf(stderr, "vornel: later starts cannot reach this one: %s\n", error.toLocal8Bit().constData());
+            return;
+        }
+        server = channel.Listen(
+            InstanceServerName(appFolder), [&player](const QString& name) { player.ReceiveName(name); },
+            [&player](ForwardCommand command) { player.ReceiveCommand(command); });
+    });
 
     if (!player.Startup())
         return 0; // the critical error box was shown; nothing is saved

@@ -19,6 +19,8 @@ public:
     void* Symbol(const char* name) const;
     const std::string& Path() const { return path_; }
     void Unload();
+    // Keeps the module in the process after this object goes (this object no longer holds it).
+    void Release() { handle_ = nullptr; }
 
 private:
     friend LoadedModule LoadModule(const std::string&, const std::vector<std::string>&, std::string*);

@@ -1,4 +1,5 @@
 #include "app/forwarding.h"
+#include "app/instance/forward_server.h"
 
 #include <QCoreApplication>
 
