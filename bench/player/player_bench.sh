@@ -54,8 +54,9 @@ wait_window() { # pid title
 }
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-# 1. Launch to the main window's MapNotify, best of five each, the two programs taking turns. The
-# player starts as a user's does: with its list from the last session to restore.
+# 1. Launch to the main window's MapNotify, best of ten each, the two programs taking turns: on a
+# shared virtual machine a single start swings by a third, and the best of few still follows the
+# noise. The player starts as a user's does: with its list from the last session to restore.
 "$bin/vornel" "$work/tone.mp3" & ours=$!; pids+=("$ours")
 wait_window "$ours" "Vornel beta"
 sleep 1
@@ -63,7 +64,8 @@ sleep 1
 sleep 0.5
 stop "$ours"
 best_ours=999999; best_bare=999999; flashed=0
-for _ in 1 2 3 4 5; do
+starts=10
+for _ in $(seq "$starts"); do
   out=$("$helpers/map_timer" "Vornel beta" "$bin/vornel")
   ms=${out%%$'\n'*}; before=${out##*$'\n'}
   [ "$(echo "$ms < $best_ours" | bc)" = 1 ] && best_ours=$ms
@@ -75,8 +77,8 @@ for _ in 1 2 3 4 5; do
   sleep 0.3
 done
 r=$(ratio "$best_ours" "$best_bare")
-echo "first window (launch to X MapNotify, best of 5): ${best_ours} ms, a bare Qt window ${best_bare} ms -> ratio ${r} (goal <= 1.30)$(verdict "$r" 1.30)"
-echo "starts that mapped another window before the main one (the busy window): ${flashed} of 5 (goal 0)$(verdict "$flashed" 0)"
+echo "first window (launch to X MapNotify, best of ${starts}): ${best_ours} ms, a bare Qt window ${best_bare} ms -> ratio ${r} (goal <= 1.30)$(verdict "$r" 1.30)"
+echo "starts that mapped another window before the main one (the busy window): ${flashed} of ${starts} (goal 0)$(verdict "$flashed" 0)"
 
 # 2. Stopped with the window shown: CPU over 20 s beside a bare Qt window idling at the same time,
 # then resident memory.
