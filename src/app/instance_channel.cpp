@@ -46,6 +46,7 @@ std::unique_ptr<QObject> InstanceChannel::Listen(const QString& serverName,
     return std::unique_ptr<QObject>(api_->listen(serverName, std::move(onName), std::move(onCommand)));
 }
 
-bool InstanceChannel::Send(const QString& serverName, const QList<QByteArray>& messages, int connectTimeoutMs) {
+bool InstanceChannel::Send(const QString& serverName, const QList<QByteArray>& messages,
+                           int connectTimeoutMs) {
     return Load() && api_->send(serverName, messages, connectTimeoutMs);
 }

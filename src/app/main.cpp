@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     QObject::connect(&player, &PlayerApp::MainWindowShown, &player, [&] {
         QString error;
         if (!channel.Load(&error)) {
-            std::fprintf(stderr, "vornel: later starts cannot reach this one: %s\n", error.toLocal8Bit().constData());
+            std::fprintf(stderr, "vornel: later starts cannot reach this one: %s\n",
+                         error.toLocal8Bit().constData());
             return;
         }
         server = channel.Listen(

@@ -8,7 +8,9 @@ using namespace SettingsKeys;
 
 namespace {
 
-QString EqKey(int band) { return QString::number(band); }
+QString EqKey(int band) {
+    return QString::number(band);
+}
 
 } // namespace
 

@@ -34,14 +34,15 @@ bool DecodePart(const TSkinPackage& package, int i, TSkin& result, QString* erro
     if (IsFontPart(i)) {
         QString text;
         if (!DecodeFontText(package.Parts[i], text))
-            return Fail(error,
-                        QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
+            return Fail(
+                error, QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
         (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
         return true;
     }
     QImage image = DecodePlainBmp(package.Parts[i]);
     if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
-        return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+        return Fail(error,
+                    QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
     result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
     return true;
 }

@@ -11,7 +11,9 @@
 
 namespace {
 
-QString ClientPath() { return QCoreApplication::applicationDirPath() + "/forward_client"; }
+QString ClientPath() {
+    return QCoreApplication::applicationDirPath() + "/forward_client";
+}
 
 struct Received {
     QStringList names;
@@ -54,7 +56,8 @@ protected:
 
 TEST_F(Forwarding, ThreeNamesArriveInOrderThenActivation) {
     ASSERT_NO_FATAL_FAILURE(Serve());
-    const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"), QString::fromUtf8("/音楽/歌.flac")};
+    const QStringList names{"/music/a b.mp3", QString::fromUtf8("/музыка/Ж.ogg"),
+                            QString::fromUtf8("/音楽/歌.flac")};
     EXPECT_EQ(RunClient(QStringList{name_} + names), 0);
     EXPECT_EQ(got_.names, names);
     EXPECT_EQ(got_.commands, QList<ForwardCommand>{ForwardCommand::Activate});

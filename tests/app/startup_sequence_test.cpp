@@ -67,9 +67,9 @@ struct StartupTest : ::testing::Test {
 TEST_F(StartupTest, RunsEveryStepInOrderAndResumesWithoutArguments) {
     steps.registered = true;
     ASSERT_TRUE(sequence.Run({}));
-    EXPECT_EQ(steps.ran,
-              QStringList({"early", "skin /skins/A.vnsk", "show", "companions", "modules", "types?", "vk settings", "busy",
-                           "fill list", "busy closed", "windows", "options", "resume", "pending"}));
+    EXPECT_EQ(steps.ran, QStringList({"early", "skin /skins/A.vnsk", "show", "companions", "modules",
+                                      "types?", "vk settings", "busy", "fill list", "busy closed", "windows",
+                                      "options", "resume", "pending"}));
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
@@ -114,7 +114,8 @@ TEST_F(StartupTest, AMissingModuleEndsWithTheCriticalBoxNamingTheReason) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Lorvane.so: no such file"), std::string::npos) << err;
     // The shown main window goes before the box that ends the program.
-    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")), QStringList({"show", "companions", "modules", "hide"}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("show")),
+              QStringList({"show", "companions", "modules", "hide"}));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown[0].startsWith("critical: Critical error at application loading"));
     EXPECT_TRUE(prompts.shown[0].endsWith("Lorvane.so: no such file"));

@@ -176,7 +176,7 @@ TEST(SkinPackage, LoadSkinReturnsWhatTheApplyCallbackReturns) {
 }
 
 // The start decodes the stored skin on a thread while the windows are made.
-TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedOne) {
+TEST(SkinPackage, PrefetchHandsOverTheMainWindowFirstThenTheWholeSkinOnceAndNothingForADamagedOne) {
     EnsureApp();
     QTemporaryDir dir;
     const QString good = dir.filePath("a.vnsk");
@@ -188,12 +188,21 @@ TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedO
     ASSERT_TRUE(ReadSkinFile(good, direct));
 
     TSkinPrefetch prefetch(good);
+    EXPECT_FALSE(prefetch.TakeMainWindowParts(dir.filePath("other.vnsk")));
+    std::optional<TSkin> parts = prefetch.TakeMainWindowParts(good);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->Path, direct.Path);
+    for (TSkinPart part : {spMainBack, spMainOver, spMiniBack, spPlayStrip})
+        EXPECT_EQ(parts->Image(part), direct.Image(part)) << part;
+    EXPECT_EQ(parts->Fonts.Rs.Name, direct.Fonts.Rs.Name);
+
     EXPECT_FALSE(prefetch.Take(dir.filePath("other.vnsk")));
     std::optional<TSkin> taken = prefetch.Take(good);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->Header.SkinName, QStringLiteral("Prefetched"));
     EXPECT_EQ(taken->Path, direct.Path);
     EXPECT_EQ(taken->Image(spMainBack), direct.Image(spMainBack));
+    EXPECT_EQ(taken->Image(spListBack), direct.Image(spListBack));
     EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
     EXPECT_FALSE(prefetch.Take(good)) << "handed over once";
 
@@ -203,29 +212,12 @@ TEST(SkinPackage, PrefetchHandsOverTheSkinOfItsOwnPathOnceAndNothingForADamagedO
     }
 }
 
-// The main window is shown with its own parts while the rest of the package still decodes; a later
-// part that fails to decode still fails the package.
-TEST(SkinPackage, PrefetchHandsOverTheMainWindowPartsBeforeTheWholeSkin) {
+// A part after the main window's that fails to decode still fails the package, though the main
+// window's parts were handed out already.
+TEST(SkinPackage, ALaterPartThatFailsStillFailsThePackage) {
     EnsureApp();
     QTemporaryDir dir;
-    const QString good = dir.filePath("a.vnsk");
-    ASSERT_TRUE(WriteFile(good, BuildSkinPackage(MakeTestPackage(QStringLiteral("Staged")))));
-    TSkin direct;
-    ASSERT_TRUE(ReadSkinFile(good, direct));
-    TSkinPrefetch prefetch(good);
-    EXPECT_FALSE(prefetch.TakeMainWindowParts(dir.filePath("other.vnsk")));
-    std::optional<TSkin> parts = prefetch.TakeMainWindowParts(good);
-    ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->Path, direct.Path);
-    for (TSkinPart part : {spMainBack, spMainOver, spMiniBack, spPlayStrip})
-        EXPECT_EQ(parts->Image(part), direct.Image(part)) << part;
-    EXPECT_EQ(parts->Fonts.Rs.Name, direct.Fonts.Rs.Name);
-    std::optional<TSkin> whole = prefetch.Take(good);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->Image(spListBack), direct.Image(spListBack));
-
-    // The list's font text, a part after the main window's, is binary garbage: the main window's
-    // parts were handed out, yet the package fails and the skin stays as it was.
+    // The list's font text is binary garbage.
     TSkinPackage package = MakeTestPackage();
     package.Parts[spListFonts] = QByteArray("[list]\r\nTNRFontN=\x01\x02");
     const QByteArray late = BuildSkinPackage(package);

@@ -86,7 +86,8 @@ void ForwardServer::OnReadyRead(QLocalSocket* socket) {
         socket->abort();
 }
 
-bool SendToRunningInstance(const QString& serverName, const QList<QByteArray>& messages, int connectTimeoutMs) {
+bool SendToRunningInstance(const QString& serverName, const QList<QByteArray>& messages,
+                           int connectTimeoutMs) {
     QLocalSocket socket;
     const QDeadlineTimer deadline(connectTimeoutMs);
     // The first instance may still be starting: keep trying until the guard time is over.
