@@ -2,11 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 // One player per AppFolder. The first process holds a lock file in that folder for its whole life

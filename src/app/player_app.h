@@ -107,6 +107,8 @@ private:
     void RestoreVkStatus() override;
 
     void CreateCompanions();
+    // The stored skin read whole, else the default skin; the main window takes its pictures.
+    bool LoadWholeSkin(const QString& storedPath);
     // The rest of the package whose main-window parts the main window was shown with.
     bool CompleteSkin();
     void FillSkinMenus();

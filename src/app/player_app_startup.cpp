@@ -113,6 +113,10 @@ bool PlayerApp::LoadSkin(const QString& storedPath) {
         }
         skinPrefetch_.reset();
     }
+    return LoadWholeSkin(storedPath);
+}
+
+bool PlayerApp::LoadWholeSkin(const QString& storedPath) {
     const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
     const int result = LoadSkinWithFallback(storedPath, SharedSkin(), SkinsFolder(), apply);
     if (result < 0)
@@ -403,13 +407,8 @@ bool PlayerApp::CompleteSkin() {
         SharedSkin() = std::move(*whole);
         return true;
     }
-    // A later part of the package failed: as a failed load, the default skin stands in.
-    const QString fallback = SkinsFolder() + QLatin1String(DefaultSkinFileName);
-    const TApplySkin apply = [this](const QString&) { return ApplyMainSkin(); };
-    if (!::LoadSkin(fallback, SharedSkin(), SkinsFolder(), apply))
-        return false;
-    skinPath_ = fallback;
-    return true;
+    // A later part of the package failed: the load goes as any failed one, to the default skin.
+    return LoadWholeSkin(skinPath_);
 }
 
 bool PlayerApp::CompleteWindows() {

@@ -24,25 +24,28 @@ namespace {
 // A package holds the main window's parts first: its pictures, then its fonts' text.
 constexpr int kMainWindowParts = spMainFonts + 1;
 
+// what: "BMP image" or "font text".
+bool FailPart(QString* error, int i, const char* what) {
+    return Fail(
+        error,
+        QStringLiteral("part %1 (%2) is not a %3").arg(i + 1).arg(SkinPartFileName(i), QLatin1String(what)));
+}
+
 bool CheckPartBytes(const TSkinPackage& package, int i, QString* error) {
-    if (IsFontPart(i) || BmpFitsItsBytes(package.Parts[i]))
-        return true;
-    return Fail(error, QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+    return IsFontPart(i) || BmpFitsItsBytes(package.Parts[i]) || FailPart(error, i, "BMP image");
 }
 
 bool DecodePart(const TSkinPackage& package, int i, TSkin& result, QString* error) {
     if (IsFontPart(i)) {
         QString text;
         if (!DecodeFontText(package.Parts[i], text))
-            return Fail(
-                error, QStringLiteral("part %1 (%2) is not a font text").arg(i + 1).arg(SkinPartFileName(i)));
+            return FailPart(error, i, "font text");
         (i == spMainFonts ? result.MainFontsText : result.ListFontsText) = text;
         return true;
     }
     QImage image = DecodePlainBmp(package.Parts[i]);
     if (image.isNull() && (!image.loadFromData(package.Parts[i], "BMP") || image.isNull()))
-        return Fail(error,
-                    QStringLiteral("part %1 (%2) is not a BMP image").arg(i + 1).arg(SkinPartFileName(i)));
+        return FailPart(error, i, "BMP image");
     result.Images[i] = image.convertToFormat(QImage::Format_RGB32);
     return true;
 }

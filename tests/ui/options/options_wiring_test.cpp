@@ -13,17 +13,32 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The entries that lead to the options window open it, and closing it writes the options.
-TEST(OptionsWiring, TrayAndPlaylistEntriesOpenTheWindowAndClosingSaves) {
-    QTemporaryDir home;
-    qputenv("VORNEL_HOME", home.path().toUtf8());
+namespace {
+
+// A settings folder of the test's own, in place before anything below is made.
+struct TestHome {
+    TestHome() { qputenv("VORNEL_HOME", dir.path().toUtf8()); }
+    ~TestHome() { qunsetenv("VORNEL_HOME"); }
+    QTemporaryDir dir;
+};
+
+// The parts the wiring hangs off.
+class OptionsWiringTest : public ::testing::Test {
+protected:
+    TestHome home;
     OptionsModel options;
     PlayerTray tray;
     TPlaylistSession session;
-    TPlay_List playList(session);
+    TPlay_List playList{session};
     TSkinList skinChooser;
     int resets = 0;
-    OptionsWiring wiring({options, tray, playList, skinChooser, [&resets] { ++resets; }});
+    OptionsWiring wiring{{options, tray, playList, skinChooser, [this] { ++resets; }}};
+};
+
+} // namespace
+
+// The entries that lead to the options window open it, and closing it writes the options.
+TEST_F(OptionsWiringTest, TrayAndPlaylistEntriesOpenTheWindowAndClosingSaves) {
     TOptions_BOX& window = wiring.Window();
 
     emit tray.OptionsChosen();
@@ -40,19 +55,10 @@ TEST(OptionsWiring, TrayAndPlaylistEntriesOpenTheWindowAndClosingSaves) {
     EXPECT_TRUE(skinChooser.isVisible());
     emit window.ResetRequested();
     EXPECT_EQ(resets, 1);
-    qunsetenv("VORNEL_HOME");
 }
 
 // Listing the output devices waits for the window: a start does not wake the sound system for it.
-TEST(OptionsWiring, DeviceNamesAreAskedForWhenTheWindowIsMade) {
-    QTemporaryDir home;
-    qputenv("VORNEL_HOME", home.path().toUtf8());
-    OptionsModel options;
-    PlayerTray tray;
-    TPlaylistSession session;
-    TPlay_List playList(session);
-    TSkinList skinChooser;
-    OptionsWiring wiring({options, tray, playList, skinChooser, [] {}});
+TEST_F(OptionsWiringTest, DeviceNamesAreAskedForWhenTheWindowIsMade) {
     int asked = 0;
     wiring.SetDeviceSource([&asked] {
         ++asked;
@@ -64,5 +70,4 @@ TEST(OptionsWiring, DeviceNamesAreAskedForWhenTheWindowIsMade) {
     ASSERT_NE(devices, nullptr);
     ASSERT_EQ(devices->count(), 2);
     EXPECT_EQ(devices->itemText(1), QStringLiteral("Card A"));
-    qunsetenv("VORNEL_HOME");
 }
