@@ -42,19 +42,6 @@ TBaseInfo EngineLikeFigures(double samples, std::uint32_t rate, std::uint64_t fi
     return info;
 }
 
-// The frame count of a Xing or Info header (LAME writes "Info" for constant-rate files) at offset;
-// nullopt when there is no such header or it carries no count.
-std::optional<std::uint32_t> XingFrames(const lorvane::ByteSource& source, std::uint64_t offset) {
-    std::vector<std::uint8_t> b;
-    if (!source.readExact(offset, 12, b))
-        return std::nullopt;
-    const bool tagged = (b[0] == 'X' && b[1] == 'i' && b[2] == 'n' && b[3] == 'g') ||
-                        (b[0] == 'I' && b[1] == 'n' && b[2] == 'f' && b[3] == 'o');
-    if (!tagged || (b[7] & 1) == 0)
-        return std::nullopt;
-    return (std::uint32_t(b[8]) << 24) | (std::uint32_t(b[9]) << 16) | (std::uint32_t(b[10]) << 8) | b[11];
-}
-
 std::optional<TBaseInfo> MpegFigures(const std::string& path) {
     const auto source = lorvane::FileSource::open(path);
     lorvane::TMPEGaudio mpeg;
@@ -73,21 +60,19 @@ std::optional<TBaseInfo> MpegFigures(const std::string& path) {
         return std::nullopt;
     const std::uint32_t samplesPerFrame = frame.versionID == 3 ? 1152 : 576;
     const std::uint64_t frameStart = mpeg.ID3v2().Size();
-    const bool mono = frame.modeID == 3;
-    const std::uint64_t sideInfo = frame.versionID == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-    std::optional<std::uint32_t> frames = XingFrames(*source, frameStart + 4 + sideInfo);
-    if (!frames && mpeg.VBR().found && mpeg.VBR().id == "VBRI")
-        frames = mpeg.VBR().frames;
-    if (frames) {
-        if (*frames == 0)
+    // The reader found the frame right after the tag, so its Xing, Info or VBRI header is the
+    // one the engine's demuxer reads.
+    const lorvane::TVBRData& counts = mpeg.VBR();
+    if (counts.hasFrames) {
+        if (counts.frames == 0)
             return std::nullopt;
-        return EngineLikeFigures(double(*frames) * samplesPerFrame, rate, mpeg.FileLength());
+        return EngineLikeFigures(double(counts.frames) * samplesPerFrame, rate, mpeg.FileLength());
     }
-    if (mpeg.VBR().found)
+    if (counts.Variable())
         return std::nullopt;
     // No frame count: the engine estimates the length from the first frame's bit rate over all
     // bytes after the ID3v2 tag.
-    const std::uint32_t kbps = mpeg.BitRate();
+    const std::uint32_t kbps = mpeg.FrameBitRate();
     if (kbps == 0 || mpeg.FileLength() <= frameStart)
         return std::nullopt;
     const double seconds = double(mpeg.FileLength() - frameStart) * 8 / (double(kbps) * 1000);

@@ -185,6 +185,7 @@ Bytes MpegXing(std::uint32_t frames, std::size_t n) {
     first[at + 1] = 'i';
     first[at + 2] = 'n';
     first[at + 3] = 'g';
+    first[at + 7] = 0x0F; // frames, bytes, table of contents and quality present
     Bytes num;
     PutBe32(num, frames);
     std::copy(num.begin(), num.end(), first.begin() + static_cast<std::ptrdiff_t>(at + 8));

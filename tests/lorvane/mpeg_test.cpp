@@ -110,3 +110,61 @@ TEST(Mpeg, ReadsLayerTwoFilesFfmpegWrote) {
     EXPECT_EQ(m.Encoder(), "QDesign"); // the layer II rule of the encoder guess
     EXPECT_NEAR(m.Duration(), 2.0, 0.1);
 }
+
+namespace {
+
+// A first frame at 64 kbit/s holding a Xing-layout header (id, flags, then only the flagged
+// fields), as encoders write it in front of the audio frames.
+Bytes HeaderFrame(const char* id, std::uint32_t flags, std::uint32_t frames, std::uint32_t bytes) {
+    Bytes first(208, 0);
+    first[0] = 0xFF;
+    first[1] = 0xFB;
+    first[2] = 0x50;
+    std::size_t at = 36;
+    std::copy(id, id + 4, first.begin() + 36);
+    Bytes fields;
+    PutBe32(fields, flags);
+    if (flags & 1)
+        PutBe32(fields, frames);
+    if (flags & 2)
+        PutBe32(fields, bytes);
+    fields.resize(fields.size() + ((flags & 4) ? 100 : 0));
+    const std::string vendor = "LAME3.100";
+    fields.insert(fields.end(), vendor.begin(), vendor.begin() + 8);
+    std::copy(fields.begin(), fields.end(), first.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    return first;
+}
+
+} // namespace
+
+// An Info header (a constant rate) gives the frame count without making the file variable-rate;
+// the rate is the audio frames', not the smaller header frame's. The fields stand where the flags
+// put them.
+TEST(Mpeg, InfoAndXingHeadersAreReadByTheirFlags) {
+    struct Case {
+        const char* id;
+        std::uint32_t flags;
+        bool variable;
+        std::uint32_t bitRate;
+    };
+    const Case cases[] = {
+        {"Info", 3, false, 128},
+        {"Info", 1 | 4, false, 128},
+        {"Xing", 3 | 4, true, 125},
+        {"Xing", 1, true, 125}, // no byte count: the bytes after the tag
+    };
+    const Bytes audio = MpegFrames(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " flags " + std::to_string(c.flags));
+        const TMPEGaudio m =
+            ReadFromMemory<TMPEGaudio>(Cat({HeaderFrame(c.id, c.flags, 21, 208 + 20 * 417), audio}));
+        ASSERT_TRUE(m.VBR().found);
+        EXPECT_EQ(m.VBR().id, c.id);
+        EXPECT_EQ(m.VBR().Variable(), c.variable);
+        EXPECT_EQ(m.BitRate(), c.bitRate);
+        EXPECT_EQ(m.Frames(), 21u);
+        EXPECT_NEAR(m.Duration(), 1152.0 * 21 / 44100, 1e-9);
+        EXPECT_EQ(m.Encoder(), "LAME 3.10");
+        EXPECT_TRUE(m.Valid());
+    }
+}

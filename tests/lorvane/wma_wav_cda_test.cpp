@@ -78,6 +78,46 @@ TEST(Wav, ReadsTheCanonicalHeaderAndAFactChunk) {
     EXPECT_FALSE(w.Valid());
 }
 
+// Chunks are found by id: a LIST chunk (odd-sized, so padded) between the format and the data is
+// neither a fact chunk nor part of the audio, and a JUNK chunk may come before the format.
+TEST(Wav, ChunksAreFoundByTheirIds) {
+    auto chunk = [](const char* id, const Bytes& body) {
+        Bytes out = B(id);
+        PutLe32(out, static_cast<std::uint32_t>(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+        if (body.size() & 1)
+            out.push_back(0);
+        return out;
+    };
+    const Bytes canonical = Wav(1, 2, 44100, 16, 176400 * 2);
+    const Bytes fmt(canonical.begin() + 12, canonical.begin() + 36);
+    const Bytes data(canonical.begin() + 36, canonical.end());
+    const Bytes list = chunk("LIST", Cat({B("INFOISFT"), Bytes{14, 0, 0, 0}, B("Lavf60.16.100"), Bytes{0}}));
+    auto riff = [](const Bytes& chunks) {
+        Bytes out = B("RIFF");
+        PutLe32(out, static_cast<std::uint32_t>(chunks.size() + 4));
+        return Cat({out, B("WAVE"), chunks});
+    };
+    TempDir dir;
+    TWAVfile w;
+    ASSERT_TRUE(w.ReadFromFile(dir.write("list.wav", riff(Cat({fmt, list, data})))));
+    EXPECT_TRUE(w.Valid());
+    EXPECT_EQ(w.SampleCount(), 0u);
+    EXPECT_EQ(w.HeaderSize(), 36u + list.size() + 8);
+    EXPECT_DOUBLE_EQ(w.Duration(), 2.0);
+
+    ASSERT_TRUE(w.ReadFromFile(dir.write("junk.wav", riff(Cat({chunk("JUNK", Bytes(7, 0)), fmt, data})))));
+    EXPECT_TRUE(w.Valid());
+    EXPECT_EQ(w.Channels(), 2);
+    EXPECT_DOUBLE_EQ(w.Duration(), 2.0);
+
+    // A data size left at its maximum by a writer that could not seek: the audio runs to the end.
+    Bytes open = riff(Cat({fmt, data}));
+    std::fill(open.begin() + 40, open.begin() + 44, 0xFF);
+    ASSERT_TRUE(w.ReadFromFile(dir.write("open.wav", open)));
+    EXPECT_DOUBLE_EQ(w.Duration(), 2.0);
+}
+
 TEST(Cda, NamesComeFromTheCdPlayerDatabase) {
     TempDir dir;
     std::string ini = dir.path("cdplayer.ini");

@@ -27,6 +27,12 @@ public:
     bool SaveToFile(const std::string& path) const;
 
     bool Exists() const { return exists_; }
+    // No field set and no picture to write: what a tag the file lacks holds after an untouched edit.
+    bool IsEmpty() const {
+        return f_.title.empty() && f_.artist.empty() && f_.album.empty() && f_.track == 0 &&
+               f_.year.empty() && f_.genre.empty() && f_.comment.empty() && f_.copyright.empty() &&
+               (!pictures_ || pictures_->empty());
+    }
     std::uint32_t Version() const { return version_; }
     std::uint32_t Size() const { return size_; }
     const std::vector<Item>& Items() const { return items_; }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "lorvane/dialogs/tag_dialog.h"
-#include "lorvane/naming/track_name.h"
+#include "lorvane/file/file_format.h"
 #include "lorvane/toolkit/byte_source.h"
 
 namespace lorvane {
@@ -32,7 +32,7 @@ std::uintptr_t TagDialogHost::Show(const std::string& path, std::uintptr_t owner
         return lastDialogHandle_;
     }
     QWidget* ownerWindow = owner ? QWidget::find(static_cast<WId>(owner)) : nullptr;
-    const auto kind = DialogKindForExtension(ExtractLowerExtension(path));
+    const auto kind = DetectFileFormat(path);
     if (!kind) {
         Warn(ownerWindow, QStringLiteral("Формат не поддерживается !"));
         return lastDialogHandle_;

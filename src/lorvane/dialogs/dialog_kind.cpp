@@ -8,7 +8,7 @@ namespace {
 using P = TagPageKind;
 
 // The FLAC dialog's tag page is the file's Vorbis comment: ID3 tags have no place in a FLAC file.
-const std::array<TagDialogSpec, 7> kSpecs = {{
+const std::array<TagDialogLayout, 7> kLayouts = {{
     {TagDialogKind::Mpeg,
      "TMPEG_Info",
      "MPEG tag ",
@@ -32,26 +32,8 @@ const std::array<TagDialogSpec, 7> kSpecs = {{
 
 } // namespace
 
-const TagDialogSpec& SpecOf(TagDialogKind kind) {
-    return kSpecs.at(static_cast<std::size_t>(kind));
-}
-
-std::optional<TagDialogKind> DialogKindForExtension(const std::string& e) {
-    if (e == ".mp3" || e == ".mp2" || e == ".mp1")
-        return TagDialogKind::Mpeg;
-    if (e == ".ape")
-        return TagDialogKind::Ape;
-    if (e == ".flac")
-        return TagDialogKind::Flac;
-    if (e == ".ogg")
-        return TagDialogKind::Ogg;
-    if (e == ".wma")
-        return TagDialogKind::Wma;
-    if (e == ".cda")
-        return TagDialogKind::Cda;
-    if (e == ".wav")
-        return TagDialogKind::Wav;
-    return std::nullopt;
+const TagDialogLayout& LayoutOf(TagDialogKind kind) {
+    return kLayouts.at(static_cast<std::size_t>(kind));
 }
 
 } // namespace lorvane

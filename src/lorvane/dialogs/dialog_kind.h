@@ -1,17 +1,18 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "lorvane/file/file_format.h"
 
 namespace lorvane {
 
-enum class TagDialogKind { Mpeg, Flac, Ape, Ogg, Wma, Wav, Cda };
+// One tag dialog per file format.
+using TagDialogKind = FileFormat;
 
 enum class TagPageKind { Id3v1, Id3v2, Ape, Vorbis, Wma, Cover, FileInfo };
 
 // How one of the seven tag dialogs looks: everything that differs between them is here.
-struct TagDialogSpec {
+struct TagDialogLayout {
     TagDialogKind kind;
     const char* className; // the dialog's object name
     const char* caption;
@@ -21,8 +22,6 @@ struct TagDialogSpec {
     bool saves; // has "Сохранить"
 };
 
-const TagDialogSpec& SpecOf(TagDialogKind kind);
-// The dialog for a lower-cased extension with its dot (".mp3"), nullopt when there is none.
-std::optional<TagDialogKind> DialogKindForExtension(const std::string& lowerExtension);
+const TagDialogLayout& LayoutOf(TagDialogKind kind);
 
 } // namespace lorvane

@@ -1,6 +1,13 @@
 #include "lorvane/dialogs/file_info_rows.h"
 
+#include "lorvane/ape/monkey.h"
+#include "lorvane/asf/wma_file.h"
+#include "lorvane/cda/cda_track.h"
 #include "lorvane/dialogs/tag_file.h"
+#include "lorvane/flac/flac_file.h"
+#include "lorvane/mpeg/mpeg_audio.h"
+#include "lorvane/ogg/ogg_vorbis.h"
+#include "lorvane/riff/wav_file.h"
 
 namespace lorvane {
 namespace {
@@ -45,7 +52,7 @@ void MpegRows(const TMPEGaudio& m, RowBuilder& r) {
     r.Validity("Valid MPEG:", QStringLiteral("Yes"));
     r.Row("File size:", Number(m.FileLength()) + QStringLiteral(" bytes"));
     r.Row("MPEG type:", Text(m.Version()) + QLatin1Char(' ') + Text(m.Layer()));
-    r.Row("Bit rate:", QString::fromLatin1(m.VBR().found ? "VBR " : "CBR ") + Number(m.BitRate()) +
+    r.Row("Bit rate:", QString::fromLatin1(m.VBR().Variable() ? "VBR " : "CBR ") + Number(m.BitRate()) +
                            QStringLiteral(" kbit/s"));
     r.Row("Sample rate:", Number(m.SampleRate()) + QStringLiteral(" hz"));
     r.Row("Ch mode:", Text(m.ChannelMode()));
@@ -152,19 +159,20 @@ QList<FileInfoRow> FileInfoRows(const TagFile& file, const QLocale& locale) {
         fill(rows);
         return rows.Take();
     };
-    if (const auto* m = file.Mpeg())
+    const AudioFile& f = file.File();
+    if (const auto* m = f.As<TMPEGaudio>())
         return build(m->Valid(), [m](RowBuilder& r) { MpegRows(*m, r); });
-    if (const auto* f = file.Flac())
-        return build(f->Valid(), [f](RowBuilder& r) { FlacRows(*f, r); });
-    if (const auto* a = file.Monkey())
+    if (const auto* l = f.As<TFLACfile>())
+        return build(l->Valid(), [l](RowBuilder& r) { FlacRows(*l, r); });
+    if (const auto* a = f.As<TMonkey>())
         return build(a->Valid(), [a](RowBuilder& r) { ApeRows(*a, r); });
-    if (const auto* o = file.Ogg())
+    if (const auto* o = f.As<TOggVorbis>())
         return build(o->Valid(), [o](RowBuilder& r) { OggRows(*o, r); });
-    if (const auto* w = file.Wma())
+    if (const auto* w = f.As<TWMAfile>())
         return build(w->Valid(), [w](RowBuilder& r) { WmaRows(*w, r); });
-    if (const auto* w = file.Wav())
+    if (const auto* w = f.As<TWAVfile>())
         return build(w->Valid(), [w](RowBuilder& r) { WavRows(*w, r); });
-    if (const auto* c = file.Cda())
+    if (const auto* c = f.As<TCDAtrack>())
         return build(c->Valid(), [c](RowBuilder& r) { CdaRows(*c, r); });
     return {};
 }

@@ -32,7 +32,7 @@ constexpr int kPagesHeight = 265;
 TTagDialog::TTagDialog(TagDialogKind kind, const std::string& path, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      spec_(SpecOf(kind)), file_(std::make_unique<TagFile>(kind, path)),
+      layout_(LayoutOf(kind)), file_(std::make_unique<TagFile>(kind, path)),
       showMessage_([](QWidget* parent, const QString& text) {
           QMessageBox::warning(parent, QStringLiteral("Lorvane"), text);
       }) {
@@ -45,8 +45,8 @@ TTagDialog::TTagDialog(TagDialogKind kind, const std::string& path, QWidget* own
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export the cover"),
                                             folder + QLatin1Char('/') + suggested);
     };
-    setObjectName(QString::fromLatin1(spec_.className));
-    setWindowTitle(QString::fromLatin1(spec_.caption));
+    setObjectName(QString::fromLatin1(layout_.className));
+    setWindowTitle(QString::fromLatin1(layout_.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
@@ -61,13 +61,13 @@ TTagDialog::TTagDialog(TagDialogKind kind, const std::string& path, QWidget* own
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->setFixedSize(kPagesWidth, kPagesHeight);
-    for (TagPageKind page : spec_.pages)
+    for (TagPageKind page : layout_.pages)
         AddPage(page);
     pages_->setCurrentIndex(0);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    if (spec_.saves) {
+    if (layout_.saves) {
         auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
         save->setObjectName(QStringLiteral("Button2"));
         connect(save, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -84,7 +84,7 @@ TTagDialog::TTagDialog(TagDialogKind kind, const std::string& path, QWidget* own
     layout->addWidget(pages_, 0, Qt::AlignHCenter);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(spec_.clientWidth, spec_.clientHeight);
+    setFixedSize(layout_.clientWidth, layout_.clientHeight);
     CentreOnScreen();
 }
 
@@ -96,11 +96,14 @@ void TTagDialog::AddPage(TagPageKind page) {
     case TagPageKind::Id3v1:
         id3v1_ = new Id3v1Page(*f.Id3v1());
         id3v1_->Load();
+        // A Monkey's Audio file never gains an ID3 tag: there is nothing to type into.
+        id3v1_->setEnabled(f.Kind() != TagDialogKind::Ape || f.Id3v1()->Exists());
         pages_->addTab(id3v1_, QStringLiteral("ID3v1"));
         break;
     case TagPageKind::Id3v2:
         id3v2_ = new Id3v2Page(*f.Id3v2());
         id3v2_->Load();
+        id3v2_->setEnabled(f.Kind() != TagDialogKind::Ape || f.Id3v2()->Exists());
         pages_->addTab(id3v2_, QStringLiteral("ID3v2"));
         break;
     case TagPageKind::Ape:
@@ -109,12 +112,12 @@ void TTagDialog::AddPage(TagPageKind page) {
         pages_->addTab(ape_, QStringLiteral("APE tag"));
         break;
     case TagPageKind::Vorbis:
-        vorbis_ = new VorbisPage(*f.Vorbis(), f.Flac() ? f.Flac()->Valid() : f.Ogg()->Valid());
+        vorbis_ = new VorbisPage(*f.Vorbis(), f.File().Valid());
         vorbis_->Load();
         pages_->addTab(vorbis_, QStringLiteral("TAG"));
         break;
     case TagPageKind::Wma: {
-        auto* wma = new WmaPage(*f.Wma());
+        auto* wma = new WmaPage(*f.File().As<TWMAfile>());
         wma->Load();
         pages_->addTab(wma, QStringLiteral("TAG"));
         break;
@@ -142,7 +145,7 @@ void TTagDialog::CentreOnScreen() {
 }
 
 void TTagDialog::Button2Click() {
-    if (!spec_.saves)
+    if (!layout_.saves)
         return;
     std::vector<TagFile::SaveFailure> failures;
     // Nothing may leave through Qt's event loop: an allocation failure is a failed save.

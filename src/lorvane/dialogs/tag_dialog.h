@@ -31,7 +31,7 @@ public:
     TTagDialog(TagDialogKind kind, const std::string& path, QWidget* owner);
     ~TTagDialog() override;
 
-    const TagDialogSpec& Spec() const { return spec_; }
+    const TagDialogLayout& Layout() const { return layout_; }
     void SetMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
     // The file choosers of the "Cover" page (standard file dialogs unless set); "" is a cancel.
     void SetFileChoosers(std::function<QString()> imageToAdd,
@@ -48,7 +48,7 @@ private:
     void AddPage(TagPageKind page);
     void CentreOnScreen();
 
-    const TagDialogSpec& spec_;
+    const TagDialogLayout& layout_;
     std::unique_ptr<TagFile> file_;
     MessageSink showMessage_;
     std::function<QString()> chooseImage_;

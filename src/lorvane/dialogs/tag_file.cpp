@@ -5,58 +5,37 @@
 #include <cstring>
 #include <functional>
 
+#include "lorvane/ape/ape_tag.h"
+#include "lorvane/flac/flac_file.h"
+#include "lorvane/id3/id3v1.h"
+#include "lorvane/id3/id3v2.h"
+#include "lorvane/toolkit/file_rewrite.h"
+
 namespace lorvane {
 
-TagFile::TagFile(TagDialogKind kind, std::string path) : kind_(kind), path_(std::move(path)) {
+TagFile::TagFile(TagDialogKind kind, std::string path)
+    : kind_(kind), path_(std::move(path)), file_(MakeAudioFile(kind)) {
     // Taken before the read: a write that lands during the read makes the snapshot stale, never
     // the other way round.
     snapshot_ = FileSnapshot::Take(path_);
-    switch (kind_) {
-    case TagDialogKind::Mpeg:
-        mpeg_ = std::make_unique<TMPEGaudio>();
-        mpeg_->ReadFromFile(path_);
-        pictureReadOk_ = apic_.ReadFromFile(path_);
-        break;
-    case TagDialogKind::Ape:
-        monkey_ = std::make_unique<TMonkey>();
-        monkey_->ReadFromFile(path_);
-        pictureReadOk_ = apic_.ReadFromFile(path_);
-        break;
-    case TagDialogKind::Flac:
-        flac_ = std::make_unique<TFLACfile>();
-        pictureReadOk_ = flac_->ReadFromFile(path_);
-        break;
-    case TagDialogKind::Ogg:
-        ogg_ = std::make_unique<TOggVorbis>();
-        ogg_->ReadFromFile(path_);
-        break;
-    case TagDialogKind::Wma:
-        wma_ = std::make_unique<TWMAfile>();
-        wma_->ReadFromFile(path_);
-        break;
-    case TagDialogKind::Wav:
-        wav_ = std::make_unique<TWAVfile>();
-        wav_->ReadFromFile(path_);
-        break;
-    case TagDialogKind::Cda:
-        cda_ = std::make_unique<TCDAtrack>();
-        cda_->ReadFromFile(path_);
-        break;
-    }
-    const TPictureInfoArray& found = flac_ ? flac_->Pictures() : apic_.Pictures();
-    for (std::size_t i = 0; pictureReadOk_ && i < found.Count(); ++i)
-        pictures_.push_back(found.Item(i));
-    if (monkey_) {
-        id3Pictures_ = pictures_.size();
-        for (TPictureInfo& picture : monkey_->APEtag().Pictures())
-            pictures_.push_back(std::move(picture));
-    }
+    file_->ReadFromFile(path_);
+    AudioFile::Pictures found = file_->ReadPictures(path_);
+    pictureReadOk_ = found.ok;
+    pictures_ = std::move(found.list);
+    id3Pictures_ = found.id3Count;
+    hasId3v1_ = Id3v1() && Id3v1()->Exists();
+    hasId3v2_ = Id3v2() && Id3v2()->Exists();
+    hasApe_ = Ape() && Ape()->Exists();
+}
+
+bool TagFile::CanEditPictures() const {
+    return kind_ == TagDialogKind::Mpeg || kind_ == TagDialogKind::Flac || kind_ == TagDialogKind::Ape;
 }
 
 void TagFile::AddPicture(TPictureInfo picture) {
     if (!CanEditPictures())
         return;
-    if (monkey_) {
+    if (kind_ == TagDialogKind::Ape) {
         const auto sameType = std::find_if(
             pictures_.begin() + static_cast<std::ptrdiff_t>(id3Pictures_), pictures_.end(),
             [&picture](const TPictureInfo& old) { return old.pictureType == picture.pictureType; });
@@ -72,30 +51,10 @@ void TagFile::RemovePicture(std::size_t index) {
         return;
     pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
     picturesEdited_ = true;
-    if (monkey_ && index < id3Pictures_) {
+    if (kind_ == TagDialogKind::Ape && index < id3Pictures_) {
         --id3Pictures_;
         id3PicturesEdited_ = true;
     }
-}
-
-TID3v1* TagFile::Id3v1() {
-    return mpeg_ ? &mpeg_->ID3v1() : monkey_ ? &monkey_->ID3v1() : nullptr;
-}
-
-TID3v2* TagFile::Id3v2() {
-    return mpeg_ ? &mpeg_->ID3v2() : monkey_ ? &monkey_->ID3v2() : nullptr;
-}
-
-TAPEtag* TagFile::Ape() {
-    return monkey_ ? &monkey_->APEtag() : nullptr;
-}
-
-VorbisCommentTag* TagFile::Vorbis() {
-    if (flac_)
-        return flac_.get();
-    if (ogg_)
-        return ogg_.get();
-    return nullptr;
 }
 
 std::vector<TagFile::SaveFailure> TagFile::Save() {
@@ -104,39 +63,52 @@ std::vector<TagFile::SaveFailure> TagFile::Save() {
         failures.push_back({"", stale});
         return failures;
     }
-    if (picturesEdited_ && mpeg_)
-        mpeg_->ID3v2().ReplacePictures(pictures_);
-    if (picturesEdited_ && flac_)
-        flac_->ReplacePictures(pictures_);
-    if (picturesEdited_ && monkey_) {
+    if (picturesEdited_ && kind_ == TagDialogKind::Mpeg)
+        Id3v2()->ReplacePictures(pictures_);
+    if (picturesEdited_ && kind_ == TagDialogKind::Flac)
+        file_->As<TFLACfile>()->ReplacePictures(pictures_);
+    if (picturesEdited_ && kind_ == TagDialogKind::Ape) {
         const auto split = pictures_.begin() + static_cast<std::ptrdiff_t>(id3Pictures_);
         // Only a removal touches the ID3v2 tag: an untouched one keeps its pictures as they are.
         if (id3PicturesEdited_)
-            monkey_->ID3v2().ReplacePictures({pictures_.begin(), split});
-        monkey_->APEtag().ReplacePictures({split, pictures_.end()});
+            Id3v2()->ReplacePictures({pictures_.begin(), split});
+        Ape()->ReplacePictures({split, pictures_.end()});
     }
     struct Step {
         const char* tagKind;
         std::function<bool()> save;
+        bool* has = nullptr;
     };
+    // A Monkey's Audio file gains neither ID3 kind: its own tag is the APE tag.
+    const bool mayGainId3 = kind_ != TagDialogKind::Ape;
     std::vector<Step> steps;
-    if (TID3v1* v1 = Id3v1())
-        steps.push_back({"ID3v1", [this, v1] { return v1->SaveToFile(path_); }});
-    if (TID3v2* v2 = Id3v2())
-        steps.push_back({"ID3v2", [this, v2] { return v2->SaveToFile(path_); }});
-    if (TAPEtag* ape = Ape())
-        steps.push_back({"APE", [this, ape] { return ape->SaveToFile(path_); }});
-    if (flac_)
-        steps.push_back({"Vorbis comment", [this] { return flac_->SaveTag(path_); }});
-    if (ogg_)
-        steps.push_back({"Vorbis comment", [this] { return ogg_->SaveTag(path_); }});
+    if (TID3v1* v1 = Id3v1(); v1 && (hasId3v1_ || (mayGainId3 && !v1->IsEmpty())))
+        steps.push_back({"ID3v1", [this, v1] { return v1->SaveToFile(path_); }, &hasId3v1_});
+    if (TID3v2* v2 = Id3v2(); v2 && (hasId3v2_ || (mayGainId3 && !v2->IsEmpty())))
+        steps.push_back({"ID3v2", [this, v2] { return v2->SaveToFile(path_); }, &hasId3v2_});
+    if (TAPEtag* ape = Ape(); ape && (hasApe_ || !ape->IsEmpty()))
+        steps.push_back({"APE", [this, ape] { return ape->SaveToFile(path_); }, &hasApe_});
+    if (Vorbis())
+        steps.push_back({"Vorbis comment", [this] { return file_->SaveVorbisComment(path_); }});
 
     for (const Step& step : steps) {
         errno = 0;
-        if (step.save())
+        FileRewrite::ForgetLastOutcome();
+        if (step.save()) {
+            if (step.has)
+                *step.has = true;
             continue;
+        }
         const int error = errno;
-        failures.push_back({step.tagKind, error ? std::strerror(error) : std::string()});
+        std::string reason = error ? std::strerror(error) : std::string();
+        const FileRewrite::Outcome& outcome = FileRewrite::LastOutcome();
+        if (outcome.inPlace) {
+            reason += reason.empty() ? "" : "; ";
+            reason += "the folder refuses new files, so the file was written in place, not atomically";
+            reason += outcome.keptCopy.empty() ? "; the file keeps its old contents"
+                                               : "; its old contents are kept in " + outcome.keptCopy;
+        }
+        failures.push_back({step.tagKind, reason});
     }
     // What is on disk now is what this dialog wrote: the next save compares against it.
     snapshot_ = FileSnapshot::Take(path_);

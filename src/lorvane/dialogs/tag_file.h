@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lorvane/ape/monkey.h"
-#include "lorvane/asf/wma_file.h"
-#include "lorvane/cda/cda_track.h"
 #include "lorvane/dialogs/dialog_kind.h"
 #include "lorvane/dialogs/file_snapshot.h"
-#include "lorvane/flac/flac_file.h"
-#include "lorvane/mpeg/mpeg_audio.h"
-#include "lorvane/ogg/ogg_vorbis.h"
-#include "lorvane/pictures/apic.h"
-#include "lorvane/riff/wav_file.h"
+#include "lorvane/file/audio_file.h"
 
 namespace lorvane {
 
@@ -29,20 +22,14 @@ public:
     TagDialogKind Kind() const { return kind_; }
     const std::string& Path() const { return path_; }
 
-    // The tag objects of the kinds this file has (null for the others).
-    TID3v1* Id3v1();
-    TID3v2* Id3v2();
-    TAPEtag* Ape();
-    VorbisCommentTag* Vorbis();
+    // The file as its format: tags, figures and the format's own reader (File().As<TMPEGaudio>()).
+    const AudioFile& File() const { return *file_; }
 
-    // The stream readers (null for other kinds).
-    const TMPEGaudio* Mpeg() const { return mpeg_.get(); }
-    const TMonkey* Monkey() const { return monkey_.get(); }
-    const TFLACfile* Flac() const { return flac_.get(); }
-    const TOggVorbis* Ogg() const { return ogg_.get(); }
-    const TWMAfile* Wma() const { return wma_.get(); }
-    const TWAVfile* Wav() const { return wav_.get(); }
-    const TCDAtrack* Cda() const { return cda_.get(); }
+    // The tag objects of the kinds this file has (null for the others).
+    TID3v1* Id3v1() { return file_->Id3v1(); }
+    TID3v2* Id3v2() { return file_->Id3v2(); }
+    TAPEtag* Ape() { return file_->Ape(); }
+    VorbisCommentTag* Vorbis() { return file_->Vorbis(); }
 
     // The attached pictures as they will be saved; pictureReadOk is false when the picture read
     // itself failed.
@@ -52,7 +39,7 @@ public:
     // PICTURE blocks in a FLAC file, the APE tag of a Monkey's Audio file, whose ID3v2 pictures
     // come first and can be removed); the change is written by the next Save. An APE tag holds one
     // picture of each type: an added one replaces the APE picture of its type.
-    bool CanEditPictures() const { return mpeg_ || flac_ || monkey_; }
+    bool CanEditPictures() const;
     void AddPicture(TPictureInfo picture);
     void RemovePicture(std::size_t index);
 
@@ -61,28 +48,25 @@ public:
         std::string reason;  // why, when known
     };
     // Writes every tag kind of the file in its fixed order and reports each one that failed; a
-    // failure does not stop the next kind. Refuses to write anything (one failure, with the
-    // reason) when the file changed on disk since it was read or last saved here.
+    // failure does not stop the next kind. A kind the file did not have is written only when it
+    // holds something, and never into a Monkey's Audio file other than its APE tag: an ID3v2 tag
+    // in front of the header makes other programs refuse the file. Refuses to write anything (one failure,
+    // with the reason) when the file changed on disk since it was read or last saved here.
     std::vector<SaveFailure> Save();
 
 private:
     TagDialogKind kind_;
     std::string path_;
     std::optional<FileSnapshot> snapshot_;
-    std::unique_ptr<TMPEGaudio> mpeg_;
-    std::unique_ptr<TMonkey> monkey_;
-    std::unique_ptr<TFLACfile> flac_;
-    std::unique_ptr<TOggVorbis> ogg_;
-    std::unique_ptr<TWMAfile> wma_;
-    std::unique_ptr<TWAVfile> wav_;
-    std::unique_ptr<TCDAtrack> cda_;
-    TAPIC apic_;
+    std::unique_ptr<AudioFile> file_;
     bool pictureReadOk_ = false;
     std::vector<TPictureInfo> pictures_;
     bool picturesEdited_ = false;
     // Monkey's Audio: how many of pictures_ (the first ones) belong to the ID3v2 tag.
     std::size_t id3Pictures_ = 0;
     bool id3PicturesEdited_ = false;
+    // Which tag kinds are in the file (as read, then as saved).
+    bool hasId3v1_ = false, hasId3v2_ = false, hasApe_ = false;
 };
 
 } // namespace lorvane

@@ -18,6 +18,11 @@ public:
     bool SaveToFile(const std::string& path);
 
     bool Exists() const { return exists_; }
+    // No field set: what a tag the file lacks holds after an untouched edit.
+    bool IsEmpty() const {
+        return title_.empty() && artist_.empty() && album_.empty() && year_.empty() && comment_.empty() &&
+               track_ == 0 && genreId_ == 255;
+    }
     std::uint8_t Version() const { return version_; }
     const std::string& Title() const { return title_; }
     const std::string& Artist() const { return artist_; }

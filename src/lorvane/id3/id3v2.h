@@ -22,6 +22,13 @@ public:
     bool SaveToFile(const std::string& path) const;
 
     bool Exists() const { return exists_; }
+    // No field set and no picture to write: what a tag the file lacks holds after an untouched edit.
+    bool IsEmpty() const {
+        return f_.title.empty() && f_.artist.empty() && f_.album.empty() && f_.track == 0 &&
+               f_.year.empty() && f_.genre.empty() && f_.comment.empty() && f_.composer.empty() &&
+               f_.encoder.empty() && f_.copyright.empty() && f_.language.empty() && f_.link.empty() &&
+               (!pictures_ || pictures_->empty());
+    }
     std::uint8_t Version() const { return version_; }
     std::uint64_t Size() const { return size_; }
     const std::string& Title() const { return f_.title; }

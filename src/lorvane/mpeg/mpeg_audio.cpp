@@ -1,5 +1,6 @@
 #include "lorvane/mpeg/mpeg_audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -89,18 +90,35 @@ std::size_t VbrOffset(const TMPEGFrame& f) {
     return mono ? 13 : 21;
 }
 
+// Xing and Info headers: id, flags, then only the fields the flags name (frames, bytes, a 100-byte
+// table of contents, a quality figure), then the encoder's own tag.
 TVBRData ReadVbr(ByteView b, std::size_t o) {
     TVBRData v;
-    if (b.startsWith("Xing", o)) {
+    if (b.startsWith("Xing", o) || b.startsWith("Info", o)) {
         v.found = true;
-        v.id = "Xing";
-        v.frames = b.u32be(o + 8);
-        v.bytes = b.u32be(o + 12);
-        v.scale = b.at(o + 119);
-        v.vendorID = b.str(o + 120, 8);
+        v.id = b.str(o, 4);
+        const std::uint32_t flags = b.u32be(o + 4);
+        std::size_t at = o + 8;
+        if (flags & 1) {
+            v.hasFrames = true;
+            v.frames = b.u32be(at);
+            at += 4;
+        }
+        if (flags & 2) {
+            v.bytes = b.u32be(at);
+            at += 4;
+        }
+        if (flags & 4)
+            at += 100;
+        if (flags & 8) {
+            v.scale = b.at(at + 3);
+            at += 4;
+        }
+        v.vendorID = b.str(at, 8);
     } else if (b.startsWith("VBRI", o)) {
         v.found = true;
         v.id = "VBRI";
+        v.hasFrames = true;
         v.scale = b.at(o + 9);
         v.bytes = b.u32be(o + 10);
         v.frames = b.u32be(o + 14);
@@ -118,6 +136,7 @@ bool SearchFrame(ByteView b, TMPEGFrame& frame, TVBRData& vbr) {
             continue;
         f.found = true;
         f.position = pos;
+        f.nextBitRate = TableBitRate(DecodeHeader(b, pos + length));
         f.size = static_cast<std::uint16_t>(length);
         f.xing = b.has(pos + 4, 6);
         for (std::size_t i = 4; i < 10; ++i)
@@ -177,7 +196,7 @@ bool TMPEGaudio::Read(const ByteSource& source) {
         }
         found = SearchFrame(ByteView(buffer), frame_, vbr_);
     }
-    if (found && !vbr_.found) {
+    if (found && !vbr_.Variable() && vbr_.vendorID.rfind("LAME", 0) != 0) {
         std::uint64_t tail = kSearchLength + (id3v1_.Exists() ? 128 : 0);
         std::uint64_t from = fileLength_ > tail ? fileLength_ - tail : 0;
         if (!source.readAt(from, kSearchLength, buffer)) {
@@ -219,17 +238,26 @@ std::uint64_t TMPEGaudio::AudioSize() const {
     return fileLength_ > tags ? fileLength_ - tags : 0;
 }
 
+std::uint32_t TMPEGaudio::FrameBitRate() const {
+    return TableBitRate(frame_);
+}
+
 std::uint32_t TMPEGaudio::BitRate() const {
-    if (vbr_.found && vbr_.frames > 0) {
-        double perFrame = double(vbr_.bytes) / vbr_.frames - PaddingSize();
+    if (vbr_.Variable() && vbr_.frames > 0) {
+        // A header without a byte count: the stream is what follows the ID3v2 tag.
+        const std::uint64_t bytes =
+            vbr_.bytes ? vbr_.bytes : AudioSize() - std::min(AudioSize(), frame_.position);
+        double perFrame = double(bytes) / vbr_.frames - PaddingSize();
         double rate = perFrame * SampleRate() / Coefficient() / 1000.0;
         return static_cast<std::uint32_t>(std::nearbyint(rate));
     }
+    if (vbr_.found && !vbr_.Variable() && frame_.nextBitRate != 0)
+        return frame_.nextBitRate;
     return TableBitRate(frame_);
 }
 
 std::uint64_t TMPEGaudio::Frames() const {
-    if (vbr_.found)
+    if (vbr_.found && (vbr_.hasFrames || vbr_.Variable()))
         return vbr_.frames;
     std::uint32_t length = FrameLength(frame_);
     std::uint64_t audio = AudioSize();
@@ -243,7 +271,7 @@ double TMPEGaudio::Duration() const {
         return 0;
     if (vbr_.found && vbr_.frames > 0)
         return double(Coefficient()) * vbr_.frames * 8 / SampleRate();
-    std::uint32_t rate = TableBitRate(frame_);
+    std::uint32_t rate = BitRate();
     std::uint64_t audio = AudioSize();
     if (rate == 0 || audio < frame_.position)
         return 0;
@@ -258,10 +286,12 @@ bool TMPEGaudio::Valid() const {
 int TMPEGaudio::EncoderID() const {
     if (!frame_.found)
         return 0;
-    if (vbr_.found) {
-        std::string v = vbr_.vendorID.substr(0, 4);
+    const std::string v = vbr_.vendorID.substr(0, 4);
+    const bool namedVendor = v == "LAME" || v == "GOGO" || v == "MPGE";
+    // An Info frame without an encoder's name says nothing about the encoder: the frame bits do.
+    if (vbr_.Variable() || (vbr_.found && namedVendor)) {
         int id = (v == "GOGO" || v == "MPGE") ? 5 : v == "LAME" ? 3 : 0;
-        if (vbr_.id == "Xing" && v != "LAME" && v != "GOGO" && v != "MPGE")
+        if (vbr_.id != "VBRI" && !namedVendor)
             id = 1;
         if (vbr_.id == "VBRI")
             id = 2;

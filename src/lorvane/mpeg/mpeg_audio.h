@@ -9,13 +9,19 @@
 
 namespace lorvane {
 
+// The header some encoders put in the first frame: "Xing" (a variable rate), "Info" (the same
+// layout, written by LAME for a constant rate) or "VBRI" (Fraunhofer).
 struct TVBRData {
     bool found = false;
-    std::string id; // "Xing" or "VBRI"
+    std::string id;         // "Xing", "Info" or "VBRI"
+    bool hasFrames = false; // the header carries a frame count
     std::uint32_t frames = 0;
     std::uint32_t bytes = 0;
     std::uint8_t scale = 0;
     std::string vendorID;
+
+    // The stream's rate varies: a Xing or VBRI header, never an Info one.
+    bool Variable() const { return found && id != "Info"; }
 };
 
 struct TMPEGFrame {
@@ -36,6 +42,9 @@ struct TMPEGFrame {
     bool copyright = false;
     bool original = false;
     std::uint8_t emphasisID = 2;
+    // The table bit rate of the frame after this one: what an Info frame, written at the lowest
+    // rate its header fits in, does not show about a constant-rate stream.
+    std::uint32_t nextBitRate = 0;
 };
 
 // The first frame header, VBR header and encoder hints of an MPEG audio file, with its tags.
@@ -56,10 +65,15 @@ public:
 
     std::string Version() const;
     std::string Layer() const;
+    // The stream's rate: the average over a Xing or VBRI header's counts, the audio frames' rate
+    // after an Info frame, else the first frame's.
     std::uint32_t BitRate() const;
+    // The table rate of the first frame alone.
+    std::uint32_t FrameBitRate() const;
     std::uint32_t SampleRate() const;
     std::string ChannelMode() const;
     std::string Emphasis() const;
+    // The frame count of a Xing, Info or VBRI header, else the audio size over the frame length.
     std::uint64_t Frames() const;
     double Duration() const;
     int EncoderID() const;

@@ -2,6 +2,7 @@
 #include "lorvane/ape/monkey.h"
 #include "lorvane/asf/wma_file.h"
 #include "lorvane/cda/cda_track.h"
+#include "lorvane/file/file_format.h"
 #include "lorvane/flac/flac_file.h"
 #include "lorvane/id3/genres.h"
 #include "lorvane/mpeg/mpeg_audio.h"
@@ -169,15 +170,16 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
     out.add("displayName", name ? InfoNode::Text(*name) : InfoNode());
     const std::string ext = ExtractLowerExtension(path);
     out.add("extension", ext);
-    if (ext == ".mp3" || ext == ".mp2" || ext == ".mp1" || ext == ".ape") {
-        if (ext == ".ape")
+    const std::optional<FileFormat> format = DetectFileFormat(path);
+    if (format == FileFormat::Mpeg || format == FileFormat::Ape) {
+        if (format == FileFormat::Ape)
             DescribeMonkey(path, out);
         else
             DescribeMpeg(path, out);
         TAPIC apic;
         apic.ReadFromFile(path);
         out.add("pictures", PicturesNode(apic.Pictures()));
-    } else if (ext == ".flac") {
+    } else if (format == FileFormat::Flac) {
         TFLACfile f;
         InfoNode n = InfoNode::Object();
         n.add("read", f.ReadFromFile(path));
@@ -192,7 +194,7 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         out.add("flac", std::move(n));
         out.add("vorbis", VorbisNode(f));
         out.add("pictures", PicturesNode(f.Pictures()));
-    } else if (ext == ".ogg") {
+    } else if (format == FileFormat::Ogg) {
         TOggVorbis o;
         InfoNode n = InfoNode::Object();
         n.add("read", o.ReadFromFile(path));
@@ -207,7 +209,7 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         n.add("id3v2Size", o.ID3v2Size());
         out.add("ogg", std::move(n));
         out.add("vorbis", VorbisNode(o));
-    } else if (ext == ".wma") {
+    } else if (format == FileFormat::Wma) {
         TWMAfile w;
         InfoNode n = InfoNode::Object();
         n.add("read", w.ReadFromFile(path));
@@ -225,7 +227,7 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         n.add("genre", w.Genre());
         n.add("comment", w.Comment());
         out.add("wma", std::move(n));
-    } else if (ext == ".wav") {
+    } else if (format == FileFormat::Wav) {
         TWAVfile w;
         InfoNode n = InfoNode::Object();
         n.add("read", w.ReadFromFile(path));
@@ -243,7 +245,7 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         n.add("fileSize", w.FileSize());
         n.add("duration", w.Duration());
         out.add("wav", std::move(n));
-    } else if (ext == ".cda") {
+    } else if (format == FileFormat::Cda) {
         TCDAtrack c;
         InfoNode n = InfoNode::Object();
         n.add("read", c.ReadFromFile(path));

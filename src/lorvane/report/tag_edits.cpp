@@ -2,6 +2,7 @@
 #include <map>
 
 #include "lorvane/ape/ape_tag.h"
+#include "lorvane/file/file_format.h"
 #include "lorvane/flac/flac_file.h"
 #include "lorvane/id3/genres.h"
 #include "lorvane/id3/id3v1.h"
@@ -171,7 +172,8 @@ bool ApplyTagEdits(const std::string& path, const Edits& edits, std::string& err
         return false;
     }
     const std::string ext = ExtractLowerExtension(path);
-    const bool mpegOrApe = ext == ".mp3" || ext == ".mp2" || ext == ".mp1" || ext == ".ape";
+    const std::optional<FileFormat> format = DetectFileFormat(path);
+    const bool mpegOrApe = format == FileFormat::Mpeg || format == FileFormat::Ape;
     struct Family {
         const char* name;
         bool fits;
@@ -180,8 +182,8 @@ bool ApplyTagEdits(const std::string& path, const Edits& edits, std::string& err
     const Family families[] = {{"id3v1", mpegOrApe, EditId3v1},
                                {"id3v2", mpegOrApe, EditId3v2},
                                {"ape", mpegOrApe, EditApe},
-                               {"ogg", ext == ".ogg", EditOgg},
-                               {"flac", ext == ".flac", EditFlac}};
+                               {"ogg", format == FileFormat::Ogg, EditOgg},
+                               {"flac", format == FileFormat::Flac, EditFlac}};
     std::map<std::string, Edits> byFamily;
     for (const auto& edit : edits) {
         std::string family = edit.first.substr(0, edit.first.find('.'));

@@ -5,6 +5,12 @@
 #include "lorvane/toolkit/byte_view.h"
 
 namespace lorvane {
+namespace {
+
+// More chunks than any real file has before its audio: a file of empty chunks ends the walk.
+constexpr int kMaxChunks = 4096;
+
+} // namespace
 
 void TWAVfile::Reset() {
     *this = TWAVfile();
@@ -19,30 +25,56 @@ bool TWAVfile::ReadFromFile(const std::string& path) {
 bool TWAVfile::Read(const ByteSource& source) {
     Reset();
     std::vector<std::uint8_t> bytes;
-    if (!source.readAt(0, 40, bytes))
+    if (!source.readAt(0, 12, bytes))
         return false;
-    ByteView h(bytes);
-    std::uint16_t channels = static_cast<std::uint16_t>(h.u16le(22));
-    if (!h.startsWith("RIFF") || !h.startsWith("WAVE", 8) || !h.startsWith("fmt ", 12) ||
-        (channels != 1 && channels != 2))
+    ByteView riff(bytes);
+    if (!riff.startsWith("RIFF") || !riff.startsWith("WAVE", 8))
         return true;
-    valid_ = true;
-    std::uint32_t fmtSize = h.u32le(16);
-    formatId_ = static_cast<std::uint16_t>(h.u16le(20));
-    channels_ = static_cast<std::uint8_t>(channels);
-    sampleRate_ = h.u32le(24);
-    bytesPerSecond_ = h.u32le(28);
-    blockAlign_ = static_cast<std::uint16_t>(h.u16le(32));
-    bitsPerSample_ = static_cast<std::uint16_t>(h.u16le(34));
-    bool dataFollows = h.startsWith("data", 36);
-    if (!dataFollows) {
-        // A fact chunk right after the format chunk holds the sample count.
-        std::vector<std::uint8_t> fact;
-        if (source.readExact(std::uint64_t(fmtSize) + 28, 4, fact))
-            sampleCount_ = ByteView(fact).u32le(0);
+    fileSize_ = std::uint64_t(riff.u32le(4)) + 8;
+
+    // Chunks are found by their id wherever they stand (RIFF: id, 32-bit size, body padded to an
+    // even length); writers put LIST, JUNK or bext chunks between "fmt " and "data".
+    bool haveFormat = false;
+    std::uint64_t offset = 12;
+    const std::uint64_t end = source.size();
+    for (int chunk = 0; chunk < kMaxChunks && offset + 8 <= end; ++chunk) {
+        if (!source.readExact(offset, 8, bytes))
+            return true;
+        ByteView head(bytes);
+        const std::string id = head.str(0, 4);
+        const std::uint64_t size = head.u32le(4);
+        const std::uint64_t body = offset + 8;
+        if (id == "fmt " && !haveFormat) {
+            std::vector<std::uint8_t> fmt;
+            if (size < 16 || !source.readExact(body, 16, fmt))
+                return true;
+            ByteView f(fmt);
+            haveFormat = true;
+            formatId_ = static_cast<std::uint16_t>(f.u16le(0));
+            const auto channels = static_cast<std::uint16_t>(f.u16le(2));
+            channels_ = channels <= 2 ? static_cast<std::uint8_t>(channels) : 0;
+            sampleRate_ = f.u32le(4);
+            bytesPerSecond_ = f.u32le(8);
+            blockAlign_ = static_cast<std::uint16_t>(f.u16le(12));
+            bitsPerSample_ = static_cast<std::uint16_t>(f.u16le(14));
+        } else if (id == "fact" && size >= 4) {
+            std::vector<std::uint8_t> fact;
+            if (source.readExact(body, 4, fact))
+                sampleCount_ = ByteView(fact).u32le(0);
+        } else if (id == "data") {
+            headerSize_ = body;
+            // A writer that could not seek back leaves the size at 0 or at its maximum: the
+            // audio then runs to the end of the file.
+            dataSize_ = size == 0 || body + size > end ? (end > body ? end - body : 0) : size;
+            break;
+        }
+        offset = body + size + (size & 1);
     }
-    headerSize_ = dataFollows ? 44 : std::uint64_t(fmtSize) + 40;
-    fileSize_ = std::uint64_t(h.u32le(4)) + 8;
+    if (!haveFormat || (channels_ != 1 && channels_ != 2)) {
+        Reset();
+        return true;
+    }
+    valid_ = true;
     if (headerSize_ > fileSize_)
         headerSize_ = fileSize_;
     return true;
@@ -76,8 +108,8 @@ double TWAVfile::Duration() const {
         return 0;
     if (sampleCount_ > 0 && sampleRate_ != 0)
         return double(sampleCount_) / sampleRate_;
-    if (fileSize_ > headerSize_ && bytesPerSecond_ > 0)
-        return double(fileSize_ - headerSize_) / bytesPerSecond_;
+    if (dataSize_ > 0 && bytesPerSecond_ > 0)
+        return double(dataSize_) / bytesPerSecond_;
     return 0;
 }
 

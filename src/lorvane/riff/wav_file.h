@@ -7,7 +7,7 @@
 
 namespace lorvane {
 
-// The canonical RIFF/WAVE header. Read-only.
+// The format, fact and data chunks of a RIFF/WAVE file, found by their ids. Read-only.
 class TWAVfile {
 public:
     void Reset();
@@ -22,7 +22,9 @@ public:
     std::uint16_t BlockAlign() const { return blockAlign_; }
     std::uint16_t BitsPerSample() const { return bitsPerSample_; }
     std::uint32_t SampleCount() const { return sampleCount_; }
+    // Where the audio data starts.
     std::uint64_t HeaderSize() const { return headerSize_; }
+    std::uint64_t DataSize() const { return dataSize_; }
     std::uint64_t FileSize() const { return fileSize_; }
     std::string Format() const;
     std::string ChannelText() const;
@@ -35,7 +37,7 @@ private:
     std::uint32_t sampleRate_ = 0, bytesPerSecond_ = 0;
     std::uint16_t blockAlign_ = 0, bitsPerSample_ = 0;
     std::uint32_t sampleCount_ = 0;
-    std::uint64_t headerSize_ = 0, fileSize_ = 0;
+    std::uint64_t headerSize_ = 0, dataSize_ = 0, fileSize_ = 0;
 };
 
 } // namespace lorvane

@@ -1,5 +1,6 @@
 #include "lorvane/toolkit/file_rewrite.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "lorvane/toolkit/player_settings.h"
 
 namespace lorvane {
 namespace {
@@ -86,6 +89,8 @@ bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length, int
 
 int gFaultErrno = ENOSPC;
 std::atomic<bool> gForceNamedTemporary{false};
+std::atomic<int> gRefuseNewFiles{0};
+thread_local FileRewrite::Outcome gOutcome;
 
 constexpr const char* kTemporaryMark = ".vornel-save-";
 
@@ -112,10 +117,10 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-int CreateNamedTemporary(const std::string& prefix, std::string& name) {
+int CreateNamedTemporary(const std::string& prefix, std::string& name, int access = O_WRONLY) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = prefix + RandomSuffix();
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int fd = ::open(candidate.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             name = candidate;
             return fd;
@@ -170,6 +175,68 @@ void SyncFolder(const std::string& folder) {
         (void)::fsync(dir.get());
 }
 
+bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset, int fault) {
+    while (size > 0) {
+        if (InjectFault()) {
+            errno = fault;
+            return false;
+        }
+        ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// Copies length bytes between two places of two files (or of one, where they do not overlap).
+bool CopyAt(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t length,
+            int fault) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 20)));
+    while (length > 0) {
+        const std::size_t want = length < buf.size() ? static_cast<std::size_t>(length) : buf.size();
+        ssize_t n = ::pread(from, buf.data(), want, static_cast<off_t>(fromOffset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // shorter than it was when read
+            return false;
+        }
+        if (!WriteAllAt(to, buf.data(), static_cast<std::size_t>(n), toOffset, fault))
+            return false;
+        fromOffset += static_cast<std::uint64_t>(n);
+        toOffset += static_cast<std::uint64_t>(n);
+        length -= static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool SyncWithFault(int fd, int fault) {
+    if (InjectFault()) {
+        errno = fault;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// A new file for the old bytes of an in-place save, in the user's cache folder.
+int CreateSafetyCopy(const std::string& target, std::string& name) {
+    (void)::mkdir(PlayerFolderFile("").c_str(), 0700);
+    const std::string cache = PlayerFolderFile("Cache");
+    (void)::mkdir(cache.c_str(), 0700);
+    std::string base = target.substr(target.rfind('/') + 1);
+    if (base.size() > 200)
+        base.resize(200);
+    // Read back while the file is written, and to put the old bytes back.
+    return CreateNamedTemporary(cache + "/" + base + kTemporaryMark, name, O_RDWR);
+}
+
 } // namespace
 
 void FileRewrite::addBytes(const std::vector<std::uint8_t>& bytes) {
@@ -187,7 +254,16 @@ void FileRewrite::addOriginal(std::uint64_t offset, std::uint64_t length) {
         pieces_.push_back(Piece{{}, offset, length, true});
 }
 
+const FileRewrite::Outcome& FileRewrite::LastOutcome() {
+    return gOutcome;
+}
+
+void FileRewrite::ForgetLastOutcome() {
+    gOutcome = Outcome();
+}
+
 bool FileRewrite::commit(const std::string& path) const {
+    gOutcome = Outcome();
     // A link is followed so the rename replaces the file it names, not the link.
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved))
@@ -205,11 +281,18 @@ bool FileRewrite::commit(const std::string& path) const {
     // nothing behind; it gets a name only when complete. File systems without unnamed files get a
     // hidden name that the next save recognises and removes.
     std::string namedTemp;
-    int tempFd = gForceNamedTemporary ? -1 : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (tempFd < 0) {
-        tempFd = CreateNamedTemporary(prefix, namedTemp);
+    int tempFd = -1;
+    if (const int refused = gRefuseNewFiles.load()) {
+        errno = refused;
+    } else {
+        tempFd = gForceNamedTemporary ? -1 : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (tempFd < 0)
-            return false;
+            tempFd = CreateNamedTemporary(prefix, namedTemp);
+    }
+    if (tempFd < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return commitInPlace(target, st);
+        return false;
     }
     Fd out(tempFd);
     // Held until the file is in place: a save running meanwhile leaves our temporary alone.
@@ -253,9 +336,92 @@ bool FileRewrite::commit(const std::string& path) const {
     return true;
 }
 
+bool FileRewrite::commitInPlace(const std::string& target, const struct stat& whenOpened) const {
+    gOutcome.inPlace = true;
+    Fd file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat st {};
+    if (file.get() < 0 || ::fstat(file.get(), &st) != 0)
+        return false;
+    // The pieces describe the file that was opened: another one in its place is not written.
+    if (st.st_dev != whenOpened.st_dev || st.st_ino != whenOpened.st_ino ||
+        st.st_size != whenOpened.st_size) {
+        errno = ESTALE;
+        return false;
+    }
+    (void)::flock(file.get(), LOCK_EX);
+    const auto oldSize = static_cast<std::uint64_t>(st.st_size);
+
+    // The leading pieces that copy the file onto itself need no write: the rest is the changed part.
+    std::uint64_t kept = 0;
+    std::size_t first = 0;
+    for (; first < pieces_.size() && pieces_[first].original && pieces_[first].offset == kept; ++first)
+        kept += pieces_[first].length;
+    if (kept > oldSize) {
+        errno = EIO;
+        return false;
+    }
+    std::uint64_t newSize = kept;
+    for (std::size_t i = first; i < pieces_.size(); ++i)
+        newSize += pieces_[i].original ? pieces_[i].length : pieces_[i].bytes.size();
+
+    const int fault = gFaultErrno;
+    std::string copyName;
+    Fd copy(CreateSafetyCopy(target, copyName));
+    if (copy.get() < 0)
+        return false;
+    if (!CopyAt(file.get(), kept, copy.get(), 0, oldSize - kept, fault) ||
+        !SyncWithFault(copy.get(), fault)) {
+        const int saved = errno;
+        ::unlink(copyName.c_str());
+        errno = saved;
+        return false;
+    }
+
+    // Old bytes past the unchanged start are read from the copy: the file itself is being
+    // overwritten there.
+    auto copyOriginal = [&](std::uint64_t offset, std::uint64_t length, std::uint64_t at) {
+        if (offset < kept) {
+            const std::uint64_t head = std::min(length, kept - offset);
+            if (!CopyAt(file.get(), offset, file.get(), at, head, fault))
+                return false;
+            offset += head;
+            length -= head;
+            at += head;
+        }
+        return length == 0 || CopyAt(copy.get(), offset - kept, file.get(), at, length, fault);
+    };
+    bool ok = true;
+    std::uint64_t at = kept;
+    for (std::size_t i = first; ok && i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        ok = piece.original ? copyOriginal(piece.offset, piece.length, at)
+                            : WriteAllAt(file.get(), piece.bytes.data(), piece.bytes.size(), at, fault);
+        at += piece.original ? piece.length : piece.bytes.size();
+    }
+    ok = ok && ::ftruncate(file.get(), static_cast<off_t>(newSize)) == 0 && SyncWithFault(file.get(), fault);
+    if (ok) {
+        ::unlink(copyName.c_str());
+        return true;
+    }
+    const int saved = errno;
+    const bool restored = CopyAt(copy.get(), 0, file.get(), kept, oldSize - kept, fault) &&
+                          ::ftruncate(file.get(), static_cast<off_t>(oldSize)) == 0 &&
+                          ::fsync(file.get()) == 0;
+    if (restored)
+        ::unlink(copyName.c_str());
+    else
+        gOutcome.keptCopy = copyName;
+    errno = saved;
+    return false;
+}
+
 namespace test_hooks {
 void ForceNamedTemporary(bool on) {
     gForceNamedTemporary = on;
+}
+
+void RefuseNewFiles(int err) {
+    gRefuseNewFiles = err;
 }
 
 void FailFileOperation(int n, int err) {

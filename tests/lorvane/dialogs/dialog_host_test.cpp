@@ -388,7 +388,7 @@ TEST(TagDialogCovers, ApeCoversAddRemoveRoundTrip) {
     ASSERT_EQ(left.Items().size(), 2u);
     EXPECT_EQ(left.Items()[0].key, "Title");
     EXPECT_EQ(left.Items()[1].key, "Notes");
-    // Nothing but the tag after the stream (and the ID3v1 tag the ID3v1 page saves).
-    ASSERT_EQ(left.Size() + 32 + 128, rest.size());
-    EXPECT_EQ(std::string(rest.end() - 128, rest.end() - 125), "TAG");
+    // Nothing but the tag after the stream: the file had no ID3v1 tag and gains none.
+    ASSERT_EQ(left.Size() + 32, rest.size());
+    EXPECT_EQ(std::string(rest.end() - 32, rest.end() - 24), "APETAGEX");
 }

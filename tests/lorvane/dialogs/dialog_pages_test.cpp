@@ -213,3 +213,31 @@ TEST(TagDialogs, NumbersUseTheFormatsAndTheLocalesSeparator) {
         EXPECT_EQ(FormatFixed(k.value, k.decimals, k.minDigits, german), k.german);
     }
 }
+
+// Figures of files as an encoder writes them: a LAME MP3 at a constant 128 kbit/s starts with an
+// Info frame at a lower rate that carries the frame count, and ffmpeg's WAV has a LIST chunk
+// between the format and the data.
+TEST(TagDialogs, FileInfoOfEncodedFilesShowsTheirTrueFigures) {
+    TempDir dir;
+    const std::string mp3 = dir.path("cbr.mp3");
+    const std::string wav = dir.path("tone.wav");
+    const std::string tone = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=20 ";
+    ASSERT_EQ(RunCommand(tone + "-c:a libmp3lame -b:a 128k " + Quote(mp3)), 0);
+    ASSERT_EQ(RunCommand(tone + Quote(wav)), 0);
+
+    auto open = Open(TagDialogKind::Mpeg, mp3);
+    EXPECT_EQ(InfoValue(open->dialog.get(), QStringLiteral("Bit rate:")), QStringLiteral("CBR 128 kbit/s"));
+    // Every frame but the Info frame is audio: 20 s of samples at 1152 a frame, with the
+    // encoder's delay and padding.
+    const QString frames = InfoValue(open->dialog.get(), QStringLiteral("Total frames:"));
+    const std::string lengths =
+        Mutagen(mp3, "f = mutagen.File(sys.argv[1])\nprint(round(f.info.length, 1))\n");
+    EXPECT_EQ(InfoValue(open->dialog.get(), QStringLiteral("Duration:")),
+              QString::fromStdString(lengths).trimmed() + QStringLiteral(" sec."));
+    EXPECT_GE(frames.toInt(), 766);
+    EXPECT_LE(frames.toInt(), 768);
+
+    auto openWav = Open(TagDialogKind::Wav, wav);
+    EXPECT_EQ(InfoValue(openWav->dialog.get(), QStringLiteral("Duration:")), QStringLiteral("20.000 sec."));
+    EXPECT_EQ(InfoValue(openWav->dialog.get(), QStringLiteral("Format:")), QStringLiteral("Windows PCM"));
+}

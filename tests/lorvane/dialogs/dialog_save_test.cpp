@@ -7,6 +7,7 @@
 #include "lorvane/dialogs/dialog_test_support.h"
 #include "lorvane/flac/flac_file.h"
 #include "lorvane/mpeg/mpeg_audio.h"
+#include "lorvane/naming/tag_list_name.h"
 #include "lorvane/ogg/ogg_vorbis.h"
 #include "lorvane/toolkit/file_rewrite.h"
 
@@ -104,7 +105,8 @@ TEST(TagDialogSave, OggAndApeRoundTripThroughMutagen) {
               "Песня\n1985\nKeep\n");
     EXPECT_EQ(RunCommand("ffmpeg -nostdin -loglevel error -i " + Quote(ogg) + " -f null -"), 0);
 
-    const std::string ape = dir.write("s.ape", MonkeyFile(ApeTag(2000, {{"Title", B("Old")}}, true)));
+    const std::string ape =
+        dir.write("s.ape", MonkeyFile(Cat({ApeTag(2000, {{"Title", B("Old")}}, true), Id3v1("V0", "")})));
     {
         auto open = Open(TagDialogKind::Ape, ape);
         SetControlText(open->dialog.get(), "Edit11", QStringLiteral("Заголовок"));
@@ -116,7 +118,7 @@ TEST(TagDialogSave, OggAndApeRoundTripThroughMutagen) {
     EXPECT_EQ(Mutagen(ape, "from mutagen.apev2 import APEv2\nt = APEv2(sys.argv[1])\n"
                            "print(str(t['Title'])); print(str(t['Album']))\n"),
               "Заголовок\nАльбом\n");
-    // The APE save keeps the ID3v1 tag the first step wrote behind it.
+    // The APE save keeps the file's ID3v1 tag, which the first step rewrote, behind it.
     TMonkey m;
     ASSERT_TRUE(m.ReadFromFile(ape));
     EXPECT_TRUE(m.APEtag().Exists());
@@ -124,6 +126,51 @@ TEST(TagDialogSave, OggAndApeRoundTripThroughMutagen) {
     EXPECT_EQ(m.ID3v1().Title(), "V1");
     const Bytes after = ReadAll(ape);
     EXPECT_EQ(Bytes(after.end() - 128, after.end() - 125), B("TAG"));
+}
+
+// A tag kind the file did not have is written only when something was typed into it, and a
+// Monkey's Audio file never gains one: its header stays first and its APE tag last, so other
+// programs still read it. An untouched untagged MP3 keeps its bytes and so its name in the list.
+TEST(TagDialogSave, SavingAddsNoTagKindTheFileLackedAndLeftEmpty) {
+    TempDir dir;
+    const std::string ape = dir.write("a.ape", MonkeyFile(ApeTag(2000, {{"Title", B("Old")}}, true)));
+    {
+        auto open = Open(TagDialogKind::Ape, ape);
+        EXPECT_FALSE(Box(open->dialog.get(), "TitleEdit")->isEnabled());
+        EXPECT_FALSE(Box(open->dialog.get(), "Edit1")->isEnabled());
+        SetControlText(open->dialog.get(), "Edit11", QStringLiteral("New"));
+        open->dialog->Button2Click();
+        EXPECT_TRUE(open->messages.isEmpty());
+    }
+    const Bytes saved = ReadAll(ape);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 4), B("MAC "));
+    EXPECT_EQ(Bytes(saved.end() - 32, saved.end() - 24), B("APETAGEX"));
+    EXPECT_EQ(Mutagen(ape, "from mutagen.apev2 import APEv2\nprint(str(APEv2(sys.argv[1])['Title']))\n"),
+              "New\n");
+    TMonkey m;
+    ASSERT_TRUE(m.ReadFromFile(ape));
+    EXPECT_FALSE(m.ID3v1().Exists());
+    EXPECT_FALSE(m.ID3v2().Exists());
+
+    const Bytes plain = MpegFrames(30);
+    const std::string mp3 = dir.write("Band - Song.mp3", plain);
+    const std::optional<std::string> name = TagNamer().NameOf(mp3);
+    {
+        auto open = Open(TagDialogKind::Mpeg, mp3);
+        open->dialog->Button2Click();
+        EXPECT_TRUE(open->messages.isEmpty());
+    }
+    EXPECT_EQ(ReadAll(mp3), plain);
+    EXPECT_EQ(TagNamer().NameOf(mp3), name);
+    {
+        auto open = Open(TagDialogKind::Mpeg, mp3);
+        SetControlText(open->dialog.get(), "Edit1", QStringLiteral("Only v2"));
+        open->dialog->Button2Click();
+    }
+    TMPEGaudio m3;
+    ASSERT_TRUE(m3.ReadFromFile(mp3));
+    EXPECT_EQ(m3.ID3v2().Title(), "Only v2");
+    EXPECT_FALSE(m3.ID3v1().Exists());
 }
 
 // Without an ID3v1 tag nothing is chosen in the genre list: the save writes genre 255 and track 0;
@@ -201,4 +248,39 @@ TEST(TagDialogSave, RefusesStaleFilesAndReportsFailedWrites) {
     EXPECT_TRUE(second->messages.isEmpty());
     ASSERT_TRUE(m.ReadFromFile(full));
     EXPECT_EQ(m.ID3v1().Title(), "Mine");
+}
+
+// In a folder that refuses new files the dialog saves in place and says nothing; only a failure
+// says that the save was not atomic (and that the file keeps its old contents).
+TEST(TagDialogSave, InPlaceSaveMentionsItOnlyWhenItFails) {
+    TempDir home, dir;
+    const QByteArray oldHome = qgetenv("VORNEL_HOME");
+    qputenv("VORNEL_HOME", QByteArray::fromStdString(home.path("")));
+    const std::string path = dir.write("s.mp3", Mp3WithTags());
+    test_hooks::RefuseNewFiles(EACCES);
+    auto open = Open(TagDialogKind::Mpeg, path);
+    SetControlText(open->dialog.get(), "Edit1", QStringLiteral("Mine"));
+    open->dialog->Button2Click();
+    EXPECT_TRUE(open->messages.isEmpty());
+
+    SetControlText(open->dialog.get(), "TitleEdit", QStringLiteral("Mine too"));
+    const Bytes before = ReadAll(path);
+    test_hooks::FailFileOperation(3, EIO);
+    open->dialog->Button2Click();
+    test_hooks::FailFileOperation(0, 0);
+    test_hooks::RefuseNewFiles(0);
+    if (oldHome.isNull())
+        qunsetenv("VORNEL_HOME");
+    else
+        qputenv("VORNEL_HOME", oldHome);
+
+    ASSERT_EQ(open->messages.size(), 1);
+    EXPECT_TRUE(open->messages[0].contains(QStringLiteral("ID3v1")));
+    EXPECT_TRUE(open->messages[0].contains(QString::fromLocal8Bit(std::strerror(EIO))));
+    EXPECT_TRUE(open->messages[0].contains(QStringLiteral("not atomically")));
+    EXPECT_TRUE(open->messages[0].contains(QStringLiteral("keeps its old contents")));
+    EXPECT_EQ(ReadAll(path), before);
+    TMPEGaudio m;
+    ASSERT_TRUE(m.ReadFromFile(path));
+    EXPECT_EQ(m.ID3v2().Title(), "Mine");
 }
