@@ -147,6 +147,10 @@ TEST(TagDialogSave, SavingAddsNoTagKindTheFileLackedAndLeftEmpty) {
     EXPECT_EQ(Bytes(saved.end() - 32, saved.end() - 24), B("APETAGEX"));
     EXPECT_EQ(Mutagen(ape, "from mutagen.apev2 import APEv2\nprint(str(APEv2(sys.argv[1])['Title']))\n"),
               "New\n");
+    // An ID3v2 tag in front would make this fail with "not a Monkey's Audio file".
+    EXPECT_EQ(Mutagen(ape, "from mutagen.monkeysaudio import MonkeysAudio\n"
+                           "print(MonkeysAudio(sys.argv[1]).info.version)\n"),
+              "3.99\n");
     TMonkey m;
     ASSERT_TRUE(m.ReadFromFile(ape));
     EXPECT_FALSE(m.ID3v1().Exists());
