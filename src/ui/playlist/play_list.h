@@ -1,9 +1,9 @@
 #pragma once
 
 #include "playlist/playlist_session.h"
+#include "skin/img_play_list.h"
 #include "skin/list_background.h"
 #include "skin/skinned_window.h"
-#include "ui/playlist/img_play_list.h"
 #include "ui/playlist/user_prompts.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "desktop/player_tray.h"
 #include "playlist/playlist_session.h"
 #include "ui/downloads/download_service.h"
-#include "ui/playlist/list_update.h"
+#include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 
 TEST(DownloadWiring, PlaylistDownloadEntryReachesTheSaveDialogAndTheTrayShowsProgress) {

@@ -1,4 +1,4 @@
-#include "ui/playlist/reorder_drag.h"
+#include "skin/reorder_drag.h"
 
 #include <algorithm>
 #include <cstdlib>
