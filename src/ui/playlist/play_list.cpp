@@ -4,6 +4,7 @@
 #include "core/widgets/window_helpers.h"
 #include "playlist/playlist_names.h"
 #include "playlist/tag_filler.h"
+#include "playlist/undecodable_names.h"
 #include "skin/img_button.h"
 #include "skin/img_form_resizer.h"
 #include "skin/img_track_bar.h"
@@ -109,6 +110,10 @@ bool TPlay_List::ConfirmReplace() {
 
 QStringList TPlay_List::ChooseFilesToAdd() {
     return FPrompts->OpenFiles(this, AudioOpenFilter(), true);
+}
+
+void TPlay_List::ReportNotAdded(const QStringList& names) {
+    FPrompts->Warning(this, NotAddedMessage(names));
 }
 
 // ---------------------------------------------------------------------------------------------
