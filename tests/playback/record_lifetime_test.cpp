@@ -93,7 +93,7 @@ TEST_F(RecordLifetime, AStreamDroppedFromTheListWhileItOpensStillPlays) {
         ASSERT_TRUE(PumpUntil([&] { return !controller.OpenRunning(); }, 20000));
         EXPECT_EQ(controller.Status(), TplayerStatus::Play);
         // The running title comes from the dropped record, read after the drop.
-        EXPECT_TRUE(view.runString.startsWith(QStringLiteral("tone"))) << view.runString.toStdString();
+        EXPECT_TRUE(view.runString.endsWith(QStringLiteral("tone"))) << view.runString.toStdString();
         controller.DoStop();
     }
 }

@@ -314,6 +314,7 @@ TEST_F(DownloadWindowsTest, AFailedDownloadSaysWhatFailedAndWhy) {
         for (QLabel* label : window->findChildren<QLabel*>())
             labelShown = labelShown || (label->isVisible() && label->text() == window->FailureText());
         EXPECT_TRUE(labelShown);
+        Screenshot(*window, QStringLiteral("download-failed.png"));
         EXPECT_NE(window->TotalPercent(), 100);
         EXPECT_FALSE(window->windowTitle().contains("100%")) << window->windowTitle().toStdString();
         ASSERT_FALSE(progress.empty());
@@ -348,6 +349,7 @@ TEST_F(DownloadWindowsTest, GroupDialogRefusesABackwardRangeAndAFolderItCannotWr
         dialog.ToEdit()->setText(c.to);
         dialog.show();
         dialog.StartClick();
+        Screenshot(dialog, QStringLiteral("download-group-refused.png"));
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.Refusal(), c.refusal);
