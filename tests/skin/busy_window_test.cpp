@@ -82,6 +82,11 @@ TEST(BusyWindow, ShowsOnlyForWorkThatOutlastsTheDelay) {
 
 TEST(BusyWindow, AQuestionInTheWorkHoldsTheWindowBackAndLongWorkShowsAtOnceAfterIt) {
     TList_Update busy;
+    // The process's first shown window pays for loading fonts; that is not what is timed here.
+    {
+        TBusyScope warmUp(&busy);
+        ASSERT_GE(PumpedWork(busy, TList_Update::ShowDelayMs + 50), 0);
+    }
     TBusyScope scope(&busy);
     {
         TBusyPause question(&busy);
