@@ -1,11 +1,11 @@
 // Each figure is the window's time beside the list model alone doing the same work in the same run,
 // with the longest stretch the event loop did not run while the window worked.
 #include "core/name_helpers.h"
-#include "playlist/track_list_model.h"
 #include "playlist/list_opener.h"
-#include "ui/playlist/list_update.h"
-#include "ui/playlist/play_list.h"
 #include "playlist/playlist_names.h"
+#include "playlist/track_list_model.h"
+#include "skin/list_update.h"
+#include "ui/playlist/play_list.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/download_wiring.h"
 
 #include "desktop/player_tray.h"
+#include "skin/img_play_list.h"
+#include "skin/list_update.h"
 #include "ui/downloads/download_service.h"
-#include "ui/playlist/img_play_list.h"
-#include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QMimeData>

@@ -66,8 +66,12 @@ ForwardRequest ParseForwardArguments(const QStringList& arguments) {
 
 QList<QByteArray> BuildForwardMessages(const ForwardRequest& request) {
     QList<QByteArray> messages;
-    for (const QString& name : request.names)
-        messages.append(EncodeCodeList(name));
+    for (const QString& name : request.names) {
+        // The running player has another working folder: a relative name is resolved here.
+        const bool relative = !name.contains(QStringLiteral("://")) && QDir::isRelativePath(name);
+        messages.append(
+            EncodeCodeList(relative ? QDir::cleanPath(QDir::current().absoluteFilePath(name)) : name));
+    }
     messages.append(ForwardCommandText(request.command));
     return messages;
 }

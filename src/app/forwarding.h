@@ -26,7 +26,8 @@ struct ForwardRequest {
 // "--play-pause", "--next", "--previous", "--stop" choose the command; "--" ends the options;
 // everything else is a name.
 ForwardRequest ParseForwardArguments(const QStringList& arguments);
-// The messages a later instance sends, in order.
+// The messages a later instance sends, in order; relative names made absolute against this
+// process's working folder.
 QList<QByteArray> BuildForwardMessages(const ForwardRequest& request);
 
 // The socket name for a settings folder: a hash of the folder and the user id, so that two

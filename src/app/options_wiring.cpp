@@ -7,9 +7,9 @@
 #include "desktop/player_tray.h"
 #include "playlist/track_list_model.h"
 #include "settings/options_model.h"
+#include "skin/list_update.h"
 #include "skin/skin_chooser.h"
 #include "ui/options/options_box.h"
-#include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/vk_user_menu.h"
 
 #include "playlist/playlist_session.h"
-#include "ui/playlist/list_update.h"
+#include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"

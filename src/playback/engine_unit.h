@@ -2,7 +2,7 @@
 
 #include "engine/engine_abi.h"
 #include "playback/engine_loader.h"
-#include "playback/engine_records.h"
+#include "playlist/engine_records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/engine_records.h"
+#include "playlist/engine_records.h"
 
 #include <atomic>
 #include <optional>

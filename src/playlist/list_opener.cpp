@@ -1,9 +1,11 @@
 #include "playlist/list_opener.h"
 
 #include "core/name_helpers.h"
-#include "playlist/track_list_model.h"
 #include "playlist/playlist_names.h"
+#include "playlist/track_list_model.h"
+#include "playlist/undecodable_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 TListOpenAction DecideListOpen(int playListAddMode, bool listEmpty) {
@@ -22,7 +24,9 @@ std::unique_ptr<TTrackData> MakeFileTrack(const QString& path) {
     auto track = std::make_unique<TTrackData>();
     track->Name = ExtractBaseName(path);
     track->OrigName = track->Name;
-    track->filename = path;
+    // Absolute paths stay exactly as given.
+    track->filename =
+        QDir::isRelativePath(path) ? QDir::cleanPath(QDir::current().absoluteFilePath(path)) : path;
     track->Format = UpperSuffix(path);
     track->InfoUpdt = true;
     return track;
@@ -57,6 +61,7 @@ void TListOpener::Yield() const {
 
 void TListOpener::BeginCommand() {
     FCountBefore = FModel.Count();
+    FNotAdded.clear();
     // A stale index from an earlier command would select an unrelated track.
     NewItemIndex = -1;
 }
@@ -125,6 +130,7 @@ void TListOpener::Open_(const QString& name, bool readPl) {
 void TListOpener::OpenFolder(const QString& path) {
     QStringList found;
     FindFiles(WithTrailingSlash(path), PlayableExtSet, found, FYield);
+    FNotAdded += FindUndecodableNames(WithTrailingSlash(path), PlayableExtSet);
     const int count = FModel.Count();
     for (const QString& file : found) {
         Yield();

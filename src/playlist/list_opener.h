@@ -22,7 +22,8 @@ enum class TListOpenAction { loaAppend, loaAskAppendOrNew, loaNewWithoutAsking }
 TListOpenAction DecideListOpen(int playListAddMode, bool listEmpty);
 
 // A new track for a playable file: name without folder and extension, upper-case format, figures
-// to be read on first play.
+// to be read on first play. A relative path is made absolute against the working folder, so the
+// track still plays when a later run starts elsewhere.
 std::unique_ptr<TTrackData> MakeFileTrack(const QString& path);
 // A stream track for an http or https link; null for anything else.
 std::unique_ptr<TTrackData> MakeStreamTrack(const QString& link);
@@ -62,6 +63,9 @@ public:
     // list file replaces the list.
     void OpenArguments(const QStringList& names);
 
+    // Names met since BeginCommand that the list cannot hold (not valid UTF-8), for telling the user.
+    const QStringList& NotAdded() const { return FNotAdded; }
+
     // True when the list holds more tracks than at BeginCommand.
     bool Grew() const;
     // Selects NewItemIndex, or the first track added since BeginCommand (nothing when out of range).
@@ -78,4 +82,5 @@ private:
     std::function<TListOpenChoice()> FAskOpenMode;
     std::function<void()> FOfferSaveCurrent;
     std::function<void()> FYield;
+    QStringList FNotAdded;
 };

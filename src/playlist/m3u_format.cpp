@@ -30,7 +30,9 @@ QString TrimLine(const QString& line) {
     return line.mid(first, last - first);
 }
 
-bool IsDrivePath(const QString& line) { return line.size() >= 3 && line[1] == u':' && line[2] == u'\\'; }
+bool IsDrivePath(const QString& line) {
+    return line.size() >= 3 && line[1] == u':' && line[2] == u'\\';
+}
 
 // RFC 3986 scheme: a letter, then letters, digits, "+", "-" or ".", then "://".
 bool HasScheme(const QString& line) {
@@ -47,7 +49,9 @@ bool HasScheme(const QString& line) {
     return true;
 }
 
-bool IsFileUrl(const QString& line) { return line.size() > 7 && AsciiIndexOf(line, u"file://") == 0; }
+bool IsFileUrl(const QString& line) {
+    return line.size() > 7 && AsciiIndexOf(line, u"file://") == 0;
+}
 
 TTrackData PendingTrack() {
     TTrackData track;
@@ -61,8 +65,9 @@ QByteArray M3uEncode(const TPlayListModel& list) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("#EXTM3U") + crlf;
     for (int i = 0; i < list.Count(); ++i) {
-        const TTrackData* track = list.GetItem_(i);
-        text += QStringLiteral("#EXTINF:") + QString::number(track->time) + u',' + OneLine(track->Name) + crlf;
+        const PTrackData track = list.GetItem_(i);
+        text +=
+            QStringLiteral("#EXTINF:") + QString::number(track->time) + u',' + OneLine(track->Name) + crlf;
         text += track->filename + crlf;
     }
     return text.toUtf8();

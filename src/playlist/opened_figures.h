@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/engine_records.h"
+#include "playlist/engine_records.h"
 #include "playlist/track_data.h"
 
 // What the first open of a plain entry writes into it: the figures, and the display name when the

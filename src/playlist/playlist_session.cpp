@@ -43,6 +43,11 @@ void TPlaylistSession::Yield() {
         FUi->Yield();
 }
 
+void TPlaylistSession::ReportNotAdded() {
+    if (FUi && !FOpener.NotAdded().isEmpty())
+        FUi->ReportNotAdded(FOpener.NotAdded());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening and adding
 
@@ -90,6 +95,7 @@ void TPlaylistSession::AddFolder(const QString& folder) {
         FOpener.OpenFolder(folder);
     }
     AfterAdd();
+    ReportNotAdded();
 }
 
 void TPlaylistSession::OpenList(const QString& file) {
@@ -122,6 +128,7 @@ void TPlaylistSession::DropNames(const QStringList& names, bool viaMainWindow) {
         BusyScope busy(FUi);
         FOpener.OpenDropped(names);
     }
+    ReportNotAdded();
     if (!FOpener.Grew())
         return;
     AfterAdd();
@@ -136,6 +143,7 @@ bool TPlaylistSession::OpenNames(const QStringList& names) {
         BusyScope busy(FUi);
         FOpener.OpenArguments(names);
     }
+    ReportNotAdded();
     if (!FOpener.Grew())
         return false;
     AfterAdd();
@@ -172,6 +180,7 @@ void TPlaylistSession::OpenForwarded(const QString& name) {
             FOpener.Open_(name, true);
         }
     }
+    ReportNotAdded();
     if (!FOpener.Grew())
         return;
     AfterAdd();

@@ -28,6 +28,8 @@ public:
     virtual bool ConfirmReplace() { return false; }
     // The "add files" dialog; empty when cancelled.
     virtual QStringList ChooseFilesToAdd() { return {}; }
+    // Files an add met that the list cannot hold (their names are not valid UTF-8).
+    virtual void ReportNotAdded(const QStringList& names) { Q_UNUSED(names) }
 };
 
 // The player's main list and everything that changes it: the list model, the opener that turns
@@ -128,6 +130,8 @@ signals:
 private:
     class BusyScope;
     void Yield();
+    // Tells the window which names the command just run could not add.
+    void ReportNotAdded();
     // Opens names as arguments and forwarded names are opened; true when the list grew.
     bool OpenNames(const QStringList& names);
 

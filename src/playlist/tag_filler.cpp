@@ -82,7 +82,7 @@ void TTagFiller::ScanSlice() {
         const PTrackData item = FModel.GetItem_(index);
         if (!item || !NeedsOpenedFigures(*item))
             continue;
-        auto [known, added] = FKnown.try_emplace(item);
+        auto [known, added] = FKnown.try_emplace(item.get());
         // Known under this file: queued, being read, or unreadable. A reused record gets a new turn.
         if (!added && known->second.file == item->filename)
             continue;
@@ -99,7 +99,7 @@ void TTagFiller::ScanSlice() {
             for (Job& job : jobs) {
                 // A record that now holds another file replaces its old job, which then never
                 // comes back.
-                if (FWaiting.insert_or_assign(job.item, job.ticket).second)
+                if (FWaiting.insert_or_assign(job.item.get(), job.ticket).second)
                     ++added;
                 FQueue.push_back(std::move(job));
             }
@@ -127,7 +127,7 @@ void TTagFiller::QueueVisible() {
     const int last = std::min(FModel.Count(), FVisibleFirst + FVisibleCount);
     for (int index = FVisibleFirst; index < last; ++index) {
         const PTrackData item = FModel.GetItem_(index);
-        const auto known = FKnown.find(item);
+        const auto known = FKnown.find(item.get());
         if (known != FKnown.end() && NeedsOpenedFigures(*item) && known->second.file == item->filename)
             jobs.push_back(Job{item, item->filename, known->second.ticket, index});
     }
@@ -160,7 +160,7 @@ bool TTagFiller::TakeJob(std::deque<Job>& queue, Job& job) {
     while (!queue.empty()) {
         Job next = std::move(queue.front());
         queue.pop_front();
-        const auto waiting = FWaiting.find(next.item);
+        const auto waiting = FWaiting.find(next.item.get());
         if (waiting == FWaiting.end() || waiting->second != next.ticket)
             continue; // taken from the other queue already
         FWaiting.erase(waiting);
@@ -222,8 +222,8 @@ void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generatio
             return;
     }
     FOutstanding = std::max(0, FOutstanding - static_cast<int>(batch.size()));
-    // Records deleted since they were queued may have been freed: only records still in the list
-    // are touched. Most are still in the row they were queued from; the whole list is looked at
+    // Records deleted since they were queued are left alone: only records still in the list are
+    // touched. Most are still in the row they were queued from; the whole list is looked at
     // only when one is not.
     std::unordered_set<const TTrackData*> live;
     auto inList = [&](const Result& result) {
@@ -232,14 +232,14 @@ void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generatio
         if (live.empty()) {
             live.reserve(static_cast<std::size_t>(FModel.Count()));
             for (int index = 0, count = FModel.Count(); index < count; ++index)
-                live.insert(FModel.GetItem_(index));
+                live.insert(FModel.GetItem_(index).get());
         }
-        return live.contains(result.item);
+        return live.contains(result.item.get());
     };
     const bool takeName = !FNameFromTags || FNameFromTags();
     bool filled = false;
     for (const Result& result : batch) {
-        const auto known = FKnown.find(result.item);
+        const auto known = FKnown.find(result.item.get());
         const bool latest = known != FKnown.end() && known->second.ticket == result.ticket;
         if (!inList(result)) {
             // Its address may come back with a new record, which must get its own turn.

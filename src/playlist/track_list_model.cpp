@@ -38,7 +38,9 @@ void TPlayListModel::Yield() const {
         FOnYield();
 }
 
-void TPlayListModel::SetRandomSource(RandomSource source) { FRandom = std::move(source); }
+void TPlayListModel::SetRandomSource(RandomSource source) {
+    FRandom = std::move(source);
+}
 
 int TPlayListModel::Random(int bound) {
     if (bound <= 1)
@@ -49,12 +51,13 @@ int TPlayListModel::Random(int bound) {
 }
 
 PTrackData TPlayListModel::AddItem_(std::unique_ptr<TTrackData> item) {
-    if (!item)
-        return nullptr;
-    PTrackData record = item.get();
+    return item ? Append(PTrackData(std::move(item))) : nullptr;
+}
+
+PTrackData TPlayListModel::Append(PTrackData record) {
     if (!FhasCUE && record->CUEFlag)
         FhasCUE = true;
-    FInfoList.push_back(std::move(item));
+    FInfoList.push_back(record);
     if (record->VKFlag)
         FVKList.push_back(record);
     if (record->InBest)
@@ -68,7 +71,7 @@ PTrackData TPlayListModel::AddItem_(std::unique_ptr<TTrackData> item) {
 PTrackData TPlayListModel::GetItem_(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
-    return FInfoList[static_cast<size_t>(index)].get();
+    return FInfoList[static_cast<size_t>(index)];
 }
 
 int TPlayListModel::IndexOf(const TTrackData* item) const {
@@ -80,8 +83,9 @@ int TPlayListModel::IndexOf(const TTrackData* item) const {
 }
 
 void TPlayListModel::RemoveFromSideLists(const TTrackData* item) {
-    std::erase(FVKList, item);
-    std::erase(FBestList, item);
+    const auto same = [item](const PTrackData& record) { return record.get() == item; };
+    std::erase_if(FVKList, same);
+    std::erase_if(FBestList, same);
 }
 
 void TPlayListModel::DelItem_(int index) {
@@ -110,14 +114,14 @@ void TPlayListModel::DelItem_(int index) {
 void TPlayListModel::DelAllUnclSel(int index) {
     if (index < 0 || index >= Count())
         return;
-    std::unique_ptr<TTrackData> kept = std::move(FInfoList[static_cast<size_t>(index)]);
+    PTrackData kept = std::move(FInfoList[static_cast<size_t>(index)]);
     FInfoList.clear();
     FVKList.clear();
     FBestList.clear();
     FhasCUE = kept->CUEFlag;
     const bool wasPlaying = index == FPlayed;
     FPlayed = -1;
-    AddItem_(std::move(kept));
+    Append(std::move(kept));
     FPlayed = wasPlaying ? 0 : -1;
     FItemIndex = 0;
     Changed();
@@ -183,7 +187,7 @@ int TPlayListModel::RandomIncBest(int i, int rang) {
     if (FBestList.empty())
         return r;
     const int k = Random(static_cast<int>(FBestList.size()));
-    const int position = IndexOf(FBestList[static_cast<size_t>(k)]);
+    const int position = IndexOf(FBestList[static_cast<size_t>(k)].get());
     return position >= 0 ? position : r;
 }
 
@@ -216,7 +220,8 @@ void TPlayListModel::FastSerch(const QString& str, bool newSerch, TserchIn param
     for (int i = newSerch ? 0 : std::max(FItemIndex + 1, 0); i < count; ++i) {
         const TTrackData& track = *FInfoList[static_cast<size_t>(i)];
         if (param == TserchIn::InList) {
-            if (locale.toLower(track.Name).contains(needle) || locale.toLower(track.OrigName).contains(needle)) {
+            if (locale.toLower(track.Name).contains(needle) ||
+                locale.toLower(track.OrigName).contains(needle)) {
                 SetItemIndex(i);
                 if (FOnClick)
                     FOnClick();

@@ -37,12 +37,13 @@ public:
 
     // ---- records ----
     int Count() const { return static_cast<int>(FInfoList.size()); }
-    // Appends the record; from now on the list owns it. Returns the record (null for a null item).
+    // Appends the record; from now on the list holds it. Returns the record (null for a null item).
     PTrackData AddItem_(std::unique_ptr<TTrackData> item);
     // The record at index; null when index is out of range.
     PTrackData GetItem_(int index) const;
     // Position of the record in the list, -1 when it is not there.
     int IndexOf(const TTrackData* item) const;
+    int IndexOf(const PTrackData& item) const { return IndexOf(item.get()); }
     void DelItem_(int index);
     // Keeps only the track at index.
     void DelAllUnclSel(int index);
@@ -108,10 +109,11 @@ public:
 
 private:
     void Changed() const;
+    PTrackData Append(PTrackData record);
     void RemoveFromSideLists(const TTrackData* item);
     int Random(int bound);
 
-    std::vector<std::unique_ptr<TTrackData>> FInfoList;
+    std::vector<PTrackData> FInfoList;
     std::vector<PTrackData> FVKList;
     std::vector<PTrackData> FBestList;
     TvnPlayList FListHeader;

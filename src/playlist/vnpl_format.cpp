@@ -9,9 +9,13 @@
 
 namespace {
 
-bool ListFlag(QStringView text) { return text == u"1"; }
+bool ListFlag(QStringView text) {
+    return text == u"1";
+}
 
-QChar FlagChar(bool flag) { return flag ? u'1' : u'0'; }
+QChar FlagChar(bool flag) {
+    return flag ? u'1' : u'0';
+}
 
 qint32 ListNumber(QStringView text) {
     bool ok = false;
@@ -92,7 +96,69 @@ private:
     qsizetype gapEnd = 0;
 };
 
+// What a path may not hold as it stands: the separators would end its value early and a line break
+// would cut the track line in two.
+bool PathNeedsCode(const QString& path) {
+    for (const QChar c : path) {
+        switch (c.unicode()) {
+        case u'*':
+        case u'<':
+        case u'>':
+        case u'{':
+        case u'}':
+        case u'\r':
+        case u'\n':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
 } // namespace
+
+QString EncodeListPath(const QString& path) {
+    if (!PathNeedsCode(path))
+        return path;
+    QString out;
+    out.reserve(path.size() + 16);
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (u == u'%' || u == u'*' || u == u'<' || u == u'>' || u == u'{' || u == u'}' || u == u'\r' ||
+            u == u'\n')
+            out += QStringLiteral("%%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString DecodeListPath(QStringView coded) {
+    QString out;
+    out.reserve(coded.size());
+    for (qsizetype i = 0; i < coded.size(); ++i) {
+        if (coded[i] == u'%' && i + 2 < coded.size() && HexValue(coded[i + 1]) >= 0 &&
+            HexValue(coded[i + 2]) >= 0) {
+            out += QChar(static_cast<char16_t>(HexValue(coded[i + 1]) * 16 + HexValue(coded[i + 2])));
+            i += 2;
+        } else {
+            out += coded[i];
+        }
+    }
+    return out;
+}
 
 QString SanitizeListValue(QString value) {
     for (QChar& c : value) {
@@ -132,7 +198,8 @@ QString VnplHeaderLine(const TvnPlayList& header) {
 QString VnplTrackLine(const TTrackData& t) {
     QString line;
     line.reserve(160 + t.filename.size() + 2 * t.Name.size());
-    line += QStringLiteral("<File=") + t.filename;
+    const bool coded = PathNeedsCode(t.filename);
+    line += QStringLiteral("<File=") + (coded ? EncodeListPath(t.filename) : t.filename);
     line += QStringLiteral("*Name=") + SanitizeListValue(t.Name);
     line += QStringLiteral("*OrgName=") + SanitizeListValue(t.OrigName);
     line += QStringLiteral("*Time=") + QString::number(t.time);
@@ -149,10 +216,13 @@ QString VnplTrackLine(const TTrackData& t) {
     }
     if (t.CUEFlag) {
         line += QStringLiteral("*CUEFlag=1*OneFile=") + FlagChar(t.OneFile) + QStringLiteral("*Index01=") +
-                t.Index01 + QStringLiteral("*Index00=") + t.Index00 + u'>';
+                t.Index01 + QStringLiteral("*Index00=") + t.Index00;
     } else {
-        line += QStringLiteral("*CUEFlag=0>");
+        line += QStringLiteral("*CUEFlag=0");
     }
+    if (coded)
+        line += QStringLiteral("*PathCode=1");
+    line += u'>';
     return line;
 }
 
@@ -181,6 +251,8 @@ TTrackData ParseListItem(QString text) {
         t.Index01 = line.Take(u"Index01=");
         t.Index00 = line.Take(u"Index00=");
     }
+    if (ListFlag(line.TakeView(u"PathCode=")))
+        t.filename = DecodeListPath(t.filename);
     return t;
 }
 
@@ -223,7 +295,9 @@ VnplDocument VnplDecodeLines(const QStringList& lines) {
     return doc;
 }
 
-VnplDocument VnplDecode(const QByteArray& bytes) { return VnplDecodeLines(DecodeListLines(bytes)); }
+VnplDocument VnplDecode(const QByteArray& bytes) {
+    return VnplDecodeLines(DecodeListLines(bytes));
+}
 
 QByteArray VnplEncode(const TvnPlayList& header, const TPlayListModel& list) {
     const QString crlf = QStringLiteral("\r\n");
@@ -243,7 +317,8 @@ TvnPlayList VNPL_GetHeader(const QString& path) {
     return header;
 }
 
-bool TPlayListModel::VNPL_Save(const QString& filename, const TvnPlayList& header, TPlayListFormat format) const {
+bool TPlayListModel::VNPL_Save(const QString& filename, const TvnPlayList& header,
+                               TPlayListFormat format) const {
     const QByteArray bytes = format == TPlayListFormat::VNPL ? VnplEncode(header, *this) : M3uEncode(*this);
     return WriteFileAtomically(filename, bytes);
 }

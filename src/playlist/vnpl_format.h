@@ -26,6 +26,13 @@ QString SanitizeListValue(QString value);
 // leaves line unchanged.
 QString TakeListKey(QString& line, QStringView key);
 
+// A path holding a separator or a line break is written with those characters and "%" as "%XX"
+// (upper-case hex), and its track line ends in "*PathCode=1" so the reader decodes it: no list
+// written before carries that key, and every other path is written exactly as it stands.
+QString EncodeListPath(const QString& path);
+// Every "%XX" of coded turned back into its character.
+QString DecodeListPath(QStringView coded);
+
 QString VnplHeaderLine(const TvnPlayList& header);
 QString VnplTrackLine(const TTrackData& track);
 

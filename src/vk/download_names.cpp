@@ -2,6 +2,9 @@
 
 #include "core/name_helpers.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -72,4 +75,20 @@ QString DragOutTempPath(const TTrackData& track, const QString& tempFolder) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return FitTargetPath(folder, ConfinedFileName(track.OrigName), QStringLiteral(".mp3"));
+}
+
+bool CanWriteFilesInto(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        return false;
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    if (!QFileInfo(existing).isDir())
+        return false;
+    QTemporaryFile probe(existing + QStringLiteral("/.vornel-write-test-XXXXXX"));
+    return probe.open();
 }

@@ -38,3 +38,8 @@ QString GroupTargetPath(const TTrackData& track, long long number, long long spa
 // Where a VK track dragged out of the playlist is written before the drop target gets it:
 // the temporary folder + its title + ".mp3".
 QString DragOutTempPath(const TTrackData& track, const QString& tempFolder);
+
+// True when files can be written into folder: the folder, or the nearest folder above it that
+// exists when it is still to be made, takes a new file. Tried, not read from the permissions (a
+// read-only mount, or a user who may write anywhere). Creates nothing that stays.
+bool CanWriteFilesInto(const QString& folder);

@@ -5,6 +5,7 @@
 #include "vk/download_threads.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cmath>
 
@@ -16,6 +17,21 @@ QString Caption(int percent, const QString& name, bool finished) {
     const QString open = finished ? QStringLiteral("% (") : QStringLiteral("% [");
     const QString close = finished ? QStringLiteral(")") : QStringLiteral("]");
     return QStringLiteral("Загрузка: ") + QString::number(percent) + open + name + close;
+}
+
+// More failures than this are counted, not listed.
+constexpr int kListedFailures = 5;
+
+QString FailureText(const std::vector<std::shared_ptr<TTask>>& failed) {
+    QStringList lines;
+    for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
+        const QString why = failed[i]->ErrorText().trimmed();
+        lines << QStringLiteral("Ошибка: ") + failed[i]->FileName +
+                     (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    }
+    if (failed.size() > kListedFailures)
+        lines << QStringLiteral("... и ещё %1").arg(failed.size() - kListedFailures);
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -103,15 +119,22 @@ void TDownloadQueue::Tick(const QDateTime& now) {
     if (status != tsLoad && status != tsError)
         return;
     timerOn_ = false;
-    view_.currentPos = view_.currentMax;
-    view_.totalPos = static_cast<int>(100 + TotalInProc);
+    // A failed task counts nothing towards the total: the window must not claim a whole download.
+    const bool failed = status == tsError;
+    if (failed) {
+        failed_.push_back(Data_);
+        view_.failure = FailureText(failed_);
+    }
+    view_.currentPos = failed ? 0 : view_.currentMax;
+    view_.totalPos = static_cast<int>((failed ? 0 : 100) + TotalInProc);
     if (status == tsLoad && total > 0)
         view_.currentPercent = QStringLiteral("100%");
     if (CurInd_ + 1 >= static_cast<int>(DlList_.size())) {
-        view_.totalPos = view_.totalMax;
-        view_.totalPercent = 100;
-        view_.totalPercentText = QStringLiteral("100%");
-        view_.caption = Caption(100, task.FileName, true);
+        if (failed_.empty())
+            view_.totalPos = view_.totalMax;
+        view_.totalPercent = percentOf(view_.totalPos);
+        view_.totalPercentText = QString::number(view_.totalPercent) + u'%';
+        view_.caption = Caption(view_.totalPercent, task.FileName, true);
         view_.speed = SizeText(task.Speed) + QStringLiteral("/с");
         finished_ = true;
         return;

@@ -23,6 +23,8 @@ struct TDownloadView {
     QString speed;   // "350,0 Кб/с"
     QString elapsed; // "00:01:05", empty until the transfer began
     QString caption; // "Загрузка: 37% [name]"
+    // "Ошибка: name: why" for each task that failed so far, one a line; empty when none did.
+    QString failure;
 };
 
 // The list of a download window and its once-a-second step: which task runs, the bars and texts,
@@ -46,8 +48,10 @@ public:
     void Tick(const QDateTime& now);
     const TDownloadView& View() const { return view_; }
     bool TimerOn() const { return timerOn_; }
-    // Every task had its turn: the window closes.
+    // Every task had its turn: the window closes, unless one failed.
     bool Finished() const { return finished_; }
+    // Tasks that ended with an error; a finished queue with failures does not count as complete.
+    int Failed() const { return static_cast<int>(failed_.size()); }
 
     bool Paused() const { return paused_; }
     // Stops the running task; the timer stops with it.
@@ -71,4 +75,5 @@ private:
     bool timerOn_ = false;
     bool finished_ = false;
     bool paused_ = false;
+    std::vector<std::shared_ptr<TTask>> failed_;
 };

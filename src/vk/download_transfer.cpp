@@ -1,5 +1,7 @@
 #include "vk/download_transfer.h"
 
+#include "vk/download_names.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,35 @@ void SetStatusUnlessStopped(TTask& task, TTaskStatus status) {
 void Fail(TTask& task, const QString& reason) {
     task.SetErrorText(reason);
     SetStatusUnlessStopped(task, tsError);
+}
+
+// Why a request failed, in words the download window can show.
+QString CurlFailureText(CURLcode rc, CURL* handle) {
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("Сервер не найден");
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Сервер недоступен");
+    case CURLE_HTTP_RETURNED_ERROR: {
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        return QStringLiteral("Сервер ответил ошибкой HTTP ") + QString::number(status);
+    }
+    default:
+        return QStringLiteral("Ошибка сети (") + QString::fromUtf8(curl_easy_strerror(rc)) + u')';
+    }
+}
+
+// Why the target file could not be made.
+QString CannotCreateText(const QString& path, const QString& systemText) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("Нет папки ") + folder.filePath();
+    if (!CanWriteFilesInto(folder.filePath()))
+        return QStringLiteral("Нет прав на запись в папку ") + folder.filePath();
+    return QStringLiteral("Не удалось создать файл (") + systemText + u')';
 }
 
 struct ResponseHead {
@@ -147,7 +178,7 @@ void QueryTaskSize(TTask& task, const TTransferOptions& options) {
     QString refused;
     const CURLcode rc = curl.Perform(refused);
     if (rc != CURLE_OK)
-        return Fail(task, refused.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : refused);
+        return Fail(task, refused.isEmpty() ? CurlFailureText(rc, h) : refused);
     curl_off_t length = -1;
     curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     curl_off_t modified = -1;
@@ -187,7 +218,7 @@ void FetchTaskFile(TTask& task, const TTransferOptions& options) {
             task.StartedFromNothing = true;
     }
     if (!opened)
-        return Fail(task, file.errorString());
+        return Fail(task, CannotCreateText(path, file.errorString()));
     // The file's own length, not the last progress figure, says where it goes on: bytes written after
     // the last report would otherwise come twice.
     const qint64 start = file.size();
@@ -249,11 +280,11 @@ void FetchTaskFile(TTask& task, const TTransferOptions& options) {
         }
     }
     if (rc == CURLE_OK && t.head.status >= 300)
-        return Fail(task, QStringLiteral("HTTP ") + QString::number(t.head.status));
+        return Fail(task, QStringLiteral("Сервер ответил ошибкой HTTP ") + QString::number(t.head.status));
     if (rc != CURLE_OK) {
         QString reason = !refused.isEmpty() ? refused : t.failure;
         if (reason.isEmpty())
-            reason = QString::fromUtf8(curl_easy_strerror(rc));
+            reason = CurlFailureText(rc, h);
         return Fail(task, reason);
     }
     if (!flushed)
@@ -275,6 +306,10 @@ void RunTask(TTask& task, const TTransferOptions& options) {
     const qint64 total = task.TotalSize;
     if (total < 0)
         return Fail(task, QStringLiteral("Сервер не сообщил размер файла"));
+    // A folder that takes no files would read as one without space below.
+    const QString folder = QFileInfo(task.Path()).absolutePath();
+    if (QFileInfo(folder).isDir() && !CanWriteFilesInto(folder))
+        return Fail(task, QStringLiteral("Нет прав на запись в папку ") + folder);
     if (total > 0) {
         const qint64 have = QFileInfo(task.Path()).isFile() ? QFileInfo(task.Path()).size() : 0;
         const qint64 available =

@@ -131,7 +131,7 @@ void TVkRequests::UpdateVKLinks(TPlayListModel& list) const {
     // so a record is written only while the list still holds it.
     const std::vector<PTrackData> tracks = list.VKLIST();
     QStringList pairs;
-    for (const PTrackData track : tracks)
+    for (const PTrackData& track : tracks)
         pairs << PairOf(*track);
     for (qsizetype first = 0; first < pairs.size(); first += kLinkBatchSize) {
         const qsizetype count = std::min<qsizetype>(kLinkBatchSize, pairs.size() - first);

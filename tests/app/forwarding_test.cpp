@@ -3,6 +3,7 @@
 #include "core/code_list.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -61,6 +62,18 @@ TEST_F(Forwarding, ThreeNamesArriveInOrderThenActivation) {
     EXPECT_EQ(RunClient(QStringList{name_} + names), 0);
     EXPECT_EQ(got_.names, names);
     EXPECT_EQ(got_.commands, QList<ForwardCommand>{ForwardCommand::Activate});
+}
+
+TEST(ForwardMessages, RelativeNamesLeaveAbsoluteFromTheSendersFolderLinksAndAbsoluteNamesAsGiven) {
+    ForwardRequest request;
+    request.names = {"music/a.mp3", "../b.flac", "/abs/c.ogg", "http://radio.example/live"};
+    const QList<QByteArray> messages = BuildForwardMessages(request);
+    ASSERT_EQ(messages.size(), 5);
+    const QDir here = QDir::current();
+    EXPECT_EQ(DecodeCodeList(messages[0]), here.absoluteFilePath("music/a.mp3"));
+    EXPECT_EQ(DecodeCodeList(messages[1]), QDir::cleanPath(here.absoluteFilePath("../b.flac")));
+    EXPECT_EQ(DecodeCodeList(messages[2]), "/abs/c.ogg");
+    EXPECT_EQ(DecodeCodeList(messages[3]), "http://radio.example/live");
 }
 
 TEST_F(Forwarding, ControlOptionsSendTheirCommandOnly) {

@@ -6,6 +6,7 @@ Usage: stream_server.py ROOT [BYTES_PER_SECOND]. Prints the chosen port on its f
   /live/NAME      the file looped forever without a length, with ICY metadata every 8192 bytes
                   (StreamTitle='Band - Song')
   /redirect/NAME  302 to /file/NAME
+  /hold/MS/NAME   /file/NAME after holding the answer back for MS milliseconds
   /stall          headers promising 1 MB, then nothing
   anything else   404
 """
@@ -38,6 +39,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             kind, _, name = self.path.lstrip("/").partition("/")
             path = os.path.join(ROOT, os.path.basename(name)) if name else ""
+            if kind == "hold":
+                held, _, name = name.partition("/")
+                time.sleep(int(held) / 1000.0)
+                path = os.path.join(ROOT, os.path.basename(name)) if name else ""
+                kind = "file"
             if kind == "file" and os.path.isfile(path):
                 data = open(path, "rb").read()
                 self.send_response(200)

@@ -20,6 +20,11 @@ TTrackData Entry(const QString& file) {
     return item;
 }
 
+// The test's own record, handed to the worker without ownership: it outlives the worker.
+PTrackData Borrowed(TTrackData& item) {
+    return PTrackData(PTrackData(), &item);
+}
+
 TEST_F(OpenThread, PlainEntryOpensFillsItsFiguresAndCompletes) {
     TTrackData item = Entry(Tone(QStringLiteral("Band - Song.wav"), 3));
     std::atomic<int> completions{0};
@@ -30,7 +35,7 @@ TEST_F(OpenThread, PlainEntryOpensFillsItsFiguresAndCompletes) {
         ++completions;
     };
     TOpenThread worker(*unit_, nullptr, TOpenOptions{}, hooks);
-    worker.Item = &item;
+    worker.Item = Borrowed(item);
     worker.start();
     ASSERT_TRUE(worker.wait(30000));
     EXPECT_EQ(completions, 1);
@@ -52,7 +57,7 @@ TEST_F(OpenThread, FailedOpenCompletesWithoutTouchingTheEntry) {
         EXPECT_FALSE(worker->OpOk);
     };
     TOpenThread worker(*unit_, nullptr, TOpenOptions{}, hooks);
-    worker.Item = &item;
+    worker.Item = Borrowed(item);
     worker.start();
     worker.wait();
     EXPECT_TRUE(completed);
@@ -67,7 +72,7 @@ TEST_F(OpenThread, LastTrackOfASheetGetsTheRestOfTheFileAsItsLength) {
     item.OneFile = true;
     item.Index01 = QStringLiteral("00:03:40"); // 3.533 s rounds to 4
     TOpenThread worker(*unit_, nullptr, TOpenOptions{}, TOpenHooks{});
-    worker.Item = &item;
+    worker.Item = Borrowed(item);
     worker.start();
     worker.wait();
     EXPECT_TRUE(worker.OpOk);
@@ -99,7 +104,7 @@ TEST_F(OpenThread, VkEntryRenewsItsLinkOnceAndShowsLyricsInTheRunningString) {
     options.VKLogin = true;
     options.OutText = true;
     TOpenThread worker(*unit_, nullptr, options, hooks);
-    worker.Item = &item;
+    worker.Item = Borrowed(item);
     worker.start();
     worker.wait();
     EXPECT_TRUE(worker.OpOk);
@@ -120,7 +125,7 @@ TEST_F(OpenThread, AbandonedWorkerChangesNothingAfterwards) {
     TOpenHooks hooks;
     hooks.completion = [&](TOpenThread*) { completed = true; };
     TOpenThread worker(*unit_, nullptr, TOpenOptions{}, hooks);
-    worker.Item = &item;
+    worker.Item = Borrowed(item);
     worker.start();
     QThread::msleep(700);
     worker.Abandon(); // the watchdog fired
@@ -150,7 +155,7 @@ TEST_F(OpenThread, HooksRunOnTheInterfaceThreadAndFinishNeverDeadlocks) {
     hooks.completion = [&](TOpenThread*) { completionThread = QThread::currentThreadId(); };
     {
         TOpenThread worker(*unit_, nullptr, TOpenOptions{}, hooks);
-        worker.Item = &item;
+        worker.Item = Borrowed(item);
         worker.start();
         QElapsedTimer timer;
         timer.start();
@@ -168,7 +173,7 @@ TEST_F(OpenThread, HooksRunOnTheInterfaceThreadAndFinishNeverDeadlocks) {
     bool completed = false;
     hooks.completion = [&](TOpenThread*) { completed = true; };
     auto* worker = new TOpenThread(*unit_, nullptr, TOpenOptions{}, hooks);
-    worker->Item = &other;
+    worker->Item = Borrowed(other);
     worker->start();
     QThread::msleep(300);
     QElapsedTimer timer;

@@ -1,8 +1,16 @@
 #include "playlist/playlist_session.h"
+#include "playlist/undecodable_names.h"
 #include "playlist/vnpl_format.h"
 #include "support/test_files.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +25,20 @@ struct FakeSessionUi : TPlaylistSessionUi {
     void OfferSaveCurrent() override { ++offers; }
     void BeginBusy() override { maxBusy = std::max(maxBusy, ++busy); }
     void EndBusy() override { --busy; }
+    QList<QStringList> notAdded;
+    void ReportNotAdded(const QStringList& names) override { notAdded << names; }
 };
+
+// A file or folder whose name is raw bytes (Qt cannot make one that is not valid UTF-8).
+void MakeRaw(const QByteArray& path, bool folder) {
+    if (folder) {
+        ASSERT_EQ(mkdir(path.constData(), 0755), 0) << path.toStdString();
+        return;
+    }
+    const int fd = open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    close(fd);
+}
 
 struct SessionTest : ::testing::Test {
     TScratch scratch;
@@ -125,4 +146,49 @@ TEST_F(SessionTest, ReplacingWithASavedListOffersToKeepTheCurrentOneInModeTwoAnd
     EXPECT_EQ(played.first(), session.Model().GetItem_(0));
     EXPECT_TRUE(session.MyListDelete(0));
     EXPECT_EQ(session.SavedLists().Count(), 0);
+}
+
+// Names that are not valid UTF-8 cannot be held by the list: the folder search used to drop them
+// without a word.
+TEST_F(SessionTest, AFolderAddNamesTheFilesItCouldNotAdd) {
+    const QByteArray root = QFile::encodeName(scratch.MakeDir("music"));
+    for (const char* good : {"/a.mp3", "/b.ogg", "/c.flac", "/cover.jpg"})
+        MakeRaw(root + good, false);
+    MakeRaw(root + "/sub", true);
+    MakeRaw(root + "/sub/d.mp3", false);
+    MakeRaw(root + "/sub/e.wav", false);
+    MakeRaw(root + "/bad\xff.mp3", false);
+    MakeRaw(root + "/art\xfe.jpg", false); // not playable: nothing to tell
+    MakeRaw(root + "/old\xe9", true);
+    MakeRaw(root + "/old\xe9/f.mp3", false);
+
+    session.Model().Clear();
+    session.AddFolder(QFile::decodeName(root));
+    EXPECT_EQ(session.Model().Count(), 5);
+    ASSERT_EQ(ui.notAdded.size(), 1);
+    const QString music = QFile::decodeName(root);
+    EXPECT_EQ(ui.notAdded[0],
+              (QStringList{music + QStringLiteral("/bad\uFFFD.mp3"), music + QStringLiteral("/old\uFFFD")}));
+    EXPECT_TRUE(NotAddedMessage(ui.notAdded[0]).contains(QStringLiteral("UTF-8")));
+    EXPECT_TRUE(NotAddedMessage(ui.notAdded[0]).contains(ui.notAdded[0][1]));
+
+    // An add that meets none says nothing.
+    session.AddFolder(QFile::decodeName(root + "/sub"));
+    EXPECT_EQ(ui.notAdded.size(), 1);
+}
+
+TEST_F(SessionTest, RelativeNamesEnterTheListAsAbsolutePaths) {
+    scratch.Touch("music/a.mp3");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.Path("")));
+    session.Model().Clear();
+    session.SetOpenFromParams(false);
+    session.OpenFromParamStr({"music/a.mp3", "./music/../music/a.mp3"});
+    session.AddFolder("music");
+    QDir::setCurrent(before);
+    ASSERT_EQ(session.Model().Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(session.Model().GetItem_(i)->filename,
+                  QFileInfo(scratch.Path("music/a.mp3")).canonicalFilePath())
+            << i;
 }

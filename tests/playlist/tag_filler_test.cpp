@@ -104,7 +104,7 @@ TEST_F(TagFillerTest, FillsPlainLocalTracksAsTheirFirstOpenWouldAndSkipsTheRest)
         EXPECT_EQ(plain->Freq, 44100);
         EXPECT_FALSE(plain->InfoUpdt);
         EXPECT_EQ(plain->OrigName, QStringLiteral("one"));
-        for (const PTrackData untouched : {filled, url, vk, cue, bad}) {
+        for (const PTrackData& untouched : {filled, url, vk, cue, bad}) {
             EXPECT_EQ(untouched->BitRate, 0) << untouched->filename.toStdString();
             EXPECT_EQ(untouched->InfoUpdt, untouched != filled);
         }

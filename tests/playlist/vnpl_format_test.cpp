@@ -1,5 +1,5 @@
-#include "support/file_size_limit.h"
 #include "list_fixtures.h"
+#include "support/file_size_limit.h"
 
 #include "playlist/vnpl_format.h"
 
@@ -108,6 +108,50 @@ TEST(VnplFormat, RoundTripKeepsEveryFieldAndMasksSeparators) {
     EXPECT_TRUE(back.HasCUE());
 }
 
+// A path may hold what the format uses as separators (legal in Linux file names): such a path is
+// coded, every other path is written exactly as it stands, so older lists read as before.
+TEST(VnplFormat, PathsHoldingSeparatorsOrLineBreaksComeBackExactly) {
+    struct Case {
+        QString path;
+        bool cue;
+        bool coded;
+    };
+    const Case cases[] = {
+        {"/m/a*b.mp3", false, true},
+        {"/m/<intro>.mp3", false, true},
+        {"/m/{live}.flac", true, true},
+        {"/m/two\nlines.mp3", false, true},
+        {"/m/cr\r.mp3", false, true},
+        {"/m/100% a*b.mp3", false, true},
+        {"/m/100%2A.mp3", false, false}, // looks coded, is not: written and read as it stands
+        {QStringLiteral("/m/Ёлка %41.ogg"), false, false},
+    };
+    TPlayListModel list;
+    for (const Case& c : cases) {
+        auto t = std::make_unique<TTrackData>();
+        t->filename = c.path;
+        t->Name = "N";
+        t->CUEFlag = c.cue;
+        t->OneFile = c.cue;
+        t->Index01 = c.cue ? "00:01:00" : "";
+        const QString line = VnplTrackLine(*t);
+        EXPECT_EQ(line.endsWith("*PathCode=1>"), c.coded) << line.toStdString();
+        if (!c.coded) {
+            EXPECT_TRUE(line.startsWith("<File=" + c.path + "*Name=")) << line.toStdString();
+        }
+        EXPECT_EQ(line.count('\n') + line.count('\r'), 0) << line.toStdString();
+        list.AddItem_(std::move(t));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.vnpl");
+    ASSERT_TRUE(list.VNPL_Save(path, list.ListHeader(), TPlayListFormat::VNPL));
+    TPlayListModel back;
+    ASSERT_TRUE(back.VNPL_Load(path, true));
+    ASSERT_EQ(back.Count(), list.Count());
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(StoredFields(*back.GetItem_(i)), StoredFields(*list.GetItem_(i))) << i;
+}
+
 TEST(VnplFormat, TakeListKeyFollowsTheWritersOrder) {
     struct Case {
         const char* line;
@@ -117,12 +161,12 @@ TEST(VnplFormat, TakeListKeyFollowsTheWritersOrder) {
     };
     const Case cases[] = {
         {"<File=/a.mp3*Name=x*Time=5>", u"File=", "/a.mp3", "<Name=x*Time=5>"},
-        {"<file=/a.mp3*Name=x>", u"FILE=", "/a.mp3", "<Name=x>"},           // keys ignore ASCII case
+        {"<file=/a.mp3*Name=x>", u"FILE=", "/a.mp3", "<Name=x>"}, // keys ignore ASCII case
         {"<File=/a.mp3*Name=x*Time=5>", u"Time=", "", "<File=/a.mp3*Name=x*Time=5>"}, // behind an untaken key
-        {"<Time=5>", u"Time=", "5", "<"},                                   // no "*": ends at ">"
-        {"H{Tracks=7}", u"Tracks=", "7", "H{"},                             // no "*": "}" before ">"
-        {"<Name=x", u"Name=", "", "<Name=x"},                               // no end mark at all
-        {"<Name=x>", u"Size=", "", "<Name=x>"},                             // missing key
+        {"<Time=5>", u"Time=", "5", "<"},                                             // no "*": ends at ">"
+        {"H{Tracks=7}", u"Tracks=", "7", "H{"}, // no "*": "}" before ">"
+        {"<Name=x", u"Name=", "", "<Name=x"},   // no end mark at all
+        {"<Name=x>", u"Size=", "", "<Name=x>"}, // missing key
         {"<File=http://h/a*b.mp3*Name=x>", u"File=", "http://h/a", "<b.mp3*Name=x>"}, // links are cut at "*"
     };
     for (const Case& c : cases) {
@@ -170,7 +214,8 @@ TEST(VnplFormat, CueKeysCountOnlyWithTheCueFlag) {
 }
 
 TEST(VnplFormat, LinesEndAtCrLfOrBareLfAndLoneCrIsDropped) {
-    const QByteArray bytes = "VnPlayListHeader{Name=A\rB*Tracks=1}\r\nTracklist{\n<File=/x\r.mp3*Name=X>\r\n}";
+    const QByteArray bytes =
+        "VnPlayListHeader{Name=A\rB*Tracks=1}\r\nTracklist{\n<File=/x\r.mp3*Name=X>\r\n}";
     const VnplDocument doc = VnplDecode(bytes);
     EXPECT_EQ(doc.header.Name, "AB");
     ASSERT_EQ(doc.tracks.size(), 1u);
@@ -179,8 +224,9 @@ TEST(VnplFormat, LinesEndAtCrLfOrBareLfAndLoneCrIsDropped) {
 
 TEST(VnplFormat, LegacyCodePageFilesReadCorrectly) {
     QStringEncoder cp1251("windows-1251");
-    const QByteArray bytes = cp1251.encode(QStringLiteral(
-        "VnPlayListHeader{Name=Мой список*Tracks=1}\r\nTracklist{\r\n<File=/м/песня.mp3*Name=Песня>\r\n}\r\n"));
+    const QByteArray bytes = cp1251.encode(
+        QStringLiteral("VnPlayListHeader{Name=Мой "
+                       "список*Tracks=1}\r\nTracklist{\r\n<File=/м/песня.mp3*Name=Песня>\r\n}\r\n"));
     ASSERT_TRUE(bytes.contains(char(0xcc))); // "М" in windows-1251: not UTF-8
     const VnplDocument doc = VnplDecode(bytes);
     EXPECT_EQ(doc.header.Name, QStringLiteral("Мой список"));
@@ -223,8 +269,11 @@ TEST(VnplFormat, LoadPicksTheReaderByContentAndExtension) {
         int tracks;
         const char* firstName;
     };
-    const Case cases[] = {{"a.m3u", m3u, 1, "Ten"},     {"a.M3U", m3u, 1, "Ten"}, {"a.txt", m3u, 0, ""},
-                          {"a.CUE", cue, 1, "P-T"},      {"a.vnpl", cue, 0, ""}};
+    const Case cases[] = {{"a.m3u", m3u, 1, "Ten"},
+                          {"a.M3U", m3u, 1, "Ten"},
+                          {"a.txt", m3u, 0, ""},
+                          {"a.CUE", cue, 1, "P-T"},
+                          {"a.vnpl", cue, 0, ""}};
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.name);
         WriteBytes(path, c.bytes);
@@ -279,7 +328,8 @@ TEST(VnplFormat, SaveReplacesTheFileWholeAndReportsFailure) {
     EXPECT_EQ(ReadBytes(path), VnplEncode(list.ListHeader(), list));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"CurList.vnpl"}); // no temporary left
 
-    EXPECT_FALSE(list.VNPL_Save(dir.filePath("no/such/folder/x.vnpl"), list.ListHeader(), TPlayListFormat::VNPL));
+    EXPECT_FALSE(
+        list.VNPL_Save(dir.filePath("no/such/folder/x.vnpl"), list.ListHeader(), TPlayListFormat::VNPL));
 }
 
 TEST(VnplFormat, FailedSaveLeavesTheOldFile) {
@@ -382,16 +432,16 @@ TEST(VnplFormat, TrackParsingMatchesTakeListKeyOnOddLines) {
     const char* lines[] = {
         "<File=/a.mp3*Name=A*OrgName=a*Time=1*Format=MP3*BitRate=2*Freq=3*BestFlag=1*UpdateFlag=1*VKFlag=1"
         "*aid=4*owner_id=5*Uploader_id=6*lyrics_id=7*CUEFlag=1*OneFile=1*Index01=00:01:02*Index00=>",
-        "<Name=A*File=/a.mp3*OrgName=a*Time=1>",                 // keys out of order
-        "<File=/a.mp3*OrgName=a*Name=A*Time=1>",                 // "Name=" first found inside "OrgName="
-        "<File=/a.mp3*Time=1*Name=A>",                           // a key behind one not taken yet
-        "<File=/x*File=/y*Name=Z>",                              // a key twice
-        "<File=/a/Name=odd.mp3*Name=A*OrgName=B>",               // a key inside a value
-        "Name=A<File=/f*Name=B*OrgName=C>",                      // a key before the line start
-        "<Fi*le=/f*Name=A>",                                     // an end mark splitting a key
-        "<File=/f}*Name=A}*OrgName=B>",                          // "}" inside values
-        "<File=/f*Name=A",                                       // no closing mark
-        "<File=/f}Name=A}Time=5}",                               // no "*" at all
+        "<Name=A*File=/a.mp3*OrgName=a*Time=1>",   // keys out of order
+        "<File=/a.mp3*OrgName=a*Name=A*Time=1>",   // "Name=" first found inside "OrgName="
+        "<File=/a.mp3*Time=1*Name=A>",             // a key behind one not taken yet
+        "<File=/x*File=/y*Name=Z>",                // a key twice
+        "<File=/a/Name=odd.mp3*Name=A*OrgName=B>", // a key inside a value
+        "Name=A<File=/f*Name=B*OrgName=C>",        // a key before the line start
+        "<Fi*le=/f*Name=A>",                       // an end mark splitting a key
+        "<File=/f}*Name=A}*OrgName=B>",            // "}" inside values
+        "<File=/f*Name=A",                         // no closing mark
+        "<File=/f}Name=A}Time=5}",                 // no "*" at all
         "<FILE=/f*NAME=a*orgname=b*TIME=-7*FORMAT=X*BITRATE=+5*FREQ= 9*BESTFLAG=1*VKFLAG=1*AID=1*CUEFLAG=1>",
         "",
         "file",

@@ -68,7 +68,9 @@ struct FakeView : PlayerView {
     void ShowStatus(TplayerStatus s) override { status = s; }
     void ShowRunString(const QString& t) override { runString = t; }
     void ShowBitRate(const QString& t) override { bitRate = t; }
-    void ShowTimeLabels(const QString& a, const QString& b) override { label1 = a, label3 = b, ++labelUpdates; }
+    void ShowTimeLabels(const QString& a, const QString& b) override {
+        label1 = a, label3 = b, ++labelUpdates;
+    }
     void ShowPositionBar(int p, int g, bool e) override { barPos = p, barProgress = g, barEnabled = e; }
     void ShowVolume(int v) override { volume = v; }
     void ShowCountDown(bool c) override { countDown = c; }
@@ -96,7 +98,9 @@ struct FakeList : FollowedList {
     int PlayedIndex() const override { return played; }
     void SetPlayedIndex(int i) override { played = i; }
     PTrackData Item(int i) const override {
-        return i >= 0 && i < Count() ? const_cast<TTrackData*>(&tracks[i]) : nullptr;
+        // The list keeps its records; the pointer it hands out does not own them.
+        return i >= 0 && i < Count() ? PTrackData(PTrackData(), const_cast<TTrackData*>(&tracks[i]))
+                                     : nullptr;
     }
     // Its tracks are no list model; work on the whole list has nothing to work on.
     TPlayListModel* ListModel() override { return nullptr; }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_io.h"
 #include "fakes/download_server.h"
+#include "support/file_io.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,10 +69,28 @@ TEST_F(DownloadQueueTest, TasksRunInTurnAndAFailedOneDoesNotStopTheRest) {
     EXPECT_EQ(ReadAll(Target("four.mp3")), body_);
     EXPECT_FALSE(QFileInfo::exists(Target("two.mp3")));
     EXPECT_FALSE(QFileInfo::exists(Target("three.mp3")));
+    // Two of four came: the total says so, and the failures are named with their reasons.
     const TDownloadView& view = queue.View();
+    EXPECT_EQ(queue.Failed(), 2);
+    EXPECT_EQ(view.totalPos, view.totalMax / 2);
+    EXPECT_EQ(view.totalPercentText, "50%");
+    EXPECT_EQ(view.caption, QString::fromUtf8("Загрузка: 50% (four.mp3)"));
+    EXPECT_EQ(view.failure, QString::fromUtf8("Ошибка: two.mp3: Сервер ответил ошибкой HTTP 404\n"
+                                              "Ошибка: three.mp3: Сервер не сообщил размер файла"));
+}
+
+TEST_F(DownloadQueueTest, AllTasksThroughCountsAsAWholeDownload) {
+    TDownloadQueue queue(threads_);
+    queue.AddToList(server_.Url("/data"), Target("one.mp3"));
+    queue.AddToList(server_.Url("/data"), Target("two.mp3"));
+    queue.Begin(QDateTime::currentDateTime());
+    ASSERT_TRUE(RunToEnd(queue));
+    const TDownloadView& view = queue.View();
+    EXPECT_EQ(queue.Failed(), 0);
     EXPECT_EQ(view.totalPos, view.totalMax);
     EXPECT_EQ(view.totalPercentText, "100%");
-    EXPECT_EQ(view.caption, QString::fromUtf8("Загрузка: 100% (four.mp3)"));
+    EXPECT_EQ(view.caption, QString::fromUtf8("Загрузка: 100% (two.mp3)"));
+    EXPECT_TRUE(view.failure.isEmpty());
 }
 
 TEST_F(DownloadQueueTest, ProgressTextsFollowTheCurrentTask) {

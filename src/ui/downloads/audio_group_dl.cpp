@@ -54,6 +54,11 @@ TDL_AudioGroup::TDL_AudioGroup(int count, const QString& listName, const QString
     // A record id carries no number.
     connect(byTitle, &QRadioButton::toggled, numbered_, &QCheckBox::setEnabled);
 
+    refusal_ = new QLabel(this);
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setWordWrap(true);
+    refusal_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    refusal_->hide();
     auto* start = new QPushButton(QStringLiteral("Начать загрузку"), this);
     start->setDefault(true);
 
@@ -76,6 +81,7 @@ TDL_AudioGroup::TDL_AudioGroup(int count, const QString& listName, const QString
     layout->addLayout(folderRow);
     layout->addLayout(rangeRow);
     layout->addWidget(names);
+    layout->addWidget(refusal_);
     layout->addLayout(buttons);
 
     connect(browse, &QPushButton::clicked, this, [this] {
@@ -95,13 +101,30 @@ bool TDL_AudioGroup::Numbered() const {
     return numbered_->isChecked();
 }
 
+QString TDL_AudioGroup::Refusal() const {
+    return refusal_->text();
+}
+
 void TDL_AudioGroup::StartClick() {
-    range_ = GroupRangeFrom(fromEdit_->text(), toEdit_->text(), count_);
+    const auto refuse = [this](const QString& why) {
+        refusal_->setText(QStringLiteral("Ошибка: ") + why);
+        refusal_->show();
+    };
+    bool fromOk = false;
+    bool toOk = false;
+    const int from = fromEdit_->text().trimmed().toInt(&fromOk);
+    const int to = toEdit_->text().trimmed().toInt(&toOk);
+    if (fromOk && toOk && from > to)
+        return refuse(QStringLiteral("номер «С» больше номера «По»"));
     // An emptied field means the download folder, never the program's working folder.
     QString folder = folderEdit_->text().trimmed();
     if (folder.isEmpty())
         folder = startFolder_;
+    if (!CanWriteFilesInto(folder))
+        return refuse(QStringLiteral("в папку нельзя сохранять файлы:\n") + folder);
+    range_ = GroupRangeFrom(fromEdit_->text(), toEdit_->text(), count_);
     targetFolder_ = GroupFolder(folder, listName_);
-    QDir().mkpath(targetFolder_);
+    if (!QDir().mkpath(targetFolder_))
+        return refuse(QStringLiteral("не удалось создать папку ") + targetFolder_);
     accept();
 }

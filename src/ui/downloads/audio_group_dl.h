@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 // "Скачать группу файлов ": which tracks of a list, named how, into which folder.
@@ -27,6 +28,10 @@ public:
     QLineEdit* FolderEdit() const { return folderEdit_; }
     QLineEdit* FromEdit() const { return fromEdit_; }
     QLineEdit* ToEdit() const { return toEdit_; }
+    // Why "Начать загрузку" was refused ("Ошибка: ..."); empty while nothing was.
+    QString Refusal() const;
+    // Refuses (and stays open) a folder that takes no files or a "С" past "По"; else makes the
+    // target folder and accepts.
     void StartClick();
 
 private:
@@ -40,4 +45,5 @@ private:
     QLineEdit* toEdit_ = nullptr;
     QButtonGroup* naming_ = nullptr;
     QCheckBox* numbered_ = nullptr;
+    QLabel* refusal_ = nullptr;
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kPauseText = QStringLiteral("Приостановить");
@@ -51,6 +53,11 @@ TDL_DLG::TDL_DLG(TDownloadThreads& threads, QWidget* parent) : QDialog(parent), 
     loadedLabel_ = MakeValue(this, SizeText(0));
     speedLabel_ = MakeValue(this);
     elapsedLabel_ = MakeValue(this, QStringLiteral("00:00:00"));
+    failureLabel_ = new QLabel(this);
+    failureLabel_->setTextFormat(Qt::PlainText);
+    failureLabel_->setWordWrap(true);
+    failureLabel_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    failureLabel_->hide();
     pauseButton_ = new QPushButton(kPauseText, this);
     cancelButton_ = new QPushButton(QStringLiteral("Отмена"), this);
 
@@ -81,6 +88,7 @@ TDL_DLG::TDL_DLG(TDownloadThreads& threads, QWidget* parent) : QDialog(parent), 
     layout->addWidget(fileLabel_);
     layout->addLayout(bars);
     layout->addLayout(figures);
+    layout->addWidget(failureLabel_);
     layout->addLayout(buttons);
 
     timer_.setInterval(1000);
@@ -112,12 +120,29 @@ void TDL_DLG::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+QString TDL_DLG::FailureText() const {
+    return queue_.View().failure;
+}
+
+void TDL_DLG::MarkEnded() {
+    *DLEnd = true;
+    if (!std::exchange(ended_, true))
+        emit Ended();
+}
+
 void TDL_DLG::TimerStep() {
     queue_.Tick(QDateTime::currentDateTime());
     ShowView();
     if (queue_.Finished()) {
         timer_.stop();
-        close();
+        if (queue_.Failed() == 0) {
+            close();
+            return;
+        }
+        // Nothing runs any more; the window stays to say what failed.
+        pauseButton_->setEnabled(false);
+        cancelButton_->setText(QStringLiteral("Закрыть"));
+        MarkEnded();
         return;
     }
     // A step that started the next task switched the timer on again.
@@ -143,6 +168,8 @@ void TDL_DLG::ShowView() {
         setWindowTitle(view.caption);
     if (queue_.Data())
         fileLabel_->setText(queue_.Data()->FileName);
+    failureLabel_->setText(view.failure);
+    failureLabel_->setVisible(!view.failure.isEmpty());
     emit ProgressChanged(view.totalPercent);
 }
 
@@ -183,7 +210,6 @@ void TDL_DLG::reject() {
 
 void TDL_DLG::closeEvent(QCloseEvent* event) {
     timer_.stop();
-    *DLEnd = true;
-    emit Ended();
+    MarkEnded();
     event->accept();
 }

@@ -61,13 +61,15 @@ QString TDownloadService::DownloadFolder() const {
 }
 
 TDownloadService::~TDownloadService() {
-    for (const QPointer<TDL_DLG>& window : windows_)
+    for (const QPointer<TDL_DLG>& window : owned_)
         delete window.data();
 }
 
 TDL_DLG* TDownloadService::NewWindow() {
     auto* window = new TDL_DLG(threads_);
     windows_.emplace_back(window);
+    std::erase_if(owned_, [](const QPointer<TDL_DLG>& w) { return !w; });
+    owned_.emplace_back(window);
     connect(window, &TDL_DLG::ProgressChanged, this, &TDownloadService::ReportProgress);
     connect(window, &TDL_DLG::Ended, this, &TDownloadService::ReportProgress);
     emit WindowOpened(window);
@@ -93,7 +95,7 @@ void TDownloadService::ReportProgress() {
     emit TotalProgress(sum / static_cast<int>(windows_.size()), true);
 }
 
-void TDownloadService::DLItem(const TTrackData& track, QWidget* parent) {
+void TDownloadService::DLItem(TTrackData track, QWidget* parent) {
     if (!IsLink(track.filename))
         return;
     const QString ext = TrackExtension(track);

@@ -42,8 +42,9 @@ public:
     explicit TDownloadService(Hooks hooks, TTransferOptions options = {}, QObject* parent = nullptr);
     ~TDownloadService() override;
 
-    // One track with a save dialog; the download runs in its own window.
-    void DLItem(const TTrackData& track, QWidget* parent = nullptr);
+    // One track with a save dialog; the download runs in its own window. The track is taken by
+    // value: the list may drop the record while the dialog is open.
+    void DLItem(TTrackData track, QWidget* parent = nullptr);
     // Tracks first..last of tracks into folder, in one window. The window is remembered as the
     // group window while it is open.
     void DownloadGroup(const std::vector<TTrackData>& tracks, int first, int last, bool numbered,
@@ -82,6 +83,9 @@ private:
 
     Hooks hooks_;
     TDownloadThreads threads_;
+    // Windows whose work runs, for the total percent.
     std::vector<QPointer<TDL_DLG>> windows_;
+    // Every window still open, a failed one included: they use the threads and go with the service.
+    std::vector<QPointer<TDL_DLG>> owned_;
     QPointer<QWidget> groupWindow_;
 };

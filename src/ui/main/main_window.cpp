@@ -404,6 +404,10 @@ void TMain_Window::ApplyPlaceAndForm(const MainSettings& main) {
     // Set before the first show: switching it on a shown window maps the window a second time.
     if (main.StayOnTop && !StayOnTop())
         Button(TMainButton::kStayOnTop)->Click(true);
+    // Shown before the controller exists (a first-run question may keep it waiting), the window
+    // already shows the stored volume and time form; the controller later sets the same.
+    ShowVolume(main.volume);
+    ShowCountDown(main.CountDown);
 }
 
 void TMain_Window::ApplyWindowSettings(const MainSettings& main) {

@@ -4,17 +4,18 @@
 #include "core/widgets/window_helpers.h"
 #include "playlist/playlist_names.h"
 #include "playlist/tag_filler.h"
+#include "playlist/undecodable_names.h"
 #include "skin/img_button.h"
 #include "skin/img_form_resizer.h"
 #include "skin/img_track_bar.h"
 #include "skin/list_painting.h"
+#include "skin/list_update.h"
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
 #include "skin/skinned_window.h"
 #include "ui/playlist/event_pump.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
-#include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/window_drop_target.h"
 
@@ -109,6 +110,10 @@ bool TPlay_List::ConfirmReplace() {
 
 QStringList TPlay_List::ChooseFilesToAdd() {
     return FPrompts->OpenFiles(this, AudioOpenFilter(), true);
+}
+
+void TPlay_List::ReportNotAdded(const QStringList& names) {
+    FPrompts->Warning(this, NotAddedMessage(names));
 }
 
 // ---------------------------------------------------------------------------------------------

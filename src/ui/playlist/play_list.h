@@ -1,9 +1,10 @@
 #pragma once
 
 #include "playlist/playlist_session.h"
+#include "skin/img_play_list.h"
 #include "skin/list_background.h"
+#include "skin/list_update.h"
 #include "skin/skinned_window.h"
-#include "ui/playlist/img_play_list.h"
 #include "ui/playlist/user_prompts.h"
 
 #include <QImage>
@@ -19,7 +20,6 @@ class TImgTrackBar;
 class TimgFormResizer;
 class TList_Open;
 class TList_TEG;
-class TList_Update;
 class TNet_OpenDLG;
 class TEventPump;
 class TTagFiller;
@@ -186,6 +186,7 @@ private:
     void OfferSaveCurrent() override;
     bool ConfirmReplace() override;
     QStringList ChooseFilesToAdd() override;
+    void ReportNotAdded(const QStringList& names) override;
 
     void WireSession();
     void ShowSelection(int index);

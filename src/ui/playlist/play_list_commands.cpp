@@ -2,14 +2,14 @@
 
 #include "core/app_folders.h"
 #include "core/name_helpers.h"
-#include "ui/playlist/cue_info.h"
-#include "ui/playlist/list_teg.h"
-#include "ui/playlist/list_update.h"
-#include "ui/playlist/net_open_dlg.h"
 #include "playlist/playlist_names.h"
 #include "playlist/save_naming.h"
 #include "playlist/track_info_kind.h"
 #include "skin/img_button.h"
+#include "skin/list_update.h"
+#include "ui/playlist/cue_info.h"
+#include "ui/playlist/list_teg.h"
+#include "ui/playlist/net_open_dlg.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,5 +1,6 @@
 #include "ui/playlist/window_drop_target.h"
 
+#include "skin/reorder_drag.h"
 #include "ui/playlist/file_drops.h"
 
 #include <QDropEvent>
@@ -18,13 +19,15 @@ bool WindowDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!(refusing_ && refusing_()) && CarriesFileNames(drag->mimeData()))
+        if (!(refusing_ && refusing_()) && !IsOwnListDrag(drag->mimeData()) &&
+            CarriesFileNames(drag->mimeData()))
             drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (refusing_ && refusing_())
+        // A track of our own list would only be added and played a second time.
+        if ((refusing_ && refusing_()) || IsOwnListDrag(drop->mimeData()))
             return true;
         const QStringList names = DroppedFileNames(drop->mimeData());
         if (names.isEmpty())

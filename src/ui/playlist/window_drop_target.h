@@ -8,7 +8,8 @@
 class QWidget;
 
 // Makes a window accept local files dropped from a file manager and hands their names on once the
-// drop has finished (the drag source waits for the drop; opening may take long).
+// drop has finished (the drag source waits for the drop; opening may take long). A track dragged out
+// of one of the player's own lists is refused.
 class WindowDropTarget : public QObject {
     Q_OBJECT
 public:

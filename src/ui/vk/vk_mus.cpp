@@ -1,11 +1,11 @@
 #include "ui/vk/vk_mus.h"
 
 #include "playlist/track_list_model.h"
+#include "skin/img_play_list.h"
 #include "skin/img_track_bar.h"
 #include "skin/list_painting.h"
+#include "skin/list_update.h"
 #include "skin/skin.h"
-#include "ui/playlist/img_play_list.h"
-#include "ui/playlist/list_update.h"
 #include "ui/vk/img_friends_list.h"
 #include "ui/vk/vk_prompts.h"
 #include "vk/vk_music_session.h"

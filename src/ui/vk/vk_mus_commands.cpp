@@ -1,7 +1,7 @@
 #include "ui/vk/vk_mus.h"
 
 #include "playlist/track_list_model.h"
-#include "ui/playlist/img_play_list.h"
+#include "skin/img_play_list.h"
 #include "ui/vk/img_friends_list.h"
 #include "ui/vk/vk_prompts.h"
 #include "ui/vk/vktag_info.h"

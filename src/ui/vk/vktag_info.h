@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/engine_records.h"
+#include "playlist/engine_records.h"
 #include "playlist/track_data.h"
 #include "vk/vk_profile_links.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_io.h"
 #include "fakes/download_server.h"
+#include "support/file_io.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -197,6 +198,30 @@ TEST_F(DownloadWindowsTest, DraggedOutVkTrackIsDownloadedWhenTheTargetAsksForIt)
     qunsetenv("TMPDIR");
 }
 
+// What an X11 file manager does with a drop: it reads the offered types, asks for "text/uri-list"
+// as bytes (more than once: for the drop and again when it copies or moves) and opens the file.
+TEST_F(DownloadWindowsTest, AFileManagersDropOfAVkTrackGetsOneWholeDownloadedFile) {
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toUtf8());
+    TDownloadService service({});
+    TTrackData track;
+    track.OrigName = QString::fromUtf8("Кино - Звезда");
+    track.filename = server_.Url("/data");
+    track.VKFlag = true;
+    const std::unique_ptr<QMimeData> data = service.MakeDragOutData(track);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->formats(), QStringList{"text/uri-list"});
+    EXPECT_TRUE(data->hasFormat("text/uri-list"));
+    const QString file = QDir(temp.path()).filePath(QString::fromUtf8("Кино - Звезда.mp3"));
+    const QByteArray expected = QUrl::fromLocalFile(file).toEncoded() + "\r\n"; // RFC 2483: CR LF ends each URI
+    EXPECT_EQ(data->data("text/uri-list"), expected);
+    EXPECT_EQ(data->data("text/uri-list"), expected);
+    EXPECT_EQ(QUrl::fromEncoded(expected.trimmed()).toLocalFile(), file);
+    EXPECT_EQ(ReadAll(file), body_);
+    EXPECT_EQ(server_.Requests().filter("GET /data").size(), 1) << server_.Requests().join(u'|').toStdString();
+    qunsetenv("TMPDIR");
+}
+
 TEST_F(DownloadWindowsTest, GroupDialogSettlesRangeNamesAndFolder) {
     TDL_AudioGroup dialog(12, QString::fromUtf8("Мой/список"), Folder());
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Скачать группу файлов "));
@@ -247,6 +272,98 @@ TEST_F(DownloadWindowsTest, GroupDownloadFillsANumberedFolderAndIsRememberedWhil
     EXPECT_EQ(ReadAll(Folder() + "List/3_Track 3.mp3"), body_);
     EXPECT_TRUE(Pump([&] { return service.GroupWindow() == nullptr; }));
     EXPECT_EQ(groupOpen, (std::vector<bool>{true, false}));
+}
+
+// A failed download used to close its window at "100%" without a word. Each failure keeps the
+// window open with why, ends the work for those who wait, and takes the window out of the tray's
+// progress without claiming completion.
+TEST_F(DownloadWindowsTest, AFailedDownloadSaysWhatFailedAndWhy) {
+    struct Case {
+        const char* name;
+        QString url;
+        QString target;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a folder that takes no files", server_.Url("/data"), QStringLiteral("/sys/vornel-test.mp3"),
+         QString::fromUtf8("Нет прав на запись в папку /sys")},
+        {"a folder that is gone", server_.Url("/data"), Folder() + "gone/x.mp3",
+         QString::fromUtf8("Нет папки ") + Folder() + "gone"},
+        {"an unreachable link", QStringLiteral("http://127.0.0.1:9/x.mp3"), Folder() + "far.mp3",
+         QString::fromUtf8("Сервер недоступен")},
+        {"a server that gives no size", server_.Url("/nosize"), Folder() + "nosize.mp3",
+         QString::fromUtf8("Сервер не сообщил размер файла")},
+        {"a missing file", server_.Url("/missing"), Folder() + "missing.mp3",
+         QString::fromUtf8("Сервер ответил ошибкой HTTP 404")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDownloadService service({});
+        std::vector<std::pair<int, bool>> progress;
+        QObject::connect(&service, &TDownloadService::TotalProgress,
+                         [&](int percent, bool active) { progress.emplace_back(percent, active); });
+        TDL_DLG* window = nullptr;
+        QObject::connect(&service, &TDownloadService::WindowOpened, [&](TDL_DLG* w) { window = w; });
+        const std::shared_ptr<const bool> ended = service.DownloadFile(c.url, c.target, true);
+        EXPECT_TRUE(*ended) << "those who wait are let go";
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible()) << "the window stays to say why";
+        EXPECT_EQ(window->FailureText(),
+                  QString::fromUtf8("Ошибка: ") + QFileInfo(c.target).fileName() + ": " + c.why);
+        bool labelShown = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            labelShown = labelShown || (label->isVisible() && label->text() == window->FailureText());
+        EXPECT_TRUE(labelShown);
+        Screenshot(*window, QStringLiteral("download-failed.png"));
+        EXPECT_NE(window->TotalPercent(), 100);
+        EXPECT_FALSE(window->windowTitle().contains("100%")) << window->windowTitle().toStdString();
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), std::make_pair(0, false));
+        for (const auto& [percent, active] : progress)
+            EXPECT_FALSE(active && percent == 100);
+        EXPECT_EQ(service.OpenWindows(), 0);
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        ASSERT_NE(Button(*window, QString::fromUtf8("Закрыть")), nullptr);
+        Button(*window, QString::fromUtf8("Закрыть"))->click();
+        EXPECT_TRUE(Pump([&] { return window->isHidden(); }, 2000));
+    }
+}
+
+TEST_F(DownloadWindowsTest, GroupDialogRefusesABackwardRangeAndAFolderItCannotWriteBeforeMakingOne) {
+    struct Case {
+        const char* name;
+        QString folder;
+        QString from;
+        QString to;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"С past По", Folder(), "7", "3", QString::fromUtf8("Ошибка: номер «С» больше номера «По»")},
+        {"a folder that takes no files", QStringLiteral("/sys/vornel"), "1", "3",
+         QString::fromUtf8("Ошибка: в папку нельзя сохранять файлы:\n/sys/vornel")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDL_AudioGroup dialog(12, QStringLiteral("List"), c.folder);
+        dialog.FromEdit()->setText(c.from);
+        dialog.ToEdit()->setText(c.to);
+        dialog.show();
+        dialog.StartClick();
+        Screenshot(dialog, QStringLiteral("download-group-refused.png"));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.Refusal(), c.refusal);
+        EXPECT_FALSE(QFileInfo::exists(c.folder + "/List")) << "no folder made";
+    }
+    // Put right, the same dialog goes on; a folder still to be made under a writable one is fine.
+    TDL_AudioGroup dialog(12, QStringLiteral("List"), Folder() + "new/deeper");
+    dialog.FromEdit()->setText("3");
+    dialog.ToEdit()->setText("3");
+    dialog.StartClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Range().first, 2);
+    EXPECT_EQ(dialog.Range().last, 2);
+    EXPECT_TRUE(QFileInfo(Folder() + "new/deeper/List").isDir());
 }
 
 } // namespace

@@ -1,17 +1,19 @@
-#include "support/playback_fakes.h"
-#include "ui/main/auto_minimizer.h"
-#include "ui/equalizer/eq_box.h"
-#include "ui/main/main_window.h"
-#include "settings/options_model.h"
-#include "playback/playback_controller.h"
 #include "desktop/player_tray.h"
+#include "playback/playback_controller.h"
+#include "settings/options_model.h"
 #include "skin/img_button.h"
 #include "skin/img_run_string.h"
+#include "skin/img_track_bar.h"
+#include "support/playback_fakes.h"
+#include "ui/equalizer/eq_box.h"
+#include "ui/main/auto_minimizer.h"
+#include "ui/main/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,6 +224,23 @@ TEST(MainWindow, CloseModesAndToggles) {
     EXPECT_FALSE(saved.setplay);
 }
 
+TEST(MainWindow, ShownBeforeTheControllerItShowsTheStoredVolumeAndTimeForm) {
+    OptionsModel options;
+    TMain_Window window(options);
+    MainSettings stored;
+    stored.volume = 70;
+    stored.CountDown = true;
+    window.ApplyPlaceAndForm(stored);
+    window.show();
+    auto* volume = window.findChild<TImgTrackBar*>("ImgTrackBar2");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->Position(), 70);
+    auto* time = window.findChild<QLabel*>("Label1");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->toolTip(), QString::fromUtf8("Осталось времени"));
+    EXPECT_EQ(time->text(), QStringLiteral("[00:00]"));
+}
+
 TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) {
     FakeEngine engine;
     FakeOpener opener;
@@ -242,7 +261,8 @@ TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) 
     controller.Open2Play(list.Item(0), 0, false);
     OpenResult opened;
     opened.OpOk = true;
-    opened.Rstr = QStringLiteral("A running title far longer than the three hundred pixels of its place in the window");
+    opened.Rstr =
+        QStringLiteral("A running title far longer than the three hundred pixels of its place in the window");
     controller.OpenCompleted(opened);
     EXPECT_TRUE(title->Running());
     engine.position = 10;

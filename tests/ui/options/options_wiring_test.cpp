@@ -3,9 +3,9 @@
 #include "desktop/player_tray.h"
 #include "playlist/playlist_session.h"
 #include "settings/options_model.h"
+#include "skin/list_update.h"
 #include "skin/skin_chooser.h"
 #include "ui/options/options_box.h"
-#include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QComboBox>

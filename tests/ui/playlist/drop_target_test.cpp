@@ -1,5 +1,8 @@
 #include "ui/playlist/window_drop_target.h"
 
+#include "skin/reorder_drag.h"
+#include "support/test_files.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -10,9 +13,7 @@
 namespace {
 
 // Sends the drag's enter and drop to the window; true when the drop was accepted.
-bool DropOn(QWidget& window, const QList<QUrl>& urls) {
-    QMimeData mime;
-    mime.setUrls(urls);
+bool DropOn(QWidget& window, const QMimeData& mime) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     if (!enter.isAccepted())
@@ -20,6 +21,12 @@ bool DropOn(QWidget& window, const QList<QUrl>& urls) {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
     return drop.isAccepted();
+}
+
+bool DropOn(QWidget& window, const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    return DropOn(window, mime);
 }
 
 } // namespace
@@ -56,4 +63,22 @@ TEST(WindowDropTarget, RefusesEverythingWhileTheWindowSaysSo) {
     EXPECT_TRUE(DropOn(window, {QUrl::fromLocalFile("/music/a.mp3")}));
     QApplication::processEvents();
     EXPECT_EQ(received.size(), 1);
+}
+
+TEST(WindowDropTarget, ATrackDraggedOutOfOurOwnListIsRefusedAFileManagersCopyIsNot) {
+    const TScratch scratch;
+    const QString path = scratch.Write(QStringLiteral("song.mp3"), QByteArray("ID3"));
+    TTrackData track;
+    track.filename = path;
+    const std::unique_ptr<QMimeData> own = MakeDragOutData(track);
+    ASSERT_TRUE(own);
+
+    QWidget window;
+    QList<QStringList> received;
+    new WindowDropTarget(window, [&](const QStringList& names) { received << names; });
+    EXPECT_FALSE(DropOn(window, *own));
+    // The same file offered by a file manager: plain file URLs.
+    EXPECT_TRUE(DropOn(window, own->urls()));
+    QApplication::processEvents();
+    EXPECT_EQ(received, (QList<QStringList>{{path}}));
 }

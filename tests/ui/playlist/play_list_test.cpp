@@ -1,11 +1,11 @@
 #include "playlist/list_opener.h"
 #include "playlist/tag_filler.h"
 #include "skin/img_button.h"
+#include "skin/list_update.h"
 #include "support/test_files.h"
 #include "ui/playlist/fake_prompts.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
-#include "ui/playlist/list_update.h"
 #include "ui/playlist/net_open_dlg.h"
 #include "ui/playlist/play_list.h"
 

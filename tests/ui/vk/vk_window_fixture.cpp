@@ -1,7 +1,7 @@
 #include "vk_window_fixture.h"
 
 #include "playlist/track_list_model.h"
-#include "ui/playlist/img_play_list.h"
+#include "skin/img_play_list.h"
 #include "vk/vk_music_session.h"
 
 #include <QCoreApplication>

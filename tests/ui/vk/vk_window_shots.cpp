@@ -2,7 +2,7 @@
 // skin: ui_vk_shots OUT_DIR (built on request only).
 #include "fakes/vk_fake_server.h"
 #include "playlist/track_list_model.h"
-#include "ui/playlist/img_play_list.h"
+#include "skin/img_play_list.h"
 #include "skin/skin_loader.h"
 #include "ui/vk/img_friends_list.h"
 #include "ui/vk/vk_mus.h"

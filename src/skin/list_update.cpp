@@ -1,7 +1,7 @@
-#include "ui/playlist/list_update.h"
+#include "skin/list_update.h"
 
 #include "core/widgets/picture.h"
-#include "ui/playlist/busy_animation.h"
+#include "skin/busy_animation.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -4,9 +4,9 @@
 
 // The CUE track now open in the engine unit.
 struct TCueStruct {
-    QString File_;       // the audio file of the sheet
-    qint32 Length = 0;   // track length in seconds
-    double Index01 = 0;  // track start in the file, whole seconds
+    QString File_;        // the audio file of the sheet
+    qint32 Length = 0;    // track length in seconds
+    double Index01 = 0;   // track start in the file, whole seconds
     bool OneFile = false; // all tracks of the sheet live in that one file
 };
 

@@ -1,4 +1,4 @@
-#include "ui/playlist/reorder_drag.h"
+#include "skin/reorder_drag.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,9 +13,24 @@ std::optional<int> ReorderTarget(int pressItem, int currentItem, int count, bool
     return target;
 }
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+
+namespace {
+
+const QString kOwnDragFormat = QStringLiteral("application/x-vornel-list-drag");
+
+QByteArray ThisProcess() {
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+bool IsOwnListDrag(const QMimeData* data) {
+    return data && data->hasFormat(kOwnDragFormat) && data->data(kOwnDragFormat) == ThisProcess();
+}
 
 std::unique_ptr<QMimeData> MakeDragOutData(const TTrackData& track) {
     if ((track.CUEFlag && track.OneFile) || track.VKFlag || track.filename.contains(QStringLiteral("://")))
@@ -25,5 +40,6 @@ std::unique_ptr<QMimeData> MakeDragOutData(const TTrackData& track) {
         return nullptr;
     auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(file.absoluteFilePath())});
+    data->setData(kOwnDragFormat, ThisProcess());
     return data;
 }

@@ -1,7 +1,7 @@
-#include "ui/playlist/img_play_list.h"
+#include "skin/img_play_list.h"
 
 #include "playlist/track_info.h"
-#include "ui/playlist/reorder_drag.h"
+#include "skin/reorder_drag.h"
 
 #include <QApplication>
 #include <QDrag>

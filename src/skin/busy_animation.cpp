@@ -1,4 +1,4 @@
-#include "ui/playlist/busy_animation.h"
+#include "skin/busy_animation.h"
 
 #include <QPainter>
 #include <QPainterPath>

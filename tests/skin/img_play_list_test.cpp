@@ -1,6 +1,6 @@
-#include "ui/playlist/img_play_list.h"
 #include "playlist/list_opener.h"
-#include "ui/playlist/reorder_drag.h"
+#include "skin/img_play_list.h"
+#include "skin/reorder_drag.h"
 #include "support/test_files.h"
 
 #include <QMimeData>
