@@ -1,5 +1,6 @@
 #include "app/download_wiring.h"
 
+#include "core/product_name.h"
 #include "desktop/player_tray.h"
 #include "skin/img_play_list.h"
 #include "skin/list_update.h"
@@ -9,7 +10,7 @@
 #include <QMimeData>
 
 QString DownloadTrayHint(int percent, bool active) {
-    const QString title = QStringLiteral("Vornel beta");
+    const QString title = ProductName();
     return active ? title + QStringLiteral("\nЗагрузка: ") + QString::number(percent) + u'%' : title;
 }
 

@@ -8,7 +8,7 @@ class PlayerTray;
 class TDownloadService;
 class TPlay_List;
 
-// The tray's hint while download windows work: "Vornel beta" and the total percent.
+// The tray's hint while download windows work: the program's name and the total percent.
 QString DownloadTrayHint(int percent, bool active);
 
 // Connects the download manager to the windows that offer downloads: the playlist's "Скачать ",

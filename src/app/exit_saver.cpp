@@ -1,7 +1,7 @@
 #include "app/exit_saver.h"
 
-#include "app/app_prompts.h"
 #include "core/ini_store.h"
+#include "core/widgets/user_prompts.h"
 
 QString ExitSaver::FailureText(const QStringList& paths) {
     return QStringLiteral("Не удалось сохранить:\n") + paths.join(u'\n');
@@ -32,6 +32,6 @@ bool ExitSaver::Run() {
         reported_.insert(path);
     }
     if (!unreported.isEmpty())
-        prompts_.Warning(FailureText(unreported));
+        prompts_.Warning(nullptr, FailureText(unreported));
     return failed.isEmpty();
 }

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-class AppPrompts;
+class UserPrompts;
 
 // What the exit saver needs from the player's objects.
 class ExitSteps {
@@ -35,7 +35,7 @@ public:
         QString downloadDefault; // the download folder options fall back to
     };
 
-    ExitSaver(ExitSteps& steps, AppPrompts& prompts, Paths paths)
+    ExitSaver(ExitSteps& steps, UserPrompts& prompts, Paths paths)
         : steps_(steps), prompts_(prompts), paths_(std::move(paths)) {}
 
     // False when any save failed.
@@ -45,7 +45,7 @@ public:
 
 private:
     ExitSteps& steps_;
-    AppPrompts& prompts_;
+    UserPrompts& prompts_;
     Paths paths_;
     QSet<QString> reported_;
 };

@@ -1,16 +1,17 @@
-#include "app/forwarding.h"
+#include "app/forwarding_start.h"
 #include "app/instance_channel.h"
 #include "app/player_app.h"
+#include "app/session_end.h"
 #include "app/sigterm_watch.h"
 #include "core/app_folders.h"
 #include "core/malloc_settings.h"
+#include "core/widgets/user_prompts.h"
 #include "core/widgets/window_helpers.h"
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -30,18 +31,10 @@ QStringList ArgumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// A later start: hand everything to the running player and end, silently when none answers.
-int ForwardAndExit(int argc, char** argv, const QString& appFolder) {
+int ForwardAndExit(int argc, char** argv, const QString& appFolder, const ForwardRequest& request) {
     QCoreApplication app(argc, argv);
-    const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
     InstanceChannel channel(ModulesFolder());
-    QString error;
-    if (!channel.Load(&error)) {
-        std::fprintf(stderr, "vornel: %s\n", error.toLocal8Bit().constData());
-        return 0;
-    }
-    channel.Send(InstanceServerName(appFolder), BuildForwardMessages(request));
-    return 0;
+    return ForwardToFirstInstance(channel, appFolder, request);
 }
 
 } // namespace
@@ -51,11 +44,14 @@ int main(int argc, char** argv) {
     const QString appFolder = AppFolder();
     const ForwardRequest request = ParseForwardArguments(ArgumentsOf(argc, argv));
     InstanceLock lock(appFolder);
-    if (!lock.TryAcquire())
-        return ForwardAndExit(argc, argv, appFolder);
-    // A remote-control command never starts a player of its own.
-    if (request.command != ForwardCommand::Activate && request.names.isEmpty())
+    switch (DecideStartRole(lock.TryAcquire(), request)) {
+    case StartRole::Forward:
+        return ForwardAndExit(argc, argv, appFolder, request);
+    case StartRole::End:
         return 0;
+    case StartRole::RunPlayer:
+        break;
+    }
 
     PreferXcbOnWayland();
     QApplication app(argc, argv);
@@ -65,24 +61,29 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const ForwardRequest own = ParseForwardArguments(app.arguments().mid(1));
 
+    DialogUserPrompts prompts;
     InstanceChannel channel(ModulesFolder());
     std::unique_ptr<QObject> server;
-    PlayerApp player(own.names);
+    PlayerApp player(own.names, &prompts);
     // Listening waits for the main window: a later start waits for an answer far longer than that.
     QObject::connect(&player, &PlayerApp::MainWindowShown, &player, [&] {
-        QString error;
-        if (!channel.Load(&error)) {
-            std::fprintf(stderr, "vornel: later starts cannot reach this one: %s\n",
-                         error.toLocal8Bit().constData());
-            return;
-        }
-        server = channel.Listen(
-            InstanceServerName(appFolder), [&player](const QString& name) { player.ReceiveName(name); },
+        server = ListenForLaterStarts(
+            channel, appFolder, [&player](const QString& name) { player.ReceiveName(name); },
             [&player](ForwardCommand command) { player.ReceiveCommand(command); });
     });
 
-    if (!player.Startup())
-        return 0; // the critical error box was shown; nothing is saved
+    // From the start on, the end of the session never waits for an answer. Before start-up is
+    // through nothing is saved: the settings and the list are only half read.
+    bool terminated = false;
+    SigtermWatch sigterm;
+    QObject::connect(&sigterm, &SigtermWatch::Terminated, &player, [&] {
+        terminated = true;
+        player.DropForwardedNames();
+        EndWithoutQuestions(prompts);
+    });
+
+    if (!player.Startup() || terminated)
+        return 0; // the critical error box was shown, or the session ended; nothing is saved
     // What start-up decoded and dropped (skin sheets, list parsing) goes back before the player idles.
     QTimer::singleShot(0, [] { TrimWorkingSet(); });
 
@@ -97,8 +98,6 @@ int main(int argc, char** argv) {
     // The session may end without closing our windows: save as a close would.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &player,
                      [&player](QSessionManager&) { player.ExitRoutine(); });
-    SigtermWatch sigterm;
-    QObject::connect(&sigterm, &SigtermWatch::Terminated, &app, &QCoreApplication::quit);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &player, exitOnce);
     const int status = app.exec();
     exitOnce();

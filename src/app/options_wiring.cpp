@@ -2,6 +2,7 @@
 
 #include "core/app_folders.h"
 #include "core/ini_store.h"
+#include "core/product_name.h"
 #include "desktop/desktop_integration.h"
 #include "desktop/file_types.h"
 #include "desktop/player_tray.h"
@@ -95,9 +96,10 @@ void OptionsWiring::AskAboutFileTypes() {
     fileTypes_.ReadMarks();
     if (fileTypes_.AllMarked() || !parts_.options.Values().CheckExt)
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("WARNING"),
-                    QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &Window());
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("WARNING"),
+        QStringLiteral("Некоторые файлы не ассоциированы с " VORNEL_PRODUCT_NAME "\nИсправить это ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &Window());
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) {
         fileTypes_.SetAll(true);

@@ -2,22 +2,15 @@
 
 #include "app/download_wiring.h"
 #include "app/equalizer_sink.h"
-#include "app/interface_messages.h"
 #include "app/options_wiring.h"
 #include "app/playlist_follower.h"
-#include "app/vk_link_renewal.h"
 #include "app/vk_user_menu.h"
-#include "app/vk_window_wiring.h"
 #include "core/app_folders.h"
 #include "core/ini_store.h"
-#include "core/name_helpers.h"
+#include "core/product_name.h"
 #include "core/text_codec.h"
-#include "desktop/desktop_integration.h"
-#include "desktop/file_types.h"
 #include "desktop/mpris_service.h"
 #include "desktop/player_tray.h"
-#include "playback/engine_adapters.h"
-#include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
 #include "playback/playback_controller.h"
@@ -28,28 +21,18 @@
 #include "skin/img_graphic_hint.h"
 #include "skin/list_update.h"
 #include "skin/skin_chooser.h"
-#include "skin/skin_loader.h"
-#include "skin/skinned_window.h"
 #include "ui/downloads/download_service.h"
 #include "ui/equalizer/eq_box.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/main_window.h"
 #include "ui/main/skinned_hints.h"
-#include "ui/options/options_box.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
-#include "vk/vk_sign_in.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,218 +40,154 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Vornel beta");
 constexpr int kOutputRate = 44100;
 
 } // namespace
 
-PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent)
-    : QObject(parent), arguments_(std::move(arguments)), prompts_(prompts),
-      session_(std::make_unique<TPlaylistSession>()), eqSink_(std::make_unique<AppEqualizerSink>()) {
-    if (!prompts_) {
-        ownPrompts_ = std::make_unique<DialogAppPrompts>();
-        prompts_ = ownPrompts_.get();
-    }
-    // The stored skin decodes while the windows are made; LoadSkin takes it over.
-    skinPrefetch_ = std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin);
-    exitSaver_ =
-        std::make_unique<ExitSaver>(static_cast<ExitSteps&>(*this), *prompts_,
-                                    ExitSaver::Paths{SettingsFilePath(), CurListPath(), VKMusicFolder()});
+PlayerApp::PlayerApp(QStringList arguments, UserPrompts* prompts, QObject* parent)
+    : QObject(parent), arguments_(std::move(arguments)),
+      ownPrompts_(prompts ? nullptr : std::make_unique<DialogUserPrompts>()),
+      prompts_(prompts ? prompts : ownPrompts_.get()), skins_(parts_, *prompts_),
+      startupSteps_(parts_, skins_,
+                    PlayerStartupSteps::Wiring{[this] { emit MainWindowShown(); },
+                                               [this] { MakeCompanions(); }, [this] { BuildOnModules(); },
+                                               [this] { SignedIn(); }}),
+      exitSteps_(parts_, skins_),
+      exitSaver_(exitSteps_, *prompts_,
+                 ExitSaver::Paths{SettingsFilePath(), CurrentListPath(), VKMusicFolder()}),
+      forwardedNames_([this](const QString& name) { parts_.session->OpenForwarded(name); }) {
     // Only the main window is made before its first show: the others, the tray and the hints follow
     // once it is on the screen (CompleteWindows).
-    QApplication::setApplicationDisplayName(kTitle);
-    mainWindow_ = std::make_unique<TMain_Window>(options_);
+    QApplication::setApplicationDisplayName(ProductName());
+    parts_.mainWindow = std::make_unique<TMain_Window>(parts_.options);
 }
 
-PlayerApp::~PlayerApp() {
-    // The workers may still hold the engine unit; they go before the unit and the modules.
-    tagFiller_.reset();
-    opener_.reset();
-    vkWindow_.reset();
-    vkUserMenu_.reset();
-    mpris_.reset();
-    controller_.reset();
+PlayerApp::~PlayerApp() = default;
+
+bool PlayerApp::Startup() {
+    StartupSequence sequence(startupSteps_, *prompts_);
+    if (!sequence.Run(arguments_))
+        return false;
+    startupDone_ = true;
+    // The tray icon, the media-key service and the names of restored tracks follow once start-up is
+    // through: none is needed to draw the main window, and the service needs the controller built
+    // on the modules.
+    QTimer::singleShot(0, this, [this] {
+        parts_.tray->Show();
+        if (parts_.mpris)
+            parts_.mpris->Register();
+        // A list restored from the last run may still hold tracks that were never opened.
+        if (parts_.tagFiller)
+            parts_.tagFiller->QueueNew();
+    });
+    return true;
 }
 
-void PlayerApp::CreateCompanions() {
-    playList_ = std::make_unique<TPlay_List>(*session_);
-    equalizer_ = std::make_unique<TEQ_BOX>(*eqSink_, options_, EQStylesFolder());
-    busyWindow_ = std::make_unique<TList_Update>();
-    skinChooser_ = std::make_unique<TSkinList>();
-    openModeDialog_ = std::make_unique<TList_Open>();
-    tray_ = std::make_unique<PlayerTray>();
-    hints_ = std::make_unique<SkinnedHints>();
-    follower_ = std::make_unique<PlaylistFollower>(*session_);
-    optionsWiring_ = std::make_unique<OptionsWiring>(OptionsWiring::Parts{
-        options_, *tray_, *playList_, *skinChooser_, [this] {
-            const IniStore ini(SettingsFilePath());
-            ResetSettings(ini, options_, VKMusicFolder(), [this] { return CollectWindows(); });
-        }});
+void PlayerApp::ExitRoutine() {
+    if (modulesReady_)
+        exitSaver_.Run();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The windows
+
+void PlayerApp::MakeCompanions() {
+    PlayerParts& p = parts_;
+    p.playList = std::make_unique<TPlay_List>(*p.session, prompts_);
+    p.equalizer = std::make_unique<TEQ_BOX>(*p.eqSink, p.options, EQStylesFolder());
+    p.busyWindow = std::make_unique<TList_Update>();
+    p.skinChooser = std::make_unique<TSkinList>();
+    p.openModeDialog = std::make_unique<TList_Open>();
+    p.tray = std::make_unique<PlayerTray>();
+    p.hints = std::make_unique<SkinnedHints>();
+    p.follower = std::make_unique<PlaylistFollower>(*p.session);
+    p.optionsWiring = std::make_unique<OptionsWiring>(
+        OptionsWiring::Parts{p.options, *p.tray, *p.playList, *p.skinChooser, [this] {
+                                 const IniStore ini(SettingsFilePath());
+                                 ResetSettings(ini, parts_.options, VKMusicFolder(),
+                                               [this] { return exitSteps_.CollectWindows(); });
+                             }});
+    WireWindows();
+    WireOptions();
+}
+
+void PlayerApp::ShowAbout() {
+    // Made at its first call: most runs never open it. A second choice must bring an about box
+    // hidden behind other windows back to the front.
+    if (!parts_.about)
+        parts_.about = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
+    parts_.about->show();
+    parts_.about->raise();
+    parts_.about->activateWindow();
 }
 
 void PlayerApp::WireWindows() {
-    mainWindow_->SetCompanions(playList_.get(), equalizer_.get());
-    playList_->SetBusyWindow(busyWindow_.get());
-    playList_->SetOpenModeDialog(openModeDialog_.get());
+    PlayerParts& p = parts_;
+    TMain_Window* mainWindow = p.mainWindow.get();
+    TPlay_List* playList = p.playList.get();
+    TEQ_BOX* equalizer = p.equalizer.get();
+    PlayerTray* tray = p.tray.get();
+    mainWindow->SetCompanions(playList, equalizer);
+    playList->SetBusyWindow(p.busyWindow.get());
+    playList->SetOpenModeDialog(p.openModeDialog.get());
     // The list header editor and the URL dialog are made by the list at their first use: most runs
     // never open them, and the editor alone is megabytes.
-    session_->SetSavedListsFolder(PlayListsFolder());
+    p.session->SetSavedListsFolder(PlayListsFolder());
     // Lorvane's tag window for a local file, owned by the main window; its window id leads back to
     // the widget, which the list keeps to know whether the window is still open.
-    playList_->SetShowTagDialog([this](const QString& file) -> QWidget* {
-        if (!modules_.lorvane)
+    playList->SetShowTagDialog([this](const QString& file) -> QWidget* {
+        if (!parts_.modules.lorvane)
             return nullptr;
-        const std::uintptr_t id = modules_.lorvane->ShowTagDLGFromFile(file, mainWindow_->winId());
+        const std::uintptr_t id =
+            parts_.modules.lorvane->ShowTagDLGFromFile(file, parts_.mainWindow->winId());
         return id ? QWidget::find(static_cast<WId>(id)) : nullptr;
     });
-    for (QWidget* window : {static_cast<QWidget*>(mainWindow_.get()), static_cast<QWidget*>(playList_.get()),
-                            static_cast<QWidget*>(equalizer_.get())})
-        busyWindow_->RegisterWindow(window);
+    for (QWidget* window : {static_cast<QWidget*>(mainWindow), static_cast<QWidget*>(playList),
+                            static_cast<QWidget*>(equalizer)})
+        p.busyWindow->RegisterWindow(window);
 
     // Files dropped on the main window go to the list and the first of them plays.
-    new WindowDropTarget(*mainWindow_,
-                         [this](const QStringList& names) { session_->DropNames(names, true); });
-    connect(mainWindow_.get(), &TMain_Window::StatusShown, tray_.get(), &PlayerTray::ShowStatus);
-    connect(mainWindow_.get(), &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
-    // A second choice must bring an about box hidden behind other windows back to the front.
-    // Made at its first call: most runs never open it.
-    const auto showAbout = [this] {
-        if (!about_)
-            about_ = std::make_unique<TAbout_DLG>(ProgramFolder() + QStringLiteral("HotKeys.txt"));
-        about_->show();
-        about_->raise();
-        about_->activateWindow();
-    };
-    connect(mainWindow_.get(), &TMain_Window::AboutRequested, this, showAbout);
-    connect(equalizer_.get(), &TEQ_BOX::CloseRequested, mainWindow_.get(),
-            &TMain_Window::PressEqualizerToggle);
-    connect(playList_.get(), &TPlay_List::CloseRequested, mainWindow_.get(),
-            &TMain_Window::PressPlaylistToggle);
+    new WindowDropTarget(*mainWindow, [this](const QStringList& names) {
+        constexpr bool kViaMainWindow = true;
+        parts_.session->DropNames(names, kViaMainWindow);
+    });
+    connect(mainWindow, &TMain_Window::StatusShown, tray, &PlayerTray::ShowStatus);
+    connect(mainWindow, &TMain_Window::CloseRequested, this, &PlayerApp::QuitRequested);
+    connect(mainWindow, &TMain_Window::AboutRequested, this, &PlayerApp::ShowAbout);
+    connect(equalizer, &TEQ_BOX::CloseRequested, mainWindow, &TMain_Window::PressEqualizerToggle);
+    connect(playList, &TPlay_List::CloseRequested, mainWindow, &TMain_Window::PressPlaylistToggle);
 
-    connect(tray_.get(), &PlayerTray::Activated, mainWindow_.get(), &TMain_Window::BringToFront);
-    connect(tray_.get(), &PlayerTray::AboutChosen, this, showAbout);
-    connect(tray_.get(), &PlayerTray::EqualizerChosen, mainWindow_.get(),
-            &TMain_Window::PressEqualizerToggle);
-    connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
-    connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
-    connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
-    connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
+    connect(tray, &PlayerTray::Activated, mainWindow, &TMain_Window::BringToFront);
+    connect(tray, &PlayerTray::AboutChosen, this, &PlayerApp::ShowAbout);
+    connect(tray, &PlayerTray::EqualizerChosen, mainWindow, &TMain_Window::PressEqualizerToggle);
+    connect(tray, &PlayerTray::PlaylistChosen, mainWindow, &TMain_Window::PressPlaylistToggle);
+    connect(tray, &PlayerTray::SkinChosen, this, [this](int index) { skins_.SwitchTo(index); });
+    connect(tray, &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
+    connect(p.skinChooser.get(), &TSkinList::skinChosen, this, [this](int index) { skins_.SwitchTo(index); });
 
     TDownloadService::Hooks downloadHooks;
-    downloadHooks.downloadFolder = [this] { return options_.Values().DlPath; };
-    downloads_ = std::make_unique<TDownloadService>(std::move(downloadHooks));
-    WireDownloads(*downloads_, *playList_, *tray_);
+    downloadHooks.downloadFolder = [this] { return parts_.options.Values().DlPath; };
+    p.downloads = std::make_unique<TDownloadService>(std::move(downloadHooks));
+    WireDownloads(*p.downloads, *playList, *tray);
 }
 
 void PlayerApp::WireOptions() {
-    connect(&options_, &OptionsModel::DeviceSelected, this, [this](int devUse) {
-        if (engineUnit_ && !engineUnit_->EngineInit(devUse + 1, kOutputRate))
-            prompts_->Warning(QStringLiteral("Error initialization output devise"));
+    OptionsModel* options = &parts_.options;
+    connect(options, &OptionsModel::DeviceSelected, this, [this](int devUse) {
+        if (parts_.engineUnit && !parts_.engineUnit->EngineInit(devUse + 1, kOutputRate))
+            prompts_->Warning(nullptr, QStringLiteral("Error initialization output devise"));
     });
-    connect(&options_, &OptionsModel::BufferChanged, this, [this](int ms) {
-        if (engineUnit_)
-            engineUnit_->EngineSetBuffer(ms);
+    connect(options, &OptionsModel::BufferChanged, this, [this](int ms) {
+        if (parts_.engineUnit)
+            parts_.engineUnit->EngineSetBuffer(ms);
     });
-    connect(&options_, &OptionsModel::HintChanged, hints_.get(), &SkinnedHints::Apply);
-    connect(&options_, &OptionsModel::NumberingChanged, this, [this](bool on) { playList_->SetAddNum(on); });
-    connect(&options_, &OptionsModel::ListOpacityChanged, this,
-            [this](bool use, int alpha) { playList_->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
-    connect(&options_, &OptionsModel::LegacyCodePageChanged, this,
+    connect(options, &OptionsModel::HintChanged, parts_.hints.get(), &SkinnedHints::Apply);
+    connect(options, &OptionsModel::NumberingChanged, this,
+            [this](bool on) { parts_.playList->SetAddNum(on); });
+    connect(options, &OptionsModel::ListOpacityChanged, this,
+            [this](bool use, int alpha) { parts_.playList->setWindowOpacity(use ? alpha / 255.0 : 1.0); });
+    connect(options, &OptionsModel::LegacyCodePageChanged, this,
             [](const QString& name) { SetLegacyCodePage(name); });
-}
-
-WindowMetrics PlayerApp::Metrics() const {
-    const QRect area = WorkAreaFor(*mainWindow_);
-    const TSkin& skin = SharedSkin();
-    WindowMetrics m;
-    m.workWidth = area.right() + 1;
-    m.workHeight = area.bottom() + 1;
-    m.mainWidth = mainWindow_->width();
-    m.mainHeight = mainWindow_->height();
-    // Before the other windows exist only the main window's figures count.
-    const QSize listSize = playList_ ? playList_->size() : QSize();
-    m.listWidth = skin.Image(spListBack).isNull() ? listSize.width() : skin.Image(spListBack).width();
-    m.listHeight = skin.Image(spListOver).isNull() ? listSize.height() : skin.Image(spListOver).height();
-    const QSize eqSize = equalizer_ ? equalizer_->size() : QSize();
-    m.eqWidth = eqSize.width();
-    m.eqHeight = eqSize.height();
-    return m;
-}
-
-QString PlayerApp::CurListPath() const {
-    return AppFolder() + QStringLiteral("CurList.vnpl");
-}
-
-void PlayerApp::CopyBundledSkins() {
-    // The bundled skins are copied on first run so that the fallback to "Default.vnsk" works as in
-    // the user's own folder.
-    const QDir bundled(ProgramFolder() + QStringLiteral("Skins"));
-    const QString target = SkinsFolder();
-    // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
-    for (const QFileInfo& file : bundled.entryInfoList(QDir::Files)) {
-        if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString copy = target + file.fileName();
-        if (!QFileInfo::exists(copy))
-            QFile::copy(file.absoluteFilePath(), copy);
-    }
-}
-
-bool PlayerApp::ApplySkin() {
-    const TSkin& skin = SharedSkin();
-    equalizer_->CallBackSkinLoad(skin);
-    hints_->SkinLoaded(skin);
-    if (vkWindow_)
-        vkWindow_->SkinLoaded(skin);
-    return mainWindow_->CallBackSkinLoad(skin) && playList_->CallBackSkinLoad(skin);
-}
-
-bool PlayerApp::ApplyMainSkin() {
-    // The list's own check comes first, so that a skin the list cannot take falls back to the
-    // default skin as the full apply would.
-    const TSkin& skin = SharedSkin();
-    return TPlay_List::SkinFits(skin) && mainWindow_->ApplySkinPictures(skin);
-}
-
-void PlayerApp::ApplyCompanionSkin() {
-    const TSkin& skin = SharedSkin();
-    mainWindow_->ApplySkinFonts(skin);
-    equalizer_->CallBackSkinLoad(skin);
-    hints_->SkinLoaded(skin);
-    if (vkWindow_)
-        vkWindow_->SkinLoaded(skin);
-    playList_->CallBackSkinLoad(skin);
-}
-
-void PlayerApp::LoadSkinByNum(int index) {
-    const QStringList paths = skinChooser_->SkinPaths();
-    if (index < 0 || index >= paths.size())
-        return;
-    const QSize listSize = playList_->size();
-    const TApplySkin apply = [this](const QString&) { return ApplySkin(); };
-    skinPath_ = paths[index];
-    if (!::LoadSkin(skinPath_, SharedSkin(), SkinsFolder(), apply)) {
-        prompts_->Warning(StartupSequence::kSkinMissingText);
-        mainWindow_->SetMinMax(TFrmMode::fmNormal);
-        ::LoadSkin(SkinsFolder() + QLatin1String(DefaultSkinFileName), SharedSkin(), SkinsFolder(), apply);
-    }
-    // A larger skin may reach past the work area's right or bottom edge: pull the window back in.
-    const QRect area = WorkAreaFor(*mainWindow_);
-    QRect r = mainWindow_->geometry();
-    if (r.right() > area.right())
-        r.moveRight(area.right());
-    if (r.bottom() > area.bottom())
-        r.moveBottom(area.bottom());
-    mainWindow_->move(r.topLeft());
-    playList_->resize(listSize.expandedTo(playList_->minimumSize()));
-    playList_->RunLayout();
-    playList_->update();
-    mainWindow_->update();
-    ShowSkinName();
-}
-
-void PlayerApp::ShowSkinName() {
-    optionsWiring_->SetSkinName(ExtractBaseName(skinPath_));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,89 +195,36 @@ void PlayerApp::ShowSkinName() {
 
 void PlayerApp::ReceiveName(const QString& name) {
     if (!startupDone_) {
-        session_->CdataList.append(name);
+        parts_.session->CdataList.append(name);
         return;
     }
     // After start-up a handed-over name is opened as the user's own open would be: a list file
     // goes by the open mode, with its question.
-    session_->OpenForwarded(name);
+    forwardedNames_.Add(name);
 }
 
 void PlayerApp::ReceiveCommand(ForwardCommand command) {
-    if (!startupDone_ || !controller_)
+    PlaybackController* controller = parts_.controller.get();
+    if (!startupDone_ || !controller)
         return;
+    // As the main window's buttons: by the play order, and reported as the user's own press.
+    constexpr bool kAsButtonPress = true;
     switch (command) {
     case ForwardCommand::Activate:
-        mainWindow_->BringToFront();
+        parts_.mainWindow->BringToFront();
         break;
     case ForwardCommand::PlayPause:
-        if (mpris_)
-            mpris_->PlayPause();
+        if (parts_.mpris)
+            parts_.mpris->PlayPause();
         break;
     case ForwardCommand::Next:
-        controller_->PressNext(true);
+        controller->PressNext(kAsButtonPress);
         break;
     case ForwardCommand::Previous:
-        controller_->PressPrevious(true);
+        controller->PressPrevious(kAsButtonPress);
         break;
     case ForwardCommand::Stop:
-        controller_->DoStop();
+        controller->DoStop();
         break;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Exit
-
-void PlayerApp::ExitRoutine() {
-    if (modulesReady_)
-        exitSaver_->Run();
-}
-
-WindowSettings PlayerApp::CollectWindows() {
-    WindowSettings w;
-    mainWindow_->CollectWindowSettings(w.Main);
-    w.Main.Skin = skinPath_;
-    w.PlayList.Width = playList_->width();
-    w.PlayList.Height = playList_->height();
-    w.PlayList.pos_x = playList_->x();
-    w.PlayList.pos_y = playList_->y();
-    w.PlayList.Playind = session_->Model().ItemIndex();
-    w.PlayList.repeatAll = playList_->RepeatAll();
-    w.PlayList.random = playList_->RandomOrder();
-    w.EQ.pos_x = equalizer_->x();
-    w.EQ.pos_y = equalizer_->y();
-    w.EQ.EqStart = equalizer_->EqualizerOn();
-    w.EqPos = equalizer_->Positions();
-    return w;
-}
-
-bool PlayerApp::SaveCurrentList(const QString& path) {
-    return session_->SaveListFile(path, session_->Model().ListHeader(), TPlayListFormat::VNPL);
-}
-
-bool PlayerApp::SaveVkLibrary() {
-    return !vkUserMenu_ || vkUserMenu_->Save();
-}
-
-QString PlayerApp::VkLibraryPath() {
-    return vkUserMenu_ ? vkUserMenu_->LibraryPath() : QString();
-}
-
-void PlayerApp::StopPlayback() {
-    if (controller_)
-        controller_->DoStop();
-    if (engineUnit_)
-        engineUnit_->EngineStop(true);
-}
-
-void PlayerApp::RestoreVkStatus() {
-    const PlayerOptions& o = options_.Values();
-    std::optional<QString> saved;
-    {
-        std::lock_guard lock(vkStatus_.mutex);
-        saved = vkStatus_.text;
-    }
-    if (saved && modules_.netvora && modules_.netvora->IsLoggedIn() && o.TranslateName && o.VKLogin)
-        vkRequests_->SetStatus(*saved, nullptr);
 }

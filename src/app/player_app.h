@@ -1,55 +1,31 @@
 #pragma once
 
-#include "app/app_prompts.h"
 #include "app/exit_saver.h"
+#include "app/forwarded_names.h"
 #include "app/forwarding.h"
-#include "app/module_set.h"
-#include "app/startup_sequence.h"
-#include "playlist/track_data.h"
-#include "settings/options_model.h"
-#include "settings/player_settings.h"
+#include "app/player_exit_steps.h"
+#include "app/player_parts.h"
+#include "app/player_skins.h"
+#include "app/player_startup_steps.h"
+#include "core/widgets/user_prompts.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
-#include <optional>
 
-class AppEqualizerSink;
-class EngineUnitPlayback;
-class MprisService;
-class OptionsWiring;
-class PlaybackController;
-class PlayerTray;
-class PlaylistFollower;
-class SkinnedHints;
-class TAbout_DLG;
 class TDownloadService;
-class TEQ_BOX;
-class TEngineUnit;
-class TList_Open;
-class TList_Update;
-class TMain_Window;
-class TPlay_List;
 class TPlaylistSession;
-class TTagFiller;
-class TSkinList;
-class TSkinPrefetch;
-class TVkRequests;
-class TVkSignIn;
-class VkUserMenu;
-class VkWindowWiring;
-class ThreadTrackOpener;
 
-// The first instance: the playlist session and the windows, created once in a fixed order, the
-// modules it binds, and the steps the start-up sequence and the exit saver run on them. The
-// order and the decisions of start-up and exit live in StartupSequence and ExitSaver.
-class PlayerApp : public QObject, private StartupSteps, private ExitSteps {
+// The first instance's composition root: it makes the player's objects once, in a fixed order, and
+// wires them to each other. Start-up and exit run as steps on them (PlayerStartupSteps with
+// StartupSequence, PlayerExitSteps with ExitSaver); the skin is PlayerSkins' business.
+class PlayerApp : public QObject {
     Q_OBJECT
 public:
-    // prompts: the boxes start-up and exit show (not owned); null means the real ones.
-    explicit PlayerApp(QStringList arguments, AppPrompts* prompts = nullptr, QObject* parent = nullptr);
+    // prompts: the boxes and questions of start-up, exit and the windows (not owned, outlives the
+    // player); null means the real ones.
+    explicit PlayerApp(QStringList arguments, UserPrompts* prompts = nullptr, QObject* parent = nullptr);
     ~PlayerApp() override;
 
     // The whole start-up. False after a critical error was shown: end at once, saving nothing.
@@ -58,14 +34,16 @@ public:
     // status. Safe to run more than once (session end, then quit).
     void ExitRoutine();
 
-    // Forwarded by a later start.
+    // Forwarded by a later start. A name is opened from the event loop, after the handler returned.
     void ReceiveName(const QString& name);
     void ReceiveCommand(ForwardCommand command);
+    // The program ends: forwarded names not opened yet are dropped.
+    void DropForwardedNames() { forwardedNames_.Drop(); }
     bool StartupDone() const { return startupDone_; }
     // The ways into the download manager, for the windows that offer downloads.
-    TDownloadService& Downloads() { return *downloads_; }
+    TDownloadService& Downloads() { return *parts_.downloads; }
 
-    TPlaylistSession& Session() const { return *session_; }
+    TPlaylistSession& Session() const { return *parts_.session; }
 
 signals:
     void QuitRequested();
@@ -73,106 +51,28 @@ signals:
     void MainWindowShown();
 
 private:
-    // StartupSteps
-    EarlySettings LoadEarly() override;
-    bool LoadSkin(const QString& storedPath) override;
-    QStringList LoadModules() override;
-    bool FileTypesRegistered() override;
-    void RegisterFileTypes() override;
-    void SwitchOffFileTypeCheck() override;
-    VkSettings LoadVkSettings() override;
-    bool CanSignInAtStart() override;
-    int SignIn() override;
-    void SignedIn() override;
-    bool IsSignedIn() override;
-    void ShowBusy() override;
-    void CloseBusy() override;
-    bool FillFromVk() override;
-    void FillFromCurrentList() override;
-    void LoadWindows() override;
-    PlayerOptions LoadOptions() override;
-    void Resume() override;
-    void OpenArguments(const QStringList& arguments) override;
-    void OpenPendingNames() override;
-    void ShowMainWindow() override;
-    bool CompleteWindows() override;
-    void HideMainWindow() override;
-
-    // ExitSteps
-    WindowSettings CollectWindows() override;
-    bool SaveCurrentList(const QString& path) override;
-    bool SaveVkLibrary() override;
-    QString VkLibraryPath() override;
-    void StopPlayback() override;
-    void RestoreVkStatus() override;
-
-    void CreateCompanions();
-    // The stored skin read whole, else the default skin; the main window takes its pictures.
-    bool LoadWholeSkin(const QString& storedPath);
-    // The rest of the package whose main-window parts the main window was shown with.
-    bool CompleteSkin();
-    void FillSkinMenus();
+    // The other windows, the tray and the hints, made once the main window is up, and wired.
+    void MakeCompanions();
     void WireWindows();
     void WireOptions();
+    void ShowAbout();
+    // What needs the modules (player_app_modules.cpp).
     void BuildOnModules();
     void BuildVkWindow();
-    bool ApplySkin();
-    // Start-up's split of ApplySkin: the main window's pictures before its first show, its fonts and
-    // the other windows after it.
-    bool ApplyMainSkin();
-    void ApplyCompanionSkin();
-    void LoadSkinByNum(int index);
-    void CopyBundledSkins();
     void RenewFollowedVkLinks();
-    WindowMetrics Metrics() const;
-    void ShowSkinName();
-    QString CurListPath() const;
+    // After a sign-in: the user's status is kept and the VK user library built.
+    void SignedIn();
 
     QStringList arguments_;
-    AppPrompts* prompts_;
-    std::unique_ptr<DialogAppPrompts> ownPrompts_;
-    QString skinPath_;
-    bool wholeSkinPending_ = false;
-    std::unique_ptr<TSkinPrefetch> skinPrefetch_;
+    std::unique_ptr<DialogUserPrompts> ownPrompts_;
+    UserPrompts* prompts_;
     bool startupDone_ = false;
     bool modulesReady_ = false;
 
-    OptionsModel options_;
-    std::unique_ptr<TPlaylistSession> session_;
-    ModuleSet modules_;
-    std::unique_ptr<TEngineUnit> engineUnit_;
-    std::unique_ptr<TVkRequests> vkRequests_;
-    std::unique_ptr<TVkSignIn> vkSignIn_;
-    // The status the user had before the player replaced it (none until it was read); written by
-    // the open worker.
-    struct SavedVkStatus {
-        std::mutex mutex;
-        std::optional<QString> text;
-    };
-    SavedVkStatus vkStatus_;
-    std::unique_ptr<VkUserMenu> vkUserMenu_;
-    std::unique_ptr<EngineUnitPlayback> enginePlayback_;
-    std::unique_ptr<ThreadTrackOpener> opener_;
-    std::unique_ptr<TTagFiller> tagFiller_;
-    std::unique_ptr<AppEqualizerSink> eqSink_;
-
-    // Windows, in creation order; they live until the end of the process.
-    std::unique_ptr<TMain_Window> mainWindow_;
-    std::unique_ptr<TPlay_List> playList_;
-    std::unique_ptr<TEQ_BOX> equalizer_;
-    std::unique_ptr<TList_Update> busyWindow_;
-    std::unique_ptr<TSkinList> skinChooser_;
-    std::unique_ptr<TList_Open> openModeDialog_;
-    std::unique_ptr<TAbout_DLG> about_;
-
-    std::unique_ptr<PlaylistFollower> follower_;
-    std::unique_ptr<PlaybackController> controller_;
-    std::unique_ptr<PlayerTray> tray_;
-    std::unique_ptr<SkinnedHints> hints_;
-    std::unique_ptr<MprisService> mpris_;
-    std::unique_ptr<ExitSaver> exitSaver_;
-    // Last: its windows and transfers go before the windows they were started from.
-    std::unique_ptr<TDownloadService> downloads_;
-    std::unique_ptr<OptionsWiring> optionsWiring_;
-    std::unique_ptr<VkWindowWiring> vkWindow_;
+    PlayerParts parts_;
+    PlayerSkins skins_;
+    PlayerStartupSteps startupSteps_;
+    PlayerExitSteps exitSteps_;
+    ExitSaver exitSaver_;
+    ForwardedNames forwardedNames_;
 };

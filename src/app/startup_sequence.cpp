@@ -1,7 +1,8 @@
 #include "app/startup_sequence.h"
 
-#include "app/app_prompts.h"
 #include "app/module_set.h"
+#include "core/product_name.h"
+#include "core/widgets/user_prompts.h"
 #include "netvora/netvora_api.h"
 #include "vk/vk_sign_in.h"
 
@@ -11,31 +12,31 @@ const QString StartupSequence::kSkinMissingText =
     QStringLiteral("Skin not found or skin files are corrupt\nApplication will load standart skin");
 const QString StartupSequence::kFileTypesTitle = QStringLiteral("WARNING");
 const QString StartupSequence::kFileTypesQuestion =
-    QStringLiteral("Некоторые файлы не ассоциированы с Vornel beta\nИсправить это ?");
+    QStringLiteral("Некоторые файлы не ассоциированы с " VORNEL_PRODUCT_NAME "\nИсправить это ?");
 
 bool StartupSequence::Fail(const QStringList& reasons) {
     for (const QString& reason : reasons)
         std::fprintf(stderr, "vornel: %s\n", reason.toLocal8Bit().constData());
-    prompts_.Critical(CriticalLoadText(reasons));
+    prompts_.Critical(nullptr, CriticalLoadText(reasons));
     return false;
 }
 
 bool StartupSequence::FailForSkin() {
-    prompts_.Warning(kSkinMissingText);
+    prompts_.Warning(nullptr, kSkinMissingText);
     return Fail({QStringLiteral("Skins: neither the stored skin nor Default.vnsk could be loaded")});
 }
 
 void StartupSequence::CheckFileTypes(bool checkExt) {
     if (!checkExt || steps_.FileTypesRegistered())
         return;
-    switch (prompts_.Ask(kFileTypesTitle, kFileTypesQuestion)) {
-    case AppPrompts::Answer::Yes:
+    switch (prompts_.Ask(nullptr, kFileTypesTitle, kFileTypesQuestion)) {
+    case UserPrompts::Answer::Yes:
         steps_.RegisterFileTypes();
         break;
-    case AppPrompts::Answer::No:
+    case UserPrompts::Answer::No:
         steps_.SwitchOffFileTypeCheck();
         break;
-    case AppPrompts::Answer::Cancel:
+    case UserPrompts::Answer::Cancel:
         break;
     }
 }
@@ -46,7 +47,7 @@ void StartupSequence::FillPlaylist() {
         const int result = steps_.SignIn();
         const QString message = TVkSignIn::MessageFor(result);
         if (!message.isEmpty())
-            prompts_.Message(message);
+            prompts_.Notice(nullptr, message);
         if (result == NETVORA_LOGIN_OK)
             steps_.SignedIn();
     }

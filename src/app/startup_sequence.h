@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-class AppPrompts;
+class UserPrompts;
 
 // The start-up work the player's objects do, one call per step; the order and the decisions
 // between the steps belong to StartupSequence.
@@ -54,7 +54,7 @@ public:
 // reasons also go to standard error); everything else only warns or asks.
 class StartupSequence {
 public:
-    StartupSequence(StartupSteps& steps, AppPrompts& prompts) : steps_(steps), prompts_(prompts) {}
+    StartupSequence(StartupSteps& steps, UserPrompts& prompts) : steps_(steps), prompts_(prompts) {}
 
     // False after the critical box: the program ends at once and saves nothing.
     bool Run(const QStringList& arguments);
@@ -71,6 +71,6 @@ private:
     void FillPlaylist();
 
     StartupSteps& steps_;
-    AppPrompts& prompts_;
+    UserPrompts& prompts_;
     bool filledFromVk_ = false;
 };

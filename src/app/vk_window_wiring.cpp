@@ -3,6 +3,7 @@
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
 #include "core/ini_store.h"
+#include "core/product_name.h"
 #include "desktop/player_tray.h"
 #include "playback/engine_unit.h"
 #include "playback/playback_controller.h"
@@ -50,14 +51,7 @@ private:
     TVK_MUS& window_;
 };
 
-QAction* EntryNamed(QMenu* menu, const QString& caption) {
-    for (QAction* action : menu->actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
-}
-
-const QString kTitle = QStringLiteral("Vornel beta");
+const QString kTitle = ProductName();
 
 } // namespace
 
@@ -69,8 +63,8 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps) : deps_(deps) {
         [this, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
             Window().Session().CopyUserListTo(user, *playListModel, replace, std::move(done));
         });
-    trayEntry_ = EntryNamed(deps_.tray.Menu(), QStringLiteral("Музыка ВК"));
-    playlistEntry_ = EntryNamed(playList->AddMenu(), QStringLiteral("VK"));
+    trayEntry_ = deps_.tray.VkEntry();
+    playlistEntry_ = playList->VkAddEntry();
     connect(&deps_.tray, &PlayerTray::VkChosen, this, [this] { OpenVkWindow(trayEntry_); });
     connect(playList, &TPlay_List::VKMusicRequested, this, [this] { OpenVkWindow(playlistEntry_); });
     connect(playList, &TPlay_List::AddToVKRequested, this, &VkWindowWiring::AddTrackToOwn);
@@ -78,7 +72,7 @@ VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps) : deps_(deps) {
 
     // The playlist window learns the VK state when it needs it: as its list menu button goes down
     // (before it decides about "Пользователи VK") and before its row menu opens.
-    if (TImgButton* listButton = playList->Button(8))
+    if (TImgButton* listButton = playList->ListMenuButton())
         listButton->installEventFilter(this);
     playList->installEventFilter(this);
     RefreshVkState();

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/ini_store.h"
+#include "core/product_name.h"
 #include "core/xdg_paths.h"
 
 #include <QCoreApplication>
@@ -196,7 +197,7 @@ bool WriteDesktopEntry(const QStringList& addedMimeTypes, const QString& program
     const QStringList lines{
         u'[' + kEntryGroup + u']',
         QStringLiteral("Type=Application"),
-        QStringLiteral("Name=Vornel beta"),
+        QStringLiteral("Name=" VORNEL_PRODUCT_NAME),
         QStringLiteral("GenericName=Audio player"),
         QStringLiteral("Comment=Skinnable audio player"),
         QStringLiteral("Exec=") + DesktopExecArgument(programPath) + QStringLiteral(" %F"),

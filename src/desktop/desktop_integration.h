@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/product_name.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,9 +12,9 @@
 //  - mimeapps.list [Default Applications] makes vornel.desktop the default per mime type.
 // A file type counts as registered when the default for its extension's mime type is our entry.
 
-inline constexpr char kAudioFileTypeName[] = "Vornel beta File";
-inline constexpr char kListFileTypeName[] = "Vornel beta List";
-inline constexpr char kAutorunName[] = "Vornel beta";
+inline constexpr char kAudioFileTypeName[] = VORNEL_PRODUCT_NAME " File";
+inline constexpr char kListFileTypeName[] = VORNEL_PRODUCT_NAME " List";
+inline constexpr char kAutorunName[] = VORNEL_PRODUCT_NAME;
 // The program's icon in the icon theme; the desktop entry names it.
 inline constexpr char kProgramIconName[] = "vornel";
 

@@ -1,6 +1,7 @@
 #include "desktop/file_types.h"
 
 #include "core/app_folders.h"
+#include "core/product_name.h"
 #include "desktop/desktop_integration.h"
 
 const QList<PlayerFileType>& PlayerFileTypes() {
@@ -17,7 +18,8 @@ const QList<PlayerFileType>& PlayerFileTypes() {
 }
 
 QString FileTypeName(const PlayerFileType& type) {
-    return type.isList ? QStringLiteral("Vornel beta List") : QStringLiteral("Vornel beta File");
+    return type.isList ? QStringLiteral(VORNEL_PRODUCT_NAME " List")
+                       : QStringLiteral(VORNEL_PRODUCT_NAME " File");
 }
 
 QString FileTypeIcon(const PlayerFileType& type) {

@@ -45,7 +45,7 @@ PlayerTray::PlayerTray(QObject* parent) : QObject(parent) {
     for (int i = 0; i < 3; ++i)
         images_[i] = StatusIcon(i);
     menu_.addAction(QStringLiteral("О программе"), this, &PlayerTray::AboutChosen);
-    menu_.addAction(QStringLiteral("Музыка ВК"), this, &PlayerTray::VkChosen);
+    vkEntry_ = menu_.addAction(QStringLiteral("Музыка ВК"), this, &PlayerTray::VkChosen);
     menu_.addAction(QStringLiteral("Эквалайзер"), this, &PlayerTray::EqualizerChosen);
     menu_.addAction(QStringLiteral("Список"), this, &PlayerTray::PlaylistChosen);
     skins_ = menu_.addMenu(QStringLiteral("Скины"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/product_name.h"
 #include "playback/player_status.h"
 
 #include <QIcon>
@@ -28,6 +29,8 @@ public:
     void SetToolTip(const QString& text);
     QString ToolTip() const { return toolTip_; }
     QMenu* Menu() { return &menu_; }
+    // "Музыка ВК".
+    QAction* VkEntry() const { return vkEntry_; }
     const QSystemTrayIcon* Icon() const { return icon_.get(); }
 
     // The three images: 0 stopped, 1 playing, 2 paused.
@@ -46,9 +49,10 @@ signals:
 private:
     QMenu menu_;
     QMenu* skins_ = nullptr;
+    QAction* vkEntry_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::array<QIcon, 3> images_;
     int imageIndex_ = 0;
     bool visible_ = false;
-    QString toolTip_ = QStringLiteral("Vornel beta");
+    QString toolTip_ = ProductName();
 };

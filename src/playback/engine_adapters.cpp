@@ -4,7 +4,9 @@
 
 void EngineUnitPlayback::Play() { unit_.EnginePlay(); }
 void EngineUnitPlayback::Pause(bool pause) { unit_.EnginePause(pause); }
-void EngineUnitPlayback::Stop(bool freeChannel) { unit_.EngineStop(freeChannel); }
+void EngineUnitPlayback::Stop(bool freeChannel) {
+    unit_.EngineStop(freeChannel ? TStopMode::FreeChannel : TStopMode::KeepChannel);
+}
 void EngineUnitPlayback::Seek(int seconds) { unit_.EngineSeek(seconds); }
 int EngineUnitPlayback::Position() { return unit_.EnginePosition(); }
 int EngineUnitPlayback::Length() { return unit_.EngineLength(); }

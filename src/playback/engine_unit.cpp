@@ -307,13 +307,13 @@ void TEngineUnit::EnginePause(bool pause) {
         DisarmEndNotice(generation);
 }
 
-void TEngineUnit::EngineStop(bool free) {
+void TEngineUnit::EngineStop(TStopMode mode) {
     TRetired retired;
     uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         generation = channelGeneration_;
-        retired = StopLocked(free);
+        retired = StopLocked(mode == TStopMode::FreeChannel);
     }
     DisarmEndNotice(generation);
     Release(std::move(retired));

@@ -13,6 +13,9 @@
 #include <memory>
 #include <mutex>
 
+// What a stop does with the current channel.
+enum class TStopMode { KeepChannel, FreeChannel };
+
 // The only road to the audio engine: the current channel and everything done to it. Called from the
 // interface thread and from the open worker; one mutex keeps its state consistent, and no call holds
 // it while a file or a server is being opened, so volume and equalizer calls never wait for an open.
@@ -57,7 +60,8 @@ public:
     bool EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort = nullptr);
     void EnginePlay();
     void EnginePause(bool pause);
-    void EngineStop(bool free);
+    // FreeChannel closes the track; KeepChannel leaves it open at its start.
+    void EngineStop(TStopMode mode);
     int EngineLength() const;
     int EnginePosition() const;
     void EngineSeek(int seconds);

@@ -1,5 +1,6 @@
 #include "playback/playback_controller.h"
 
+#include "core/product_name.h"
 #include "playback/time_format.h"
 
 #include <QMetaObject>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString kIdleTitle = QStringLiteral("Vornel beta");
+const QString kIdleTitle = ProductName();
 
 // Nearest integer with halves to the even neighbour.
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }

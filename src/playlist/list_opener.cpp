@@ -97,9 +97,15 @@ void TListOpener::OpenListFile(const QString& name) {
     case TListOpenAction::loaNewWithoutAsking:
         asNew = true;
         break;
-    case TListOpenAction::loaAskAppendOrNew:
-        asNew = !FAskOpenMode || FAskOpenMode() == TListOpenChoice::locNew;
+    case TListOpenAction::loaAskAppendOrNew: {
+        const TListOpenChoice choice = FAskOpenMode ? FAskOpenMode() : TListOpenChoice::locNew;
+        if (choice == TListOpenChoice::locCancel) {
+            NewItemIndex = -1;
+            return;
+        }
+        asNew = choice == TListOpenChoice::locNew;
         break;
+    }
     }
     if (!asNew) {
         FModel.VNPL_Load(name, false);

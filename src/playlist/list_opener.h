@@ -10,7 +10,9 @@
 class TPlayListModel;
 
 // What to do with an opened list file when the list is not empty.
-enum class TListOpenChoice { locAppend = 0, locNew = 1 };
+// locCancel: the question was dismissed without an answer (the session ended); the list file is not
+// opened.
+enum class TListOpenChoice { locAppend = 0, locNew = 1, locCancel = 2 };
 
 // Where a new track lands (setting FileAddMode).
 enum TFileAddMode { famTop = 0, famEnd = 1, famAfterPlaying = 2 };

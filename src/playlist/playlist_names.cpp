@@ -68,6 +68,10 @@ QString ListOpenFilter() {
     return FilterEntry(QLatin1Char('(') + ListExtSet + QLatin1Char(')'), ListExtSet);
 }
 
+QString SaveListFilter() {
+    return QStringLiteral("VN PlayList (*.vnpl *.VNPL);;M3U PlayList (*.m3u *.M3U)");
+}
+
 QString WithTrailingSlash(const QString& folder) {
     if (folder.endsWith(QLatin1Char('/')))
         return folder;

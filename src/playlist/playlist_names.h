@@ -23,6 +23,8 @@ TNameKind ClassifyName(const QString& name);
 QString AudioOpenFilter();
 // The open dialog filter of "Открыть список".
 QString ListOpenFilter();
+// The save dialog filter of "Сохранить список", own format first.
+QString SaveListFilter();
 
 // The folder of a path with a trailing "/".
 QString WithTrailingSlash(const QString& folder);

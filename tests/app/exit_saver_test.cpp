@@ -1,6 +1,6 @@
 #include "app/exit_saver.h"
-#include "app/fake_app_prompts.h"
 #include "core/ini_store.h"
+#include "support/fake_user_prompts.h"
 #include "support/file_io.h"
 #include "support/qt_print.h"
 #include "support/test_files.h"
@@ -34,7 +34,7 @@ TEST(ExitSaver, SavesSettingsAndListThenStopsAndRestoresTheStatus) {
     TScratch scratch;
     FakeExitSteps steps;
     steps.windows.Main.volume = 73;
-    FakeAppPrompts prompts;
+    FakeUserPrompts prompts;
     const QString ini = scratch.Path(QStringLiteral("vornel.ini"));
     ExitSaver saver(steps, prompts, {ini, scratch.Path(QStringLiteral("CurList.vnpl")), scratch.Path("dl")});
     EXPECT_TRUE(saver.Run());
@@ -54,7 +54,7 @@ TEST(ExitSaver, FailedSavesAreReportedOnceNamingEachFile) {
     const QString blocked = scratch.Touch(QStringLiteral("file"));
     FakeExitSteps steps;
     steps.listSaves = false;
-    FakeAppPrompts prompts;
+    FakeUserPrompts prompts;
     ExitSaver saver(
         steps, prompts,
         {blocked + QStringLiteral("/vornel.ini"), blocked + QStringLiteral("/CurList.vnpl"), QString()});

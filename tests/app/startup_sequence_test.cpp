@@ -1,6 +1,6 @@
-#include "app/fake_app_prompts.h"
 #include "app/startup_sequence.h"
 #include "netvora/netvora_api.h"
+#include "support/fake_user_prompts.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ struct FakeSteps : StartupSteps {
 
 struct StartupTest : ::testing::Test {
     FakeSteps steps;
-    FakeAppPrompts prompts;
+    FakeUserPrompts prompts;
     StartupSequence sequence{steps, prompts};
 
     StartupTest() {
@@ -125,22 +125,22 @@ TEST_F(StartupTest, TheFileTypeQuestionIsAskedOnlyWhenCheckedAndItsAnswerTakesEf
     const struct {
         bool checkExt;
         bool registered;
-        AppPrompts::Answer answer;
+        UserPrompts::Answer answer;
         bool asked;
         const char* effect;
     } cases[] = {
-        {true, false, AppPrompts::Answer::Yes, true, "register"},
-        {true, false, AppPrompts::Answer::No, true, "check off"},
-        {true, false, AppPrompts::Answer::Cancel, true, nullptr},
-        {true, true, AppPrompts::Answer::Yes, false, nullptr},
-        {false, false, AppPrompts::Answer::Yes, false, nullptr},
+        {true, false, UserPrompts::Answer::Yes, true, "register"},
+        {true, false, UserPrompts::Answer::No, true, "check off"},
+        {true, false, UserPrompts::Answer::Cancel, true, nullptr},
+        {true, true, UserPrompts::Answer::Yes, false, nullptr},
+        {false, false, UserPrompts::Answer::Yes, false, nullptr},
     };
     for (const auto& c : cases) {
         FakeSteps s;
         s.vk.VKLogin = false;
         s.early.CheckExt = c.checkExt;
         s.registered = c.registered;
-        FakeAppPrompts p;
+        FakeUserPrompts p;
         p.answer = c.answer;
         ASSERT_TRUE(StartupSequence(s, p).Run({}));
         EXPECT_EQ(p.shown.size(), c.asked ? 1 : 0);
@@ -164,7 +164,7 @@ TEST_F(StartupTest, SigningInAtStartShowsARefusalAndFillsFromVkOnlyWhenSignedIn)
     refused.vk.VKLogin = true;
     refused.vk.DefVkLoad = true;
     refused.signInResult = NETVORA_LOGIN_WRONG_PASSWORD;
-    FakeAppPrompts p;
+    FakeUserPrompts p;
     ASSERT_TRUE(StartupSequence(refused, p).Run({}));
     EXPECT_EQ(p.shown.size(), 1);
     EXPECT_FALSE(refused.ran.contains("signed in"));

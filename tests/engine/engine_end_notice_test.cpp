@@ -69,8 +69,8 @@ TEST_F(EndNotice, StoppedPausedFreedOrReplacedChannelNeverNotifies) {
         const char* what;
         std::function<void(TEngineUnit&)> act;
     } cases[] = {
-        {"stop", [](TEngineUnit& unit) { unit.EngineStop(false); }},
-        {"stop and free", [](TEngineUnit& unit) { unit.EngineStop(true); }},
+        {"stop", [](TEngineUnit& unit) { unit.EngineStop(TStopMode::KeepChannel); }},
+        {"stop and free", [](TEngineUnit& unit) { unit.EngineStop(TStopMode::FreeChannel); }},
         {"pause", [](TEngineUnit& unit) { unit.EnginePause(true); }},
         {"open another",
          [&](TEngineUnit& unit) {
@@ -101,7 +101,7 @@ TEST_F(EndNotice, NoNoticeAfterAStopThatRacesTheEnd) {
         ASSERT_TRUE(unit_->EngineOpen(file));
         unit_->EnginePlay();
         QThread::msleep(static_cast<unsigned long>(delay));
-        unit_->EngineStop(delay % 2 == 0);
+        unit_->EngineStop(delay % 2 == 0 ? TStopMode::FreeChannel : TStopMode::KeepChannel);
         const int atStop = notices_;
         noticed += atStop;
         QThread::msleep(80);
@@ -153,7 +153,7 @@ TEST_F(IdleOutput, DeviceThreadRunsOnlyWhileSomethingPlays) {
     unit_->EnginePlay();
     QThread::msleep(300);
     EXPECT_EQ(ThreadsNamed("SDLAudio"), 1);
-    unit_->EngineStop(false);
+    unit_->EngineStop(TStopMode::KeepChannel);
     QThread::msleep(2500);
     EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
 

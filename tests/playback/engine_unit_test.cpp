@@ -105,10 +105,10 @@ TEST_F(EngineUnit, StopKeepsTheChannelRewoundAndFreeingStopReleasesIt) {
     ASSERT_TRUE(unit_->EngineOpen(Tone(QStringLiteral("a.wav"), 5)));
     unit_->EngineSeek(3);
     EXPECT_EQ(unit_->EnginePosition(), 3);
-    unit_->EngineStop(false);
+    unit_->EngineStop(TStopMode::KeepChannel);
     EXPECT_TRUE(unit_->HasChannel());
     EXPECT_EQ(unit_->EnginePosition(), 0);
-    unit_->EngineStop(true);
+    unit_->EngineStop(TStopMode::FreeChannel);
     EXPECT_FALSE(unit_->HasChannel());
 }
 
@@ -131,7 +131,7 @@ TEST_F(EngineUnit, TracksOfOneSingleFileSheetOnlySeekAndStopMakesTheNextOpenReop
     unit_->EngineSeek(5);
     EXPECT_TRUE(unit_->EngineAtEnd());
 
-    unit_->EngineStop(false); // back to the track start, paused
+    unit_->EngineStop(TStopMode::KeepChannel); // back to the track start, paused
     EXPECT_EQ(unit_->EnginePosition(), 0);
     EXPECT_TRUE(unit_->HasChannel());
     ASSERT_TRUE(unit_->EngineOpenCue(second)); // play again: the file is opened anew

@@ -186,6 +186,26 @@ TEST(OpeningLists, ModeTwoOffersToKeepTheCurrentListBeforeReplacingIt) {
     EXPECT_EQ(TrackNames(model), QStringList({"L1"}));
 }
 
+// The session ended while the question was up: the list stays exactly as it was, nothing offered.
+TEST(OpeningLists, DismissedQuestionLeavesTheListAsItWas) {
+    TScratch scratch;
+    const QString list = WriteVnpl(scratch, QStringLiteral("mix.vnpl"), {"L1"});
+    TPlayListModel model;
+    Fill(model, 2);
+    model.SetPlayedIndex(1);
+    TListOpener opener(model);
+    opener.SetPlayListAddMode(plamAskOfferSave);
+    opener.SetAskOpenMode([] { return TListOpenChoice::locCancel; });
+    bool offered = false;
+    opener.SetOfferSaveCurrent([&] { offered = true; });
+    opener.BeginCommand();
+    opener.Open_(list, true);
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(TrackNames(model), QStringList({"X0", "X1"}));
+    EXPECT_EQ(model.PlayedIndex(), 1);
+    EXPECT_EQ(opener.NewItemIndex, -1);
+}
+
 TEST(OpeningLists, ModeZeroAppendsWithoutAsking) {
     TScratch scratch;
     const QString list = WriteVnpl(scratch, QStringLiteral("mix.vnpl"), {"L1"});

@@ -1,5 +1,7 @@
 #include "ui/main/about_dlg.h"
 
+#include "core/product_name.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +13,7 @@ TAbout_DLG::TAbout_DLG(QString hotKeysPath, QWidget* parent)
     : QDialog(parent), hotKeysPath_(std::move(hotKeysPath)) {
     setWindowTitle(QStringLiteral("О программе"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("<b>Vornel beta</b>"), this);
+    auto* title = new QLabel(QStringLiteral("<b>" VORNEL_PRODUCT_NAME "</b>"), this);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     auto* text = new QLabel(

@@ -1,5 +1,6 @@
 #include "ui/main/main_window.h"
 
+#include "core/product_name.h"
 #include "core/widgets/window_helpers.h"
 #include "playback/playback_controller.h"
 #include "settings/options_model.h"
@@ -35,7 +36,7 @@ enum class TMainButton : int {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Vornel beta");
+const QString kTitle = ProductName();
 
 void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
     label->setFont(MakeSkinFont(spec));

@@ -1,5 +1,6 @@
 #include "ui/options/options_box.h"
 
+#include "core/product_name.h"
 #include "core/widgets/browse_folder.h"
 #include "ui/options/appearance_page.h"
 #include "ui/options/explorer_page.h"
@@ -80,7 +81,7 @@ void TOptions_BOX::ShowMessage(QMessageBox::Icon icon, const QString& text) {
         hooks_.message(icon, text);
         return;
     }
-    QMessageBox box(icon, QStringLiteral("Vornel beta"), text, QMessageBox::Ok, this);
+    QMessageBox box(icon, ProductName(), text, QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -36,8 +36,8 @@ TList_Open::TList_Open(QWidget* parent)
 
 TListOpenChoice TList_Open::Ask() {
     FNew->setChecked(true);
-    exec();
-    return Choice();
+    // Only "OK" accepts; a rejection comes from the program (the session ends), never from the user.
+    return exec() == QDialog::Accepted ? Choice() : TListOpenChoice::locCancel;
 }
 
 TListOpenChoice TList_Open::Choice() const {

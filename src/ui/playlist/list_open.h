@@ -7,7 +7,8 @@
 class QRadioButton;
 
 // "Открытие списка": asks "Что сделать ?" with "Добавить к текущему" and "Создать новый"; preset to
-// "Создать новый" on every show; only "OK" closes it.
+// "Создать новый" on every show; only "OK" closes it. Ask() gives locCancel when the program
+// rejected the dialog instead.
 class TList_Open : public QDialog {
     Q_OBJECT
 public:

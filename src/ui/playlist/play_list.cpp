@@ -39,13 +39,13 @@ const char* const ButtonHints[8] = {
 
 } // namespace
 
-TPlay_List::TPlay_List(TPlaylistSession& session, TUserPrompts* prompts, QWidget* parent)
+TPlay_List::TPlay_List(TPlaylistSession& session, UserPrompts* prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), FSession(session), FPrompts(prompts),
       FPump(std::make_unique<TEventPump>()), FList(new TImgPlayList(this)) {
     setObjectName(QStringLiteral("Play_List"));
     setWindowTitle(QStringLiteral("Play_List"));
     if (!FPrompts) {
-        FOwnPrompts = std::make_unique<TDialogPrompts>();
+        FOwnPrompts = std::make_unique<DialogUserPrompts>();
         FPrompts = FOwnPrompts.get();
     }
     // Our own drag out of the list is no drop onto it.
@@ -105,7 +105,8 @@ TListOpenChoice TPlay_List::AskOpenMode() {
 
 bool TPlay_List::ConfirmReplace() {
     TBusyPause pause(FBusy);
-    return FPrompts->ConfirmWarning(this, QStringLiteral("Такой список уже существует.\rзаменить его ?"));
+    return FPrompts->Confirm(this, UserPrompts::Confirmation::OkCancel,
+                             QStringLiteral("Такой список уже существует.\rзаменить его ?"));
 }
 
 QStringList TPlay_List::ChooseFilesToAdd() {
@@ -203,7 +204,7 @@ void TPlay_List::BuildMenus() {
     FAddMenu = new QMenu(this);
     FAddMenu->addAction(QStringLiteral("Файл"), this, &TPlay_List::AddFilesClick);
     FAddMenu->addAction(QStringLiteral("Директория"), this, &TPlay_List::AddFolderClick);
-    FAddMenu->addAction(QStringLiteral("VK"), this, &TPlay_List::VKMusicRequested);
+    FVkAddEntry = FAddMenu->addAction(QStringLiteral("VK"), this, &TPlay_List::VKMusicRequested);
     FAddMenu->addAction(QStringLiteral("URL"), this, &TPlay_List::AddUrlClick);
 
     FDeleteMenu = new QMenu(this);

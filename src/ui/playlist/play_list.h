@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/widgets/user_prompts.h"
 #include "playlist/playlist_session.h"
 #include "skin/img_play_list.h"
 #include "skin/list_background.h"
 #include "skin/list_update.h"
 #include "skin/skinned_window.h"
-#include "ui/playlist/user_prompts.h"
 
 #include <QImage>
 #include <QPointer>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class TImgButton;
@@ -34,8 +35,7 @@ class TPlay_List : public QWidget, private TPlaylistSessionUi {
 public:
     // session: the list shown (not owned, outlives the window). prompts: the dialogs and boxes to
     // use (not owned); null means the real ones.
-    explicit TPlay_List(TPlaylistSession& session, TUserPrompts* prompts = nullptr,
-                        QWidget* parent = nullptr);
+    explicit TPlay_List(TPlaylistSession& session, UserPrompts* prompts = nullptr, QWidget* parent = nullptr);
     ~TPlay_List() override;
 
     TImgPlayList* Main_PlayList() const { return FList; }
@@ -139,6 +139,10 @@ public:
     TImgButton* Button(int number) const; // 1 .. 8
     TImgTrackBar* ScrollBar() const { return FScrollBar; }
     QMenu* AddMenu() const { return FAddMenu; }
+    // "VK" of "Добавить в список".
+    QAction* VkAddEntry() const { return FVkAddEntry; }
+    // The button that opens the list menu.
+    TImgButton* ListMenuButton() const { return FButtons[7]; }
     QMenu* DeleteMenu() const { return FDeleteMenu; }
     QMenu* ListMenu() const { return FListMenu; }
     QMenu* MyListsMenu() const { return FMyListsMenu; }
@@ -204,8 +208,8 @@ private:
     void ComposeBackground();
 
     TPlaylistSession& FSession;
-    TUserPrompts* FPrompts;
-    std::unique_ptr<TDialogPrompts> FOwnPrompts;
+    UserPrompts* FPrompts;
+    std::unique_ptr<DialogUserPrompts> FOwnPrompts;
     std::unique_ptr<TEventPump> FPump;
     TImgPlayList* FList;
     QLineEdit* FSearch = nullptr;
@@ -213,6 +217,7 @@ private:
     TImgTrackBar* FScrollBar = nullptr;
     TimgFormResizer* FResizer = nullptr;
     QMenu* FAddMenu = nullptr;
+    QAction* FVkAddEntry = nullptr;
     QMenu* FDeleteMenu = nullptr;
     QMenu* FListMenu = nullptr;
     QMenu* FMyListsMenu = nullptr;

@@ -135,7 +135,8 @@ void TPlay_List::ReportSaveFailed(const QString& path) {
 void TPlay_List::SaveListClick() {
     const TvnPlayList header = Model().ListHeader();
     int filterIndex = 0;
-    const QString chosen = FPrompts->SaveFile(this, SafeFileName(header.Name), filterIndex);
+    const QString chosen = FPrompts->SaveFile(this, SafeFileName(header.Name), SaveListFilter(), filterIndex,
+                                              UserPrompts::Overwrite::LeaveToCaller);
     if (chosen.isEmpty())
         return;
     if (filterIndex == 1) {

@@ -1,5 +1,6 @@
 #include "ui/vk/vk_mus.h"
 
+#include "core/widgets/user_prompts.h"
 #include "playlist/track_list_model.h"
 #include "skin/img_play_list.h"
 #include "skin/img_track_bar.h"
@@ -7,7 +8,6 @@
 #include "skin/list_update.h"
 #include "skin/skin.h"
 #include "ui/vk/img_friends_list.h"
-#include "ui/vk/vk_prompts.h"
 #include "vk/vk_music_session.h"
 
 #include <QCheckBox>
@@ -22,13 +22,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TVK_MUS::TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, TVkPrompts* prompts,
+TVK_MUS::TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, UserPrompts* prompts,
                  QWidget* parent)
     : QWidget(parent, Qt::Window), FPrompts(prompts), FList(new TImgPlayList(this)) {
     setObjectName(QStringLiteral("VK_MUS"));
     setWindowTitle(QStringLiteral("Музыка ВК"));
     if (!FPrompts) {
-        FOwnPrompts = std::make_unique<TVkDialogPrompts>();
+        FOwnPrompts = std::make_unique<DialogUserPrompts>();
         FPrompts = FOwnPrompts.get();
     }
     // The window owns its list; the control paints it and the session fills it.
@@ -174,10 +174,10 @@ void TVK_MUS::WireSession() {
     connect(session, &TVkMusicSession::BusyStarted, this, &TVK_MUS::BusyOn);
     connect(session, &TVkMusicSession::BusyEnded, this, &TVK_MUS::BusyOff);
     connect(session, &TVkMusicSession::Message, this,
-            [this](const QString& text) { FPrompts->Message(this, text); });
+            [this](const QString& text) { FPrompts->Information(this, text); });
     connect(session, &TVkMusicSession::AuthorizationLost, this, [this] {
-        FPrompts->Question(this, QStringLiteral("ВК больше не принимает вход этого сеанса.\n"
-                                                "Войдите снова: \"Настройки\" → \"Модуль VK\" → \"Вход\"."));
+        FPrompts->Notice(this, QStringLiteral("ВК больше не принимает вход этого сеанса.\n"
+                                              "Войдите снова: \"Настройки\" → \"Модуль VK\" → \"Вход\"."));
         emit SignInNeeded();
     });
 }

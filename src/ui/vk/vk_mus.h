@@ -27,8 +27,8 @@ class TList_Update;
 class TNetvoraBinding;
 class TPlayListModel;
 class TVkMusicSession;
-class TVkPrompts;
-class TVkDialogPrompts;
+class UserPrompts;
+class DialogUserPrompts;
 struct TSkin;
 
 // What the VK window does to the playlist window's list.
@@ -50,7 +50,7 @@ class TVK_MUS : public QWidget {
     Q_OBJECT
 public:
     // prompts: the boxes to use (not owned); null means the real ones.
-    TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, TVkPrompts* prompts = nullptr,
+    TVK_MUS(const TNetvoraBinding& netvora, const QString& cacheFolder, UserPrompts* prompts = nullptr,
             QWidget* parent = nullptr);
     ~TVK_MUS() override;
 
@@ -150,8 +150,8 @@ private:
     void BusyOn();
     void BusyOff();
 
-    TVkPrompts* FPrompts;
-    std::unique_ptr<TVkDialogPrompts> FOwnPrompts;
+    UserPrompts* FPrompts;
+    std::unique_ptr<DialogUserPrompts> FOwnPrompts;
     TPlayListModel FModel;
     TImgPlayList* FList;
     std::unique_ptr<TVkMusicSession> FSession;

@@ -1,9 +1,9 @@
 #include "ui/vk/vk_mus.h"
 
+#include "core/widgets/user_prompts.h"
 #include "playlist/track_list_model.h"
 #include "skin/img_play_list.h"
 #include "ui/vk/img_friends_list.h"
-#include "ui/vk/vk_prompts.h"
 #include "ui/vk/vktag_info.h"
 #include "vk/vk_list_save.h"
 #include "vk/vk_music_session.h"
@@ -120,9 +120,9 @@ void TVK_MUS::FriendClick(int index) {
 
 void TVK_MUS::GetByIdClick() {
     QString uid;
-    if (!FPrompts->InputQuery(this, QStringLiteral("аудиозаписи по id"),
-                              QStringLiteral("Введите id пользователя ВК для получения его аудиозаписей"),
-                              uid))
+    if (!FPrompts->InputText(this, QStringLiteral("аудиозаписи по id"),
+                             QStringLiteral("Введите id пользователя ВК для получения его аудиозаписей"),
+                             uid))
         return;
     uid = uid.trimmed();
     if (uid.isEmpty() || !FSession->IsLoggedIn())
@@ -178,8 +178,8 @@ void TVK_MUS::AddToOwnClick() {
     if (!track || OwnRecord(*track))
         return;
     FSession->AddToOwn(*track, [this](bool added) {
-        FPrompts->Message(this, added ? QStringLiteral("Аудиозапись добавлена")
-                                      : QStringLiteral("Ошибка при добавлении"));
+        FPrompts->Information(this, added ? QStringLiteral("Аудиозапись добавлена")
+                                          : QStringLiteral("Ошибка при добавлении"));
     });
 }
 
@@ -197,12 +197,12 @@ void TVK_MUS::DeleteClick() {
     const PTrackData track = Selected();
     if (!track || !OwnRecord(*track))
         return;
-    if (!FPrompts->ConfirmWarning(
-            this, QStringLiteral("Аудиозапись будет удалена из списка Вконтакте!\nВы уверенны ?")))
+    if (!FPrompts->Confirm(this, UserPrompts::Confirmation::YesNoWarning,
+                           QStringLiteral("Аудиозапись будет удалена из списка Вконтакте!\nВы уверенны ?")))
         return;
     FSession->DeleteFromOwn(*track, [this](bool deleted) {
-        FPrompts->Message(this, deleted ? QStringLiteral("Аудиозапись удалина")
-                                        : QStringLiteral("Ошибка при удалении"));
+        FPrompts->Information(this, deleted ? QStringLiteral("Аудиозапись удалина")
+                                            : QStringLiteral("Ошибка при удалении"));
         UpdateScrollBar();
         UpdateEnabled();
     });
@@ -235,7 +235,8 @@ void TVK_MUS::AddUserToLibraryClick() {
 void TVK_MUS::SaveAsPlaylistClick() {
     int filterIndex = 0;
     const QString chosen =
-        FPrompts->SaveFile(this, VkListSaveName(FSession->List().ListHeader()), filterIndex);
+        FPrompts->SaveFile(this, VkListSaveName(FSession->List().ListHeader()), VkListSaveFilter(),
+                           filterIndex, UserPrompts::Overwrite::AskInDialog);
     if (!chosen.isEmpty())
         SaveListAs(chosen, filterIndex);
 }
@@ -244,7 +245,7 @@ void TVK_MUS::SaveListAs(const QString& chosen, int filterIndex) {
     const TVkListSaveTarget target = VkListSaveTarget(chosen, filterIndex);
     const TPlayListModel& list = FSession->List();
     if (!list.VNPL_Save(target.Path, list.ListHeader(), target.Format))
-        FPrompts->Message(this, QStringLiteral("Не удалось сохранить список в файл ") + target.Path);
+        FPrompts->Information(this, QStringLiteral("Не удалось сохранить список в файл ") + target.Path);
 }
 
 void TVK_MUS::DownloadSelectedClick() {

@@ -2,8 +2,8 @@
 #include "playlist/tag_filler.h"
 #include "skin/img_button.h"
 #include "skin/list_update.h"
+#include "support/fake_user_prompts.h"
 #include "support/test_files.h"
-#include "ui/playlist/fake_prompts.h"
 #include "ui/playlist/list_open.h"
 #include "ui/playlist/list_teg.h"
 #include "ui/playlist/net_open_dlg.h"
@@ -51,7 +51,7 @@ protected:
     }
 
     TScratch scratch;
-    TFakePrompts prompts;
+    FakeUserPrompts prompts;
     TList_TEG editor;
     TPlaylistSession session;
     TPlay_List window{session, &prompts};
@@ -113,29 +113,29 @@ TEST_F(WindowFixture, DeletingThePlayingTrackMakesTheOneBeforeItPlaying) {
 TEST_F(WindowFixture, SavingUnderATakenNameWritesTheNumberedFile) {
     AddTracks({"A"});
     scratch.Touch(QStringLiteral("Mix.vnpl"));
-    prompts.FileToSave = scratch.Path(QStringLiteral("Mix"));
+    prompts.fileToSave = scratch.Path(QStringLiteral("Mix"));
     AcceptEditor();
     window.SaveListClick();
     EXPECT_EQ(editor.FileName, QStringLiteral("Mix"));
     EXPECT_TRUE(QFile::exists(scratch.Path(QStringLiteral("Mix(1).vnpl"))));
     EXPECT_EQ(QFileInfo(scratch.Path(QStringLiteral("Mix.vnpl"))).size(), 0) << "the old list is untouched";
-    EXPECT_EQ(prompts.LastSavePreset, QStringLiteral("Без названия"));
+    EXPECT_EQ(prompts.savePreset, QStringLiteral("Без названия"));
 }
 
 TEST_F(WindowFixture, M3uSavingIsRefusedWhileTheListHoldsCueTracks) {
     auto cue = MakeFileTrack(QStringLiteral("/discs/image.flac"));
     cue->CUEFlag = cue->OneFile = true;
     window.Model().AddItem_(std::move(cue));
-    prompts.FileToSave = scratch.Path(QStringLiteral("out"));
-    prompts.SaveFilterIndex = 1;
+    prompts.fileToSave = scratch.Path(QStringLiteral("out"));
+    prompts.saveFilterIndex = 1;
     window.SaveListClick();
-    EXPECT_EQ(prompts.Warnings, QStringList({"Невозможно сохранить список в данном формате."}));
+    EXPECT_EQ(prompts.warnings, QStringList({"Невозможно сохранить список в данном формате."}));
     EXPECT_FALSE(QFile::exists(scratch.Path(QStringLiteral("out.m3u"))));
 
     window.DeleteAllClick();
     AddTracks({"A"});
     window.SaveListClick();
-    EXPECT_EQ(prompts.Warnings.size(), 1);
+    EXPECT_EQ(prompts.warnings.size(), 1);
     EXPECT_TRUE(QFile::exists(scratch.Path(QStringLiteral("out.m3u"))));
 }
 
@@ -150,7 +150,7 @@ TEST_F(WindowFixture, SavedListsMenuAddsReplacesAndDeletes) {
     AddTracks({"C"});
     AcceptEditor(QStringLiteral("Road"));
     window.AddToLibraryClick();
-    EXPECT_EQ(prompts.Confirmations, QStringList({"Такой список уже существует.\rзаменить его ?"}));
+    EXPECT_EQ(prompts.confirmations, QStringList({"Такой список уже существует.\rзаменить его ?"}));
     EXPECT_EQ(MyListsCaptions(), QStringList({"Road"})) << "no second entry";
 
     window.DeleteAllClick();
@@ -201,7 +201,7 @@ TEST_F(WindowFixture, HeaderCommandChangesTheHeaderOnlyWhenConfirmed) {
 
 // The player sets no editor: the list makes its own at the first use and keeps it.
 TEST(PlayListWindow, HeaderEditorIsMadeAtItsFirstUseAndKeptForTheNext) {
-    TFakePrompts prompts;
+    FakeUserPrompts prompts;
     TPlaylistSession session;
     TPlay_List window{session, &prompts};
     ASSERT_FALSE(window.findChild<TList_TEG*>());
@@ -303,10 +303,10 @@ TEST_F(WindowFixture, TrackInfoByKindAndOneWindowAtATime) {
     EXPECT_EQ(asked, QStringList({"/m/A.mp3"}));
     EXPECT_TRUE(file->InfoUpdt);
     window.ShowTrackInfo(window.Model().GetItem_(1));
-    EXPECT_TRUE(prompts.Informations.isEmpty()) << "the last information window is still open";
+    EXPECT_TRUE(prompts.informations.isEmpty()) << "the last information window is still open";
     delete tagWindow;
     window.ShowTrackInfo(window.Model().GetItem_(1));
-    EXPECT_EQ(prompts.Informations, QStringList({"Internet Stream From: http://127.0.0.1/live"}));
+    EXPECT_EQ(prompts.informations, QStringList({"Internet Stream From: http://127.0.0.1/live"}));
 }
 
 TEST_F(WindowFixture, ContextMenuNeedsASelectionAndVKEntriesNeedVKTracks) {
@@ -338,13 +338,13 @@ TEST_F(WindowFixture, ContextMenuNeedsASelectionAndVKEntriesNeedVKTracks) {
 TEST_F(WindowFixture, AddFilesThroughTheDialogSelectsTheFirstNew) {
     AddTracks({"Old"});
     window.SetFileAddMode(famEnd);
-    prompts.FilesToOpen = {QStringLiteral("/n/A.mp3"), QStringLiteral("/n/B.wav"),
+    prompts.filesToOpen = {QStringLiteral("/n/A.mp3"), QStringLiteral("/n/B.wav"),
                            QStringLiteral("/n/list.vnpl")};
     window.AddFilesClick();
     EXPECT_EQ(TrackNames(window.Model()), QStringList({"Old", "A", "B"}));
     EXPECT_EQ(window.Main_PlayList()->ItemIndex(), 1);
 
-    prompts.FolderToBrowse.clear();
+    prompts.folderToBrowse.clear();
     window.AddFolderClick(); // cancelled: nothing
     EXPECT_EQ(window.Model().Count(), 3);
 }
@@ -381,18 +381,18 @@ TEST_F(WindowFixture, OpenModeQuestionDuringABusyDropCanBeAnswered) {
 TEST_F(WindowFixture, AFailedListSaveIsReported) {
     AddTracks({"A", "B"});
     const QString blocked = scratch.Touch(QStringLiteral("file")) + QStringLiteral("/list.m3u");
-    prompts.FileToSave = blocked;
-    prompts.SaveFilterIndex = 1;
+    prompts.fileToSave = blocked;
+    prompts.saveFilterIndex = 1;
     window.SaveListClick();
-    ASSERT_EQ(prompts.Warnings.size(), 1);
-    EXPECT_TRUE(prompts.Warnings[0].startsWith(QStringLiteral("Не удалось сохранить список")));
-    EXPECT_TRUE(prompts.Warnings[0].endsWith(blocked));
+    ASSERT_EQ(prompts.warnings.size(), 1);
+    EXPECT_TRUE(prompts.warnings[0].startsWith(QStringLiteral("Не удалось сохранить список")));
+    EXPECT_TRUE(prompts.warnings[0].endsWith(blocked));
 
-    prompts.SaveFilterIndex = 0;
-    prompts.FileToSave = scratch.Path(QStringLiteral("fine.vnpl"));
+    prompts.saveFilterIndex = 0;
+    prompts.fileToSave = scratch.Path(QStringLiteral("fine.vnpl"));
     AcceptEditor();
     window.SaveListClick();
-    EXPECT_EQ(prompts.Warnings.size(), 1);
+    EXPECT_EQ(prompts.warnings.size(), 1);
 }
 
 TEST_F(WindowFixture, AddedTracksFillInTheBackgroundRowsOnScreenFirst) {
@@ -420,7 +420,7 @@ TEST_F(WindowFixture, AddedTracksFillInTheBackgroundRowsOnScreenFirst) {
 
     window.SetFileAddMode(famEnd);
     for (int i = 0; i < 60; ++i)
-        prompts.FilesToOpen << QStringLiteral("/n/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        prompts.filesToOpen << QStringLiteral("/n/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
     window.AddFilesClick();
     {
         std::unique_lock lock(mutex);

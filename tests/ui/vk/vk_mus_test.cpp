@@ -138,8 +138,8 @@ TEST_F(VkWindowTest, UserIdLookUp) {
     window->GetByIdClick();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 3); // left as it was
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0], QStringLiteral("Пользователь ВК с id 424242 не найден"));
+    ASSERT_EQ(prompts.informations.size(), 1);
+    EXPECT_EQ(prompts.informations[0], QStringLiteral("Пользователь ВК с id 424242 не найден"));
 
     prompts.inputAccepted = false;
     fake.ClearRequests();
@@ -179,8 +179,8 @@ TEST_F(VkWindowTest, AFailedRequestLeavesTheListAndSaysSo) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 2);
     EXPECT_EQ(window->Session().CurrentVKUid(), QStringLiteral("1234"));
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0], TVkMusicSession::kNoAnswerMessage);
+    ASSERT_EQ(prompts.informations.size(), 1);
+    EXPECT_EQ(prompts.informations[0], TVkMusicSession::kNoAnswerMessage);
 }
 
 TEST_F(VkWindowTest, AnExpiredTokenAsksToSignInAndKeepsTheList) {
@@ -191,8 +191,8 @@ TEST_F(VkWindowTest, AnExpiredTokenAsksToSignInAndKeepsTheList) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 2);
     EXPECT_EQ(signIn.count(), 1);
-    EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.informations.isEmpty());
 }
 
 TEST_F(VkWindowTest, NotSignedInShowsTheMessageAndNothingElse) {
@@ -200,6 +200,6 @@ TEST_F(VkWindowTest, NotSignedInShowsTheMessageAndNothingElse) {
     window->SearchField()->setText(QStringLiteral("x"));
     window->SearchVKClick();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Вызов api функции не возможен")});
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Вызов api функции не возможен")});
     EXPECT_EQ(List().Count(), 0);
 }

@@ -51,12 +51,12 @@ TEST_F(VkWindowTest, AddingAnotherUsersRecordToTheOwnAudio) {
     window->AddToOwnClick();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ParamsOf("audio.add"), QStringList{QStringLiteral("aid=12&oid=5678")});
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Аудиозапись добавлена")});
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Аудиозапись добавлена")});
     // A record VK no longer has cannot be added.
     List().GetItem_(1)->aid = QStringLiteral("999");
     window->AddToOwnClick();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(prompts.messages.last(), QStringLiteral("Ошибка при добавлении"));
+    EXPECT_EQ(prompts.informations.last(), QStringLiteral("Ошибка при добавлении"));
 }
 
 TEST_F(VkWindowTest, DeletingAskProtectsTheRecordUntilConfirmed) {
@@ -75,7 +75,7 @@ TEST_F(VkWindowTest, DeletingAskProtectsTheRecordUntilConfirmed) {
     window->DeleteClick();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ParamsOf("audio.delete"), QStringList{QStringLiteral("aid=2&oid=1234")});
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Аудиозапись удалина")});
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Аудиозапись удалина")});
     ASSERT_EQ(List().Count(), 1);
     EXPECT_EQ(List().GetItem_(0)->aid, QStringLiteral("1"));
 
@@ -84,7 +84,7 @@ TEST_F(VkWindowTest, DeletingAskProtectsTheRecordUntilConfirmed) {
     ASSERT_TRUE(fake.Setup({{"overrides", {{"audio.delete", {{"error", {{"error_code", 15}}}}}}}}));
     window->DeleteClick();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(prompts.messages.last(), QStringLiteral("Ошибка при удалении"));
+    EXPECT_EQ(prompts.informations.last(), QStringLiteral("Ошибка при удалении"));
     EXPECT_EQ(List().Count(), 1);
 }
 
@@ -93,8 +93,8 @@ TEST_F(VkWindowTest, SavesTheListAsVnplAndM3u) {
     window->FriendClick(1);
     ASSERT_TRUE(WaitIdle());
     for (int filter : {0, 1}) {
-        prompts.saveFilter = filter;
-        prompts.saveName = home.path() + "/bob";
+        prompts.saveFilterIndex = filter;
+        prompts.fileToSave = home.path() + "/bob";
         window->SaveAsPlaylistClick();
         EXPECT_EQ(prompts.savePreset, QStringLiteral("Музыка из VK (Bob Ray)"));
         const QString path = home.path() + (filter == 0 ? "/bob.vnpl" : "/bob.m3u");
@@ -109,11 +109,11 @@ TEST_F(VkWindowTest, SavesTheListAsVnplAndM3u) {
             EXPECT_EQ(back.GetItem_(0)->aid, QStringLiteral("11"));
         }
     }
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.informations.isEmpty());
     // A folder that cannot be written to is reported.
-    prompts.saveName = home.path() + "/missing/x";
+    prompts.fileToSave = home.path() + "/missing/x";
     window->SaveAsPlaylistClick();
-    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.informations.size(), 1);
 }
 
 TEST_F(VkWindowTest, CopiesRecordsAndListsIntoThePlaylist) {
