@@ -60,9 +60,9 @@ fuzz: deps
 format:
 	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
-# Fails on the first file clang-format would change; changes nothing.
+# Fails when clang-format would change a file (scripts/format-check); changes nothing.
 format-check:
-	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+	@scripts/format-check
 
 # A few clang-tidy checks (.clang-tidy) over src/, on the build's compile commands.
 tidy: build

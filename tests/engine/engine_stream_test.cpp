@@ -27,9 +27,11 @@ protected:
         ASSERT_TRUE(modules_->EngineLoad(EngineModulesFolder(), &error)) << error.toStdString();
         dir_ = new QTemporaryDir();
         // Ten seconds of 16-bit stereo: 1.76 MB, four and a half seconds to download.
-        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=10"), dir_->filePath(QStringLiteral("long.wav")),
+        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=10"),
+                                   dir_->filePath(QStringLiteral("long.wav")),
                                    {QStringLiteral("-ac"), QStringLiteral("2")}));
-        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"), dir_->filePath(QStringLiteral("radio.mp3")),
+        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"),
+                                   dir_->filePath(QStringLiteral("radio.mp3")),
                                    {QStringLiteral("-ac"), QStringLiteral("2")}));
         server_ = new FakeStreamServer(dir_->path(), kBytesPerSecond);
         ASSERT_TRUE(server_->Running());

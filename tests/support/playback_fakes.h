@@ -68,7 +68,9 @@ struct FakeView : PlayerView {
     void ShowStatus(TplayerStatus s) override { status = s; }
     void ShowRunString(const QString& t) override { runString = t; }
     void ShowBitRate(const QString& t) override { bitRate = t; }
-    void ShowTimeLabels(const QString& a, const QString& b) override { label1 = a, label3 = b, ++labelUpdates; }
+    void ShowTimeLabels(const QString& a, const QString& b) override {
+        label1 = a, label3 = b, ++labelUpdates;
+    }
     void ShowPositionBar(int p, int g, bool e) override { barPos = p, barProgress = g, barEnabled = e; }
     void ShowVolume(int v) override { volume = v; }
     void ShowCountDown(bool c) override { countDown = c; }
