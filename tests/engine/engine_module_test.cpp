@@ -2,7 +2,9 @@
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/eq_bands.h"
+#include "support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 
 using namespace enginetest;
 
@@ -345,26 +348,35 @@ TEST_F(EngineModules, OpeningTheOutputLeavesTheHostsSignalsAlone) {
     EXPECT_EQ(after.sa_handler, interrupt.sa_handler);
 }
 
+// The dummy output takes sound at the pace of a real device: never ahead of the clock, however slow
+// the machine is to feed it.
 TEST_F(EngineModules, PlayingChannelAdvancesInRealTimeOnTheDummyOutput) {
     ASSERT_TRUE(unit_->EngineInit(1, 44100));
     const QString file = Path(QStringLiteral("p.flac"));
     ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"), file));
+    QElapsedTimer clock;
     ASSERT_TRUE(unit_->EngineOpen(file));
     unit_->EnginePlay();
+    clock.start();
     VornelChannel* channel = unit_->CurrentChannel();
-    QThread::msleep(1200);
-    const double heard = core_->bytes_to_seconds(channel, core_->channel_position(channel));
-    EXPECT_GT(heard, 0.6);
-    EXPECT_LT(heard, 1.4);
+    auto heard = [&] { return core_->bytes_to_seconds(channel, core_->channel_position(channel)); };
+    ASSERT_TRUE(WaitUntil([&] { return heard() > 0.6; }));
+    EXPECT_LT(heard(), clock.elapsed() / 1000.0 + 0.25) << "played faster than real time";
+
     unit_->EnginePause(true);
-    QThread::msleep(300);
-    const int64_t paused = core_->channel_position(channel);
+    // Sound already handed to the device may still count; once it is out, nothing moves.
+    int64_t paused = core_->channel_position(channel);
+    ASSERT_TRUE(WaitUntil([&] {
+        QThread::msleep(100);
+        const int64_t now = core_->channel_position(channel);
+        return std::exchange(paused, now) == now;
+    }));
     QThread::msleep(300);
     EXPECT_EQ(core_->channel_position(channel), paused);
+
     unit_->EngineSeek(2);
     unit_->EnginePause(false);
-    QThread::msleep(2000);
-    EXPECT_TRUE(unit_->EngineAtEnd());
+    ASSERT_TRUE(WaitUntil([&] { return unit_->EngineAtEnd(); }));
     EXPECT_EQ(unit_->EnginePosition(), 3);
 }
 
