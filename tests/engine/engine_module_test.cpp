@@ -211,11 +211,11 @@ TEST_F(EngineModules, DamagedInputFailsTheOpenOrPlaysWhatItCan) {
     QByteArray flipped = bytes;
     for (int i = 2000; i < flipped.size(); i += 997)
         flipped[i] = char(~flipped[i]);
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("cut.flac")), bytes.left(bytes.size() / 2)));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("flipped.flac")), flipped));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("garbage.mp3")), garbage));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("empty.ogg")), QByteArray()));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("header-only.flac")), bytes.left(40)));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("cut.flac")), bytes.left(bytes.size() / 2)));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("flipped.flac")), flipped));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("garbage.mp3")), garbage));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("empty.ogg")), QByteArray()));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("header-only.flac")), bytes.left(40)));
 
     for (const char* playable : {"cut.flac", "flipped.flac"}) {
         SCOPED_TRACE(playable);
@@ -263,9 +263,9 @@ TEST_F(EngineModules, ChannelVolumeScalesTheDecodedSignal) {
 
 TEST_F(EngineModules, MidiRendersThroughTheSoundFontWithItsLength) {
     const QString mid = Path(QStringLiteral("song.mid"));
-    ASSERT_TRUE(WriteBytes(mid, MakeMidi(3)));
+    ASSERT_TRUE(WriteFile(mid, MakeMidi(3)));
     const QString kar = Path(QStringLiteral("song.kar"));
-    ASSERT_TRUE(WriteBytes(kar, MakeMidi(3)));
+    ASSERT_TRUE(WriteFile(kar, MakeMidi(3)));
     for (const QString& file : {mid, kar}) {
         VornelChannel* channel = Decode(file);
         ASSERT_NE(channel, nullptr);
@@ -284,7 +284,7 @@ TEST_F(EngineModules, MidiRendersThroughTheSoundFontWithItsLength) {
 
 TEST_F(EngineModules, TrackerModuleRendersAndIsMarkedAsModule) {
     const QString mod = Path(QStringLiteral("tune.mod"));
-    ASSERT_TRUE(WriteBytes(mod, MakeMod()));
+    ASSERT_TRUE(WriteFile(mod, MakeMod()));
     VornelChannel* channel = Decode(mod);
     ASSERT_NE(channel, nullptr);
     EXPECT_TRUE(lastStream_.mod);
@@ -301,7 +301,7 @@ TEST_F(EngineModules, CdTrackFilePlaysItsTrackFromADiscImage) {
     ASSERT_FALSE(cue.isEmpty());
     unit_->SetCdDevice(cue);
     const QString cda = Path(QStringLiteral("Track02.cda"));
-    ASSERT_TRUE(WriteBytes(cda, MakeCda(2)));
+    ASSERT_TRUE(WriteFile(cda, MakeCda(2)));
     VornelChannel* channel = Decode(cda);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(core_->channel_length(channel), int64_t(3 * 44100) * 8);
@@ -309,7 +309,7 @@ TEST_F(EngineModules, CdTrackFilePlaysItsTrackFromADiscImage) {
     ASSERT_EQ(samples.size(), size_t(3 * 44100) * 2);
     EXPECT_NEAR(ToneFrequency(samples.data(), samples.size() / 2), 2000, 5);
 
-    ASSERT_TRUE(WriteBytes(cda, MakeCda(9))); // no such track on the disc
+    ASSERT_TRUE(WriteFile(cda, MakeCda(9))); // no such track on the disc
     EXPECT_EQ(Decode(cda), nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 // Inputs made at test time (ffmpeg, sox, byte builders) and small signal measurements.
 
+#include "support/file_io.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -78,11 +80,6 @@ inline QString Ffprobe(const QString& path, const QString& entry) {
          QStringLiteral("default=nw=1:nk=1"), path},
         &out);
     return QString::fromLatin1(out).split(QLatin1Char('\n')).value(0).trimmed();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 inline double Rms(const float* interleaved, size_t frames, int channel = 0) {
@@ -237,7 +234,7 @@ inline QString MakeDiscImage(const QString& folder, int freq1, int seconds1, int
     QFile a(one), b(two);
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
         return {};
-    if (!WriteBytes(folder + QStringLiteral("/disc.bin"), a.readAll() + b.readAll()))
+    if (!WriteFile(folder + QStringLiteral("/disc.bin"), a.readAll() + b.readAll()))
         return {};
     const QString cue =
         QStringLiteral("FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
@@ -245,7 +242,7 @@ inline QString MakeDiscImage(const QString& folder, int freq1, int seconds1, int
             .arg(seconds1 / 60, 2, 10, QLatin1Char('0'))
             .arg(seconds1 % 60, 2, 10, QLatin1Char('0'));
     const QString path = folder + QStringLiteral("/disc.cue");
-    return WriteBytes(path, cue.toUtf8()) ? path : QString();
+    return WriteFile(path, cue.toUtf8()) ? path : QString();
 }
 
 } // namespace enginetest
