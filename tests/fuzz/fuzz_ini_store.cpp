@@ -1,6 +1,7 @@
 #include "core/ini_store.h"
 #include "fuzz_entry.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
