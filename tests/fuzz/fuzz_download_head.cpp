@@ -1,6 +1,8 @@
 #include "fuzz_entry.h"
 #include "vk/download_head.h"
 
+#include <QList>
+
 #include <cstdlib>
 
 // The download worker's reading of response heads: each line goes to the header callback as curl

@@ -43,6 +43,9 @@ QByteArray TinySkin() {
 
 } // namespace
 
+// A font part in UTF-16 with its byte-order mark.
+const char kUtf16Ini[] = "\xff\xfe[\0m\0a\0i\0n\0]\0\r\0\n\0";
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds DIR\n");
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     ok &= Seed(root, "skin_ini", "font.ini",
                "[main]\r\nRsFontN=DejaVu Sans\r\nRsFontS=9\r\nRsFontC=$00FF00\r\nRsFontF=fsBold,fsItalic\r\n"
                "[PlayList]\r\nPlFontN=Arial\r\nPlFontS=-8\r\n");
-    ok &= Seed(root, "skin_ini", "utf16.ini", QByteArray("\xff\xfe[\0m\0a\0i\0n\0]\0\r\0\n\0", 20));
+    ok &= Seed(root, "skin_ini", "utf16.ini", QByteArray::fromRawData(kUtf16Ini, sizeof kUtf16Ini - 1));
     ok &= Seed(
         root, "ini_store", "vornel.ini",
         "[Main]\r\nTop=1\r\nLeft=0x20\r\n\r\n[Options]\r\nVolume=80\r\n; comment\r\nSkin=Default.vnsk\r\n"
