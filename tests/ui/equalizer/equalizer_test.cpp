@@ -1,6 +1,8 @@
 // The equalizer window as a user meets it: its switch and sliders, the styles menu and its files, its
 // hints, dragging, opacity and keys.
 #include "settings/options_model.h"
+#include "skin/img_button.h"
+#include "skin/img_track_bar.h"
 #include "support/window_events.h"
 #include "ui/equalizer/eq_box.h"
 
