@@ -53,7 +53,8 @@ asan-test: deps
 tsan-test: deps
 	@scripts/tsan-engine
 
-# Every libFuzzer target (tag parsers, lists, skins, forwarded messages), FUZZ_SECONDS each (default 15).
+# Every libFuzzer target (tag parsers, lists, skins, forwarded messages, VK answers, download heads,
+# vornel.ini), FUZZ_SECONDS each (default 15); FUZZ_ONLY picks targets of the player's set.
 fuzz: deps
 	@scripts/fuzz
 
