@@ -11,7 +11,7 @@ LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNC
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build run test bench asan-test fuzz clean format
+.PHONY: all deps configure build run test bench asan-test tsan-test fuzz clean format format-check tidy check-layers
 
 all: build
 
@@ -37,18 +37,41 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/run-bench $(BENCH_BUILD)
 
-# The core and format libraries with their tests under AddressSanitizer and UBSan.
+# The whole program (player, modules, Netvora, engine, skin loader, windows) with every test, the
+# whole-program ones included, under AddressSanitizer and UBSan. -O1 keeps real-time playback fed.
+SAN_ENV := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+	ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+		-DCMAKE_C_FLAGS_DEBUG="-g -O1" -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-# Every libFuzzer target (tag parsers, lists, skins, forwarded messages), FUZZ_SECONDS each (default 15).
+# The engine's, the open worker's and the tag filler's thread tests under ThreadSanitizer.
+tsan-test: deps
+	@scripts/tsan-engine
+
+# Every libFuzzer target (tag parsers, lists, skins, forwarded messages, VK answers, download heads,
+# vornel.ini), FUZZ_SECONDS each (default 15); FUZZ_ONLY picks targets of the player's set.
 fuzz: deps
 	@scripts/fuzz
 
 format:
 	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# Fails when clang-format would change a file (scripts/format-check); changes nothing.
+format-check:
+	@scripts/format-check
+
+# A few clang-tidy checks (.clang-tidy) over src/, on the build's compile commands.
+tidy: build
+	@scripts/tidy $(BUILD)
+
+# Every #include of src/ against the allowed direction between its folders.
+check-layers:
+	@scripts/check-layers
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD) build-tsan build-fuzz

@@ -25,3 +25,16 @@ function(vornel_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endfunction()
+
+# vornel_find_tool(<var> <program> <Debian package>): find_program for a tool whole-program tests run
+# under (xvfb-run, dbus-run-session, xdotool). A missing tool never registers fewer tests: <var> then
+# runs a stand-in that names the package and fails, so every test needing the tool fails.
+function(vornel_find_tool var program package)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    message(WARNING "${program} is missing: the tests that need it will fail (Debian package ${package}, "
+                    "installed by scripts/deps)")
+    # A plain variable: the cache keeps NOTFOUND, so the next configure looks for the tool again.
+    set(${var} "${CMAKE_SOURCE_DIR}/tests/support/missing_tool.sh;${program};${package}" PARENT_SCOPE)
+  endif()
+endfunction()

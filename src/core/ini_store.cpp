@@ -162,7 +162,11 @@ bool ParseInteger(const QString& text, int* value) {
     if (trimmed.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ||
         trimmed.startsWith(QStringLiteral("-0x"), Qt::CaseInsensitive)) {
         const bool negative = trimmed.startsWith(u'-');
-        const qlonglong hex = trimmed.mid(negative ? 3 : 2).toLongLong(&ok, 16);
+        const QString digits = trimmed.mid(negative ? 3 : 2);
+        // A second sign ("0x-5", "-0x-8000000000000000") is no number, and negating it could overflow.
+        if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+            return false;
+        const qlonglong hex = digits.toLongLong(&ok, 16);
         if (!ok || hex > std::numeric_limits<int>::max())
             return false;
         *value = static_cast<int>(negative ? -hex : hex);

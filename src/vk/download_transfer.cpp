@@ -1,6 +1,7 @@
 #include "vk/download_transfer.h"
 
 #include "vk/download_names.h"
+#include "vk/download_head.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -53,40 +54,6 @@ QString CannotCreateText(const QString& path, const QString& systemText) {
     if (!CanWriteFilesInto(folder.filePath()))
         return QStringLiteral("Нет прав на запись в папку ") + folder.filePath();
     return QStringLiteral("Не удалось создать файл (") + systemText + u')';
-}
-
-struct ResponseHead {
-    long status = 0;
-    QByteArray contentRange;
-};
-
-// Every response of a redirect chain starts with its status line; only the last one's headers count.
-size_t CollectHeader(char* data, size_t size, size_t count, void* target) {
-    auto* head = static_cast<ResponseHead*>(target);
-    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
-    if (line.startsWith("HTTP/")) {
-        *head = ResponseHead{};
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() > 1)
-            head->status = parts[1].toLong();
-    } else if (line.toLower().startsWith("content-range:")) {
-        head->contentRange = line.mid(14).trimmed();
-    }
-    return size * count;
-}
-
-// "bytes A-B/T" -> A (or -1); "bytes */T" -> complete length T in total.
-qint64 RangeStart(const QByteArray& contentRange, qint64* total = nullptr) {
-    QByteArray value = contentRange;
-    if (!value.startsWith("bytes "))
-        return -1;
-    value = value.mid(6);
-    const qsizetype slash = value.indexOf('/');
-    if (total)
-        *total = slash >= 0 ? value.mid(slash + 1).toLongLong() : -1;
-    bool ok = false;
-    const qint64 start = value.left(value.indexOf('-')).toLongLong(&ok);
-    return ok ? start : -1;
 }
 
 // The state one GET shares with curl's callbacks.

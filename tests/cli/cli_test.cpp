@@ -1,4 +1,6 @@
 // vornelctl as a user runs it: a separate process, its exit status, its stdout and stderr.
+#include "support/file_io.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,12 +31,6 @@ CliResult RunCli(const QStringList& args) {
     return result;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(Vornelctl, VersionAndHelpSucceedUnknownCommandFails) {
@@ -56,7 +52,7 @@ TEST(Vornelctl, VersionAndHelpSucceedUnknownCommandFails) {
 TEST(Vornelctl, ListInfoReadsAnM3uListAsJson) {
     QTemporaryDir dir;
     const QString list = dir.filePath("mix.m3u");
-    WriteFile(list, "#EXTM3U\r\n#EXTINF:205,Band - Song\r\n/music/song.mp3\r\nhttp://radio.example/live\r\n");
+    WriteAll(list, "#EXTM3U\r\n#EXTINF:205,Band - Song\r\n/music/song.mp3\r\nhttp://radio.example/live\r\n");
 
     CliResult result = RunCli({"list-info", list});
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
@@ -72,20 +68,21 @@ TEST(Vornelctl, ListInfoReadsAnM3uListAsJson) {
 TEST(Vornelctl, ListConvertRoundTripsThroughVnpl) {
     QTemporaryDir dir;
     const QString m3u = dir.filePath("in.m3u");
-    WriteFile(m3u, "#EXTM3U\r\n#EXTINF:61,Первая\r\n/music/a.flac\r\n#EXTINF:62,Second\r\n/music/b.ogg\r\n");
+    WriteAll(m3u, "#EXTM3U\r\n#EXTINF:61,Первая\r\n/music/a.flac\r\n#EXTINF:62,Second\r\n/music/b.ogg\r\n");
     const QString vnpl = dir.filePath("out.vnpl");
 
     ASSERT_EQ(RunCli({"list-convert", m3u, vnpl}).exitCode, 0);
     CliResult fromM3u = RunCli({"list-info", m3u});
     CliResult fromVnpl = RunCli({"list-info", vnpl});
     ASSERT_EQ(fromVnpl.exitCode, 0) << fromVnpl.err.constData();
-    EXPECT_EQ(QJsonDocument::fromJson(fromVnpl.out)["tracks"], QJsonDocument::fromJson(fromM3u.out)["tracks"]);
+    EXPECT_EQ(QJsonDocument::fromJson(fromVnpl.out)["tracks"],
+              QJsonDocument::fromJson(fromM3u.out)["tracks"]);
 }
 
 TEST(Vornelctl, ListCommandsRejectBadArguments) {
     QTemporaryDir dir;
     const QString m3u = dir.filePath("in.m3u");
-    WriteFile(m3u, "/music/a.mp3\r\n");
+    WriteAll(m3u, "/music/a.mp3\r\n");
     struct Case {
         QStringList args;
     };

@@ -5,7 +5,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const QByteArray& data) { return {data.begin(), data.end()}; }
+std::vector<uint8_t> Bytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
 
 TEST(CdaFile, ReadsTheTrackNumber) {
     CdaTrackFile file;
@@ -17,8 +19,8 @@ TEST(CdaFile, ReadsTheTrackNumber) {
 TEST(CdaFile, RejectsWhatIsNotATrackFile) {
     QByteArray wrongMagic = enginetest::MakeCda(2);
     wrongMagic[8] = 'X';
-    const QByteArray cases[] = {QByteArray(), enginetest::MakeCda(2).left(43), wrongMagic, enginetest::MakeCda(0),
-                                enginetest::MakeCda(100)};
+    const QByteArray cases[] = {QByteArray(), enginetest::MakeCda(2).left(43), wrongMagic,
+                                enginetest::MakeCda(0), enginetest::MakeCda(100)};
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(ParseCdaFile(Bytes(bytes), nullptr));
 }

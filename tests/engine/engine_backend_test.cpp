@@ -53,9 +53,9 @@ TEST(EngineBackends, HeavyLibrariesAreMappedByTheFirstOpenThatNeedsThem) {
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=1"), wav));
     const QString junk = dir.filePath(QStringLiteral("notes.txt"));
-    ASSERT_TRUE(WriteBytes(junk, QByteArray("neither audio nor MIDI\n").repeated(40)));
+    ASSERT_TRUE(WriteFile(junk, QByteArray("neither audio nor MIDI\n").repeated(40)));
     const QString mid = dir.filePath(QStringLiteral("song.mid"));
-    ASSERT_TRUE(WriteBytes(mid, MakeMidi(2)));
+    ASSERT_TRUE(WriteFile(mid, MakeMidi(2)));
 
     TEngineModules modules;
     QString error;
@@ -86,7 +86,7 @@ TEST(EngineBackends, MissingOrBrokenBackEndFailsTheOpenLikeAnUndecodableFile) {
     const QString wav = source.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=1"), wav));
     const QString mid = source.filePath(QStringLiteral("song.mid"));
-    ASSERT_TRUE(WriteBytes(mid, MakeMidi(2)));
+    ASSERT_TRUE(WriteFile(mid, MakeMidi(2)));
 
     for (const bool junk : {false, true}) {
         SCOPED_TRACE(junk ? "junk back-ends" : "missing back-ends");
@@ -102,7 +102,7 @@ TEST(EngineBackends, MissingOrBrokenBackEndFailsTheOpenLikeAnUndecodableFile) {
         for (const char* file : {"VornelDecode.so", "VornelMidiSynth.so"}) {
             if (junk) {
                 ASSERT_TRUE(
-                    WriteBytes(folder.filePath(QString::fromLatin1(file)), QByteArray("not a module")));
+                    WriteFile(folder.filePath(QString::fromLatin1(file)), QByteArray("not a module")));
             }
         }
 

@@ -2,6 +2,7 @@
 // on SDL's dummy output.
 #include "engine/engine_test_support.h"
 #include "playback/unit_fixture.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,11 +35,8 @@ protected:
     }
     // The unit goes before the counters its notice writes to.
     void TearDown() override { unit_.reset(); }
-    // Waits up to ms for at least count notices.
-    bool WaitForNotices(int count, int ms) {
-        for (int waited = 0; notices_ < count && waited < ms; waited += 5)
-            QThread::msleep(5);
-        return notices_ >= count;
+    bool WaitForNotices(int count) {
+        return WaitUntil([&] { return notices_ >= count; });
     }
 
     std::atomic<int> notices_{0};
@@ -50,14 +48,14 @@ TEST_F(EndNotice, TrackPlayedToItsEndNotifiesOnceAndAgainAfterASeekBack) {
     const QString file = Tone(QStringLiteral("short.wav"), 0.3);
     ASSERT_TRUE(unit_->EngineOpen(file));
     unit_->EnginePlay();
-    ASSERT_TRUE(WaitForNotices(1, 3000));
+    ASSERT_TRUE(WaitForNotices(1));
     EXPECT_TRUE(atEndWhenNoticed_) << "the notice comes when the end is heard, not when it is decoded";
     EXPECT_NE(noticeThread_, std::this_thread::get_id());
     QThread::msleep(300);
     EXPECT_EQ(notices_, 1);
 
     unit_->EngineSeek(0); // a playing channel moved back plays to its end once more
-    ASSERT_TRUE(WaitForNotices(2, 3000));
+    ASSERT_TRUE(WaitForNotices(2));
     QThread::msleep(300);
     EXPECT_EQ(notices_, 2);
 }
@@ -91,11 +89,12 @@ TEST_F(EndNotice, StoppedPausedFreedOrReplacedChannelNeverNotifies) {
 }
 
 // Stops land at every moment around the end of a short track: once EngineStop returned, no notice
-// may follow, whether the engine had seen the end or not.
+// may follow, whether the engine had seen the end or not. A loaded machine starts the sound late, so
+// the stops go on, later and later, until one came after the end.
 TEST_F(EndNotice, NoNoticeAfterAStopThatRacesTheEnd) {
     const QString file = Tone(QStringLiteral("race.wav"), 0.2);
     int noticed = 0;
-    for (int delay = 150; delay <= 330; delay += 15) {
+    for (int delay = 150; delay <= 330 || (noticed == 0 && delay <= 5000); delay += delay <= 330 ? 15 : 150) {
         SCOPED_TRACE(delay);
         notices_ = 0;
         ASSERT_TRUE(unit_->EngineOpen(file));
@@ -151,16 +150,14 @@ TEST_F(IdleOutput, DeviceThreadRunsOnlyWhileSomethingPlays) {
     EXPECT_EQ(ThreadsNamed("SDLAudio"), 0) << "an output nothing played on yet";
     ASSERT_TRUE(unit_->EngineOpen(file));
     unit_->EnginePlay();
-    QThread::msleep(300);
-    EXPECT_EQ(ThreadsNamed("SDLAudio"), 1);
+    EXPECT_TRUE(WaitUntil([] { return ThreadsNamed("SDLAudio") == 1; }));
     unit_->EngineStop(TStopMode::KeepChannel);
-    QThread::msleep(2500);
-    EXPECT_EQ(ThreadsNamed("SDLAudio"), 0);
+    EXPECT_TRUE(WaitUntil([] { return ThreadsNamed("SDLAudio") == 0; }))
+        << "the device thread outlived the sound";
 
     unit_->EnginePlay();
-    QThread::msleep(500);
+    EXPECT_TRUE(WaitUntil([&] { return unit_->Core()->channel_position(unit_->CurrentChannel()) > 0; }));
     EXPECT_EQ(ThreadsNamed("SDLAudio"), 1);
-    EXPECT_GT(unit_->Core()->channel_position(unit_->CurrentChannel()), 0);
     EXPECT_EQ(unit_->Core()->channel_underruns(unit_->CurrentChannel()), 0);
 }
 

@@ -2,7 +2,9 @@
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/eq_bands.h"
+#include "support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 
 using namespace enginetest;
 
@@ -208,11 +211,11 @@ TEST_F(EngineModules, DamagedInputFailsTheOpenOrPlaysWhatItCan) {
     QByteArray flipped = bytes;
     for (int i = 2000; i < flipped.size(); i += 997)
         flipped[i] = char(~flipped[i]);
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("cut.flac")), bytes.left(bytes.size() / 2)));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("flipped.flac")), flipped));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("garbage.mp3")), garbage));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("empty.ogg")), QByteArray()));
-    ASSERT_TRUE(WriteBytes(Path(QStringLiteral("header-only.flac")), bytes.left(40)));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("cut.flac")), bytes.left(bytes.size() / 2)));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("flipped.flac")), flipped));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("garbage.mp3")), garbage));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("empty.ogg")), QByteArray()));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("header-only.flac")), bytes.left(40)));
 
     for (const char* playable : {"cut.flac", "flipped.flac"}) {
         SCOPED_TRACE(playable);
@@ -260,9 +263,9 @@ TEST_F(EngineModules, ChannelVolumeScalesTheDecodedSignal) {
 
 TEST_F(EngineModules, MidiRendersThroughTheSoundFontWithItsLength) {
     const QString mid = Path(QStringLiteral("song.mid"));
-    ASSERT_TRUE(WriteBytes(mid, MakeMidi(3)));
+    ASSERT_TRUE(WriteFile(mid, MakeMidi(3)));
     const QString kar = Path(QStringLiteral("song.kar"));
-    ASSERT_TRUE(WriteBytes(kar, MakeMidi(3)));
+    ASSERT_TRUE(WriteFile(kar, MakeMidi(3)));
     for (const QString& file : {mid, kar}) {
         VornelChannel* channel = Decode(file);
         ASSERT_NE(channel, nullptr);
@@ -281,7 +284,7 @@ TEST_F(EngineModules, MidiRendersThroughTheSoundFontWithItsLength) {
 
 TEST_F(EngineModules, TrackerModuleRendersAndIsMarkedAsModule) {
     const QString mod = Path(QStringLiteral("tune.mod"));
-    ASSERT_TRUE(WriteBytes(mod, MakeMod()));
+    ASSERT_TRUE(WriteFile(mod, MakeMod()));
     VornelChannel* channel = Decode(mod);
     ASSERT_NE(channel, nullptr);
     EXPECT_TRUE(lastStream_.mod);
@@ -298,7 +301,7 @@ TEST_F(EngineModules, CdTrackFilePlaysItsTrackFromADiscImage) {
     ASSERT_FALSE(cue.isEmpty());
     unit_->SetCdDevice(cue);
     const QString cda = Path(QStringLiteral("Track02.cda"));
-    ASSERT_TRUE(WriteBytes(cda, MakeCda(2)));
+    ASSERT_TRUE(WriteFile(cda, MakeCda(2)));
     VornelChannel* channel = Decode(cda);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(core_->channel_length(channel), int64_t(3 * 44100) * 8);
@@ -306,7 +309,7 @@ TEST_F(EngineModules, CdTrackFilePlaysItsTrackFromADiscImage) {
     ASSERT_EQ(samples.size(), size_t(3 * 44100) * 2);
     EXPECT_NEAR(ToneFrequency(samples.data(), samples.size() / 2), 2000, 5);
 
-    ASSERT_TRUE(WriteBytes(cda, MakeCda(9))); // no such track on the disc
+    ASSERT_TRUE(WriteFile(cda, MakeCda(9))); // no such track on the disc
     EXPECT_EQ(Decode(cda), nullptr);
 }
 
@@ -345,26 +348,35 @@ TEST_F(EngineModules, OpeningTheOutputLeavesTheHostsSignalsAlone) {
     EXPECT_EQ(after.sa_handler, interrupt.sa_handler);
 }
 
+// The dummy output takes sound at the pace of a real device: never ahead of the clock, however slow
+// the machine is to feed it.
 TEST_F(EngineModules, PlayingChannelAdvancesInRealTimeOnTheDummyOutput) {
     ASSERT_TRUE(unit_->EngineInit(1, 44100));
     const QString file = Path(QStringLiteral("p.flac"));
     ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"), file));
+    QElapsedTimer clock;
     ASSERT_TRUE(unit_->EngineOpen(file));
     unit_->EnginePlay();
+    clock.start();
     VornelChannel* channel = unit_->CurrentChannel();
-    QThread::msleep(1200);
-    const double heard = core_->bytes_to_seconds(channel, core_->channel_position(channel));
-    EXPECT_GT(heard, 0.6);
-    EXPECT_LT(heard, 1.4);
+    auto heard = [&] { return core_->bytes_to_seconds(channel, core_->channel_position(channel)); };
+    ASSERT_TRUE(WaitUntil([&] { return heard() > 0.6; }));
+    EXPECT_LT(heard(), clock.elapsed() / 1000.0 + 0.25) << "played faster than real time";
+
     unit_->EnginePause(true);
-    QThread::msleep(300);
-    const int64_t paused = core_->channel_position(channel);
+    // Sound already handed to the device may still count; once it is out, nothing moves.
+    int64_t paused = core_->channel_position(channel);
+    ASSERT_TRUE(WaitUntil([&] {
+        QThread::msleep(100);
+        const int64_t now = core_->channel_position(channel);
+        return std::exchange(paused, now) == now;
+    }));
     QThread::msleep(300);
     EXPECT_EQ(core_->channel_position(channel), paused);
+
     unit_->EngineSeek(2);
     unit_->EnginePause(false);
-    QThread::msleep(2000);
-    EXPECT_TRUE(unit_->EngineAtEnd());
+    ASSERT_TRUE(WaitUntil([&] { return unit_->EngineAtEnd(); }));
     EXPECT_EQ(unit_->EnginePosition(), 3);
 }
 

@@ -2,6 +2,7 @@
 #include "fakes/stream_server.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,9 +28,11 @@ protected:
         ASSERT_TRUE(modules_->EngineLoad(EngineModulesFolder(), &error)) << error.toStdString();
         dir_ = new QTemporaryDir();
         // Ten seconds of 16-bit stereo: 1.76 MB, four and a half seconds to download.
-        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=10"), dir_->filePath(QStringLiteral("long.wav")),
+        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=10"),
+                                   dir_->filePath(QStringLiteral("long.wav")),
                                    {QStringLiteral("-ac"), QStringLiteral("2")}));
-        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"), dir_->filePath(QStringLiteral("radio.mp3")),
+        ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=f=440:d=3"),
+                                   dir_->filePath(QStringLiteral("radio.mp3")),
                                    {QStringLiteral("-ac"), QStringLiteral("2")}));
         server_ = new FakeStreamServer(dir_->path(), kBytesPerSecond);
         ASSERT_TRUE(server_->Running());
@@ -62,9 +65,8 @@ TEST_F(EngineStreams, DownloadedCountGrowsAndASeekPastItWaitsForTheBytes) {
     const qint64 total = unit_->EngineFileSize();
     EXPECT_GT(total, 1700000);
     const qint64 early = unit_->EngineLoaded();
-    QThread::msleep(600);
-    const qint64 later = unit_->EngineLoaded();
-    EXPECT_GT(later, early);
+    qint64 later = early;
+    EXPECT_TRUE(WaitUntil([&] { return (later = unit_->EngineLoaded()) > early; }));
     EXPECT_LT(later, total);
 
     QElapsedTimer timer;
@@ -82,8 +84,7 @@ TEST_F(EngineStreams, LiveStreamOfUnknownLengthPlaysAndReadsIcyTitle) {
     EXPECT_EQ(unit_->EngineLength(), 0);
     EXPECT_EQ(unit_->EngineBitRate(), 0);
     unit_->EnginePlay();
-    QThread::msleep(1500);
-    EXPECT_GE(unit_->EnginePosition(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return unit_->EnginePosition() >= 1; }));
     EXPECT_FALSE(unit_->EngineAtEnd());
     const TBaseInfo info = unit_->EngineStreamInfo(true, server_->Url(QStringLiteral("live/radio.mp3")));
     EXPECT_EQ(info.Name, QStringLiteral("Band- Song"));
@@ -112,7 +113,7 @@ TEST_F(EngineStreams, StalledServerBlocksOnlyTheOpeningThreadAndAbortEndsIt) {
         result = unit_->EngineOpen(server_->Url(QStringLiteral("stall")), &abort);
         done = true;
     });
-    QThread::msleep(500);
+    QThread::msleep(500); // lets the opener reach the stalled server; nothing below depends on it
     // The interface thread's calls go on meanwhile.
     QElapsedTimer timer;
     timer.start();

@@ -2,6 +2,8 @@
 
 // Inputs made at test time (ffmpeg, sox, byte builders) and small signal measurements.
 
+#include "support/file_io.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -9,8 +11,8 @@
 #include <QStringList>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace enginetest {
@@ -18,7 +20,8 @@ namespace enginetest {
 // The test environment's folders; the build's own paths when the environment lacks them. Sound
 // always goes to SDL's dummy driver.
 inline QString TestBinDir() {
-    qputenv("SDL_AUDIODRIVER", qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
+    qputenv("SDL_AUDIODRIVER",
+            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
     const QString fromEnv = qEnvironmentVariable("VORNEL_BIN_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(VORNEL_TEST_BIN_DIR) : fromEnv;
 }
@@ -28,7 +31,9 @@ inline QString TestSourceDir() {
     return fromEnv.isEmpty() ? QStringLiteral(VORNEL_TEST_SOURCE_DIR) : fromEnv;
 }
 
-inline QString EngineModulesFolder() { return TestBinDir() + QStringLiteral("/Modules/Engine/"); }
+inline QString EngineModulesFolder() {
+    return TestBinDir() + QStringLiteral("/Modules/Engine/");
+}
 
 inline bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
     QProcess process;
@@ -42,8 +47,13 @@ inline bool Run(const QString& program, const QStringList& args, QByteArray* out
 
 // ffmpeg -f lavfi -i SOURCE [extra] OUT
 inline bool MakeWithFfmpeg(const QString& lavfi, const QString& out, const QStringList& extra = {}) {
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi};
+    QStringList args{QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     lavfi};
     args << extra << out;
     return Run(QStringLiteral("ffmpeg"), args);
 }
@@ -51,10 +61,10 @@ inline bool MakeWithFfmpeg(const QString& lavfi, const QString& out, const QStri
 // Interleaved stereo float at 44100 Hz as ffmpeg decodes the file.
 inline std::vector<float> FfmpegDecode(const QString& path) {
     QByteArray raw;
-    Run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                                   QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-ac"),
-                                   QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                                   QStringLiteral("-")},
+    Run(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-f"),
+         QStringLiteral("f32le"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
+         QStringLiteral("44100"), QStringLiteral("-")},
         &raw);
     std::vector<float> samples(static_cast<size_t>(raw.size()) / sizeof(float));
     std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
@@ -64,16 +74,12 @@ inline std::vector<float> FfmpegDecode(const QString& path) {
 // ffprobe's value of one entry ("format=duration", "stream=sample_rate").
 inline QString Ffprobe(const QString& path, const QString& entry) {
     QByteArray out;
-    Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                    QStringLiteral("a:0"), QStringLiteral("-show_entries"), entry,
-                                    QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path},
+    Run(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+         QStringLiteral("a:0"), QStringLiteral("-show_entries"), entry, QStringLiteral("-of"),
+         QStringLiteral("default=nw=1:nk=1"), path},
         &out);
     return QString::fromLatin1(out).split(QLatin1Char('\n')).value(0).trimmed();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 inline double Rms(const float* interleaved, size_t frames, int channel = 0) {
@@ -83,7 +89,9 @@ inline double Rms(const float* interleaved, size_t frames, int channel = 0) {
     return frames ? std::sqrt(sum / double(frames)) : 0.0;
 }
 
-inline double Db(double ratio) { return 20.0 * std::log10(ratio); }
+inline double Db(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
 
 // Frequency of a clean tone from its rising zero crossings.
 inline double ToneFrequency(const float* interleaved, size_t frames) {
@@ -214,26 +222,27 @@ inline QByteArray MakeCda(int track) {
 inline QString MakeDiscImage(const QString& folder, int freq1, int seconds1, int freq2, int seconds2) {
     const QString one = folder + QStringLiteral("/t1.raw"), two = folder + QStringLiteral("/t2.raw");
     auto tone = [](const QString& out, int freq, int seconds) {
-        return Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                           QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                                           QStringLiteral("16"), QStringLiteral("-e"), QStringLiteral("signed"),
-                                           QStringLiteral("-L"), QStringLiteral("-t"), QStringLiteral("raw"), out,
-                                           QStringLiteral("synth"), QString::number(seconds),
-                                           QStringLiteral("sine"), QString::number(freq)});
+        return Run(QStringLiteral("sox"),
+                   {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                    QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"),
+                    QStringLiteral("signed"), QStringLiteral("-L"), QStringLiteral("-t"),
+                    QStringLiteral("raw"), out, QStringLiteral("synth"), QString::number(seconds),
+                    QStringLiteral("sine"), QString::number(freq)});
     };
     if (!tone(one, freq1, seconds1) || !tone(two, freq2, seconds2))
         return {};
     QFile a(one), b(two);
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
         return {};
-    if (!WriteBytes(folder + QStringLiteral("/disc.bin"), a.readAll() + b.readAll()))
+    if (!WriteFile(folder + QStringLiteral("/disc.bin"), a.readAll() + b.readAll()))
         return {};
-    const QString cue = QStringLiteral("FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
-                                       "  TRACK 02 AUDIO\r\n    INDEX 01 %1:%2:00\r\n")
-                            .arg(seconds1 / 60, 2, 10, QLatin1Char('0'))
-                            .arg(seconds1 % 60, 2, 10, QLatin1Char('0'));
+    const QString cue =
+        QStringLiteral("FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                       "  TRACK 02 AUDIO\r\n    INDEX 01 %1:%2:00\r\n")
+            .arg(seconds1 / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds1 % 60, 2, 10, QLatin1Char('0'));
     const QString path = folder + QStringLiteral("/disc.cue");
-    return WriteBytes(path, cue.toUtf8()) ? path : QString();
+    return WriteFile(path, cue.toUtf8()) ? path : QString();
 }
 
 } // namespace enginetest

@@ -5,7 +5,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const QByteArray& data) { return {data.begin(), data.end()}; }
+std::vector<uint8_t> Bytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
 
 TEST(SmfTiming, LengthFollowsTheTempoMap) {
     SmfTiming timing;

@@ -43,6 +43,9 @@ QByteArray TinySkin() {
 
 } // namespace
 
+// A font part in UTF-16 with its byte-order mark.
+const char kUtf16Ini[] = "\xff\xfe[\0m\0a\0i\0n\0]\0\r\0\n\0";
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds DIR\n");
@@ -74,5 +77,35 @@ int main(int argc, char** argv) {
     ok &= Seed(root, "forwarding", "names",
                EncodeCodeList(QStringLiteral("/music/Жук.mp3")) + '\0' + EncodeCodeList(QString()) + '\0' +
                    "!play-pause" + '\0' + "!activate" + '\0');
+    ok &= Seed(root, "vk_json", "audio.json",
+               R"({"response":[{"aid":5,"owner_id":-7,"artist":"Группа","title":"Песня","duration":181,)"
+               R"("url":"http://cs1.vk.com/u1234/audio/x.mp3?extra=1","lyrics_id":"9"},)"
+               R"({"uid":1,"first_name":"Ann","last_name":"Lee","photo":"http://cs1.vk.com/p/a.jpg"}]})");
+    ok &= Seed(root, "vk_json", "error.json",
+               R"({"error":{"error_code":5,"error_msg":"User authorization failed"}})");
+    ok &= Seed(root, "download_head", "resumed",
+               "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1/b\r\n\r\nHTTP/1.1 206 Partial Content\r\n"
+               "Content-Length: 100\r\nContent-Range: bytes 100-199/200\r\n\r\n");
+    ok &= Seed(root, "download_head", "complete",
+               "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */200\r\n");
+    ok &= Seed(root, "skin_ini", "font.ini",
+               "[main]\r\nRsFontN=DejaVu Sans\r\nRsFontS=9\r\nRsFontC=$00FF00\r\nRsFontF=fsBold,fsItalic\r\n"
+               "[PlayList]\r\nPlFontN=Arial\r\nPlFontS=-8\r\n");
+    ok &= Seed(root, "skin_ini", "utf16.ini", QByteArray::fromRawData(kUtf16Ini, sizeof kUtf16Ini - 1));
+    ok &= Seed(
+        root, "ini_store", "vornel.ini",
+        "[Main]\r\nTop=1\r\nLeft=0x20\r\n\r\n[Options]\r\nVolume=80\r\n; comment\r\nSkin=Default.vnsk\r\n"
+        "[options]\r\nVolume=1\r\n");
+    ok &= Seed(root, "ini_store", "bom.ini", "\xef\xbb\xbf[Options]\nVolume = -0x10\nFuzzKey=old\n");
+    ok &= Seed(
+        root, "netvora", "token",
+        QByteArray(R"({"Login":"user@example.org","AccessToken":"abc","UserId":"","ApiBase":"http://x"})") +
+            '\0' + R"({"response":[{"uid":42,"first_name":"A"}]})");
+    ok &= Seed(root, "netvora", "grant",
+               QByteArray(R"({"ConnectTimeout":5})") + '\0' +
+                   R"({"access_token":"t","user_id":42,"expires_in":0})");
+    ok &= Seed(root, "netvora", "refused",
+               QByteArray(R"({"AccessToken":"abc"})") + '\0' +
+                   R"({"error":{"error_code":5},"error":"invalid_grant"})");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "fakes/stream_server.h"
 #include "playback/open_thread.h"
 #include "playback/unit_fixture.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,7 +128,9 @@ TEST_F(OpenThread, AbandonedWorkerChangesNothingAfterwards) {
     TOpenThread worker(*unit_, nullptr, TOpenOptions{}, hooks);
     worker.Item = Borrowed(item);
     worker.start();
-    QThread::msleep(700);
+    // The open stops what played first, then waits on the stalled server.
+    ASSERT_TRUE(WaitUntil([&] { return !unit_->HasChannel(); }));
+    QThread::msleep(200);
     worker.Abandon(); // the watchdog fired
     QElapsedTimer timer;
     timer.start();

@@ -1,9 +1,10 @@
-#include "support/file_size_limit.h"
 #include "core/ini_store.h"
 #include "settings/eq_styles.h"
 #include "settings/options_model.h"
 #include "settings/player_settings.h"
 #include "settings/settings_reset.h"
+#include "support/file_io.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@ using namespace SettingsKeys;
 namespace {
 
 const WindowMetrics kMetrics{1920, 1050, 300, 120, 300, 400, 300, 150};
-
-QString WriteFile(const QTemporaryDir& dir, const QByteArray& text) {
-    const QString path = dir.filePath(QStringLiteral("vornel.ini"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-}
 
 TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
     QTemporaryDir dir;
@@ -46,9 +39,10 @@ TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
 
 TEST(Settings, GarbageAndOutOfScreenValuesAreCappedOrDefaulted) {
     QTemporaryDir dir;
-    const IniStore ini(WriteFile(dir, "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
-                                      "[PlayList]\r\nWidth=10\r\nHeight=5000\r\npos_y=99999\r\n"
-                                      "[Options]\r\nDlPath=/no/such/folder\r\nBufferSize=zz\r\n"));
+    const IniStore ini(WriteIn(dir, QStringLiteral("vornel.ini"),
+                               "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
+                               "[PlayList]\r\nWidth=10\r\nHeight=5000\r\npos_y=99999\r\n"
+                               "[Options]\r\nDlPath=/no/such/folder\r\nBufferSize=zz\r\n"));
     const WindowSettings w = LoadWindowSettings(ini, kMetrics);
     EXPECT_EQ(w.Main.pos_x, 1620); // pulled back inside horizontally
     EXPECT_EQ(w.Main.pos_y, -40);  // a negative position stays as read
@@ -144,7 +138,7 @@ TEST(Settings, SaveThatCannotBeWrittenFailsAndLeavesFileAlone) {
     QByteArray before = "[Main]\r\nvolume=10\r\n[Other]\r\n";
     for (int i = 0; i < 2000; ++i)
         before += "key" + QByteArray::number(i) + "=some value that the save must keep\r\n";
-    const QString path = WriteFile(dir, before);
+    const QString path = WriteIn(dir, QStringLiteral("vornel.ini"), before);
     const IniStore ini(path);
     WindowSettings w;
     w.Main.volume = 90;

@@ -1,6 +1,7 @@
 #include "skin/bmp_check.h"
 #include "skin/skin_loader.h"
 #include "skin_test_support.h"
+#include "support/file_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@ namespace {
 
 void SetBlobSize(QByteArray& data, int part, qint64 size) {
     qToLittleEndian<qint64>(size, data.data() + SkinSizesOffset + part * 8);
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // A BMP with a BITMAPINFOHEADER, uncompressed, of the given depth and row order.

@@ -1,3 +1,4 @@
+#include "support/file_io.h"
 #include "vk/vk_sign_in.h"
 #include "vk/vk_user_library.h"
 #include "vk_session_fixture.h"
@@ -5,20 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(VkUserLibraryLines, ParseAndFormat) {
     struct Case {

@@ -1,7 +1,7 @@
 // CD audio add-on: a ".cda" track file names a track that is read from the CD device (setting
 // CdDevice, else libcdio's default drive; a .cue/.bin image works too) through libcdio-paranoia.
-#include "engine/cd/cda_file.h"
 #include "engine/addon_entry.h"
+#include "engine/cd/cda_file.h"
 #include "engine/engine_abi.h"
 
 #include <cdio/cdio.h>
@@ -30,9 +30,9 @@ struct CdSource {
     CdIo_t* cdio = nullptr;
     cdrom_drive_t* drive = nullptr;
     cdrom_paranoia_t* paranoia = nullptr;
-    lsn_t first = 0;       // first sector of the track
-    lsn_t sectors = 0;     // sectors in the track
-    lsn_t nextSector = 0;  // relative to first
+    lsn_t first = 0;      // first sector of the track
+    lsn_t sectors = 0;    // sectors in the track
+    lsn_t nextSector = 0; // relative to first
     int16_t sector[CDIO_CD_FRAMESIZE_RAW / 2] = {};
     int sectorFrames = 0; // frames of sector not handed out yet
     int sectorAt = 0;

@@ -29,7 +29,9 @@ VornelEngine* EngineCreate() {
     return new (std::nothrow) VornelEngine();
 }
 
-void EngineDestroy(VornelEngine* engine) { delete engine; }
+void EngineDestroy(VornelEngine* engine) {
+    delete engine;
+}
 
 int DeviceName(VornelEngine* engine, int index, char* buf, size_t size) {
     if (!engine || !engine->EnsureSdl())
@@ -53,7 +55,9 @@ void FreeOutput(VornelEngine* engine) {
         engine->FreeOutput();
 }
 
-int Start(VornelEngine* engine) { return engine && engine->Start() ? 1 : 0; }
+int Start(VornelEngine* engine) {
+    return engine && engine->Start() ? 1 : 0;
+}
 
 void SetBuffer(VornelEngine* engine, uint32_t ms) {
     if (engine)
@@ -67,8 +71,8 @@ void SetOutputVolume(VornelEngine* engine, float volume) {
 
 VornelChannel* MakeChannel(VornelEngine* engine, std::unique_ptr<Source> source, uint32_t flags,
                            uint32_t infoFlags) {
-    return new (std::nothrow)
-        VornelChannel(engine, std::move(source), (flags & VORNEL_CHANNEL_DECODE) != 0, infoFlags, engine->bufferMs);
+    return new (std::nothrow) VornelChannel(engine, std::move(source), (flags & VORNEL_CHANNEL_DECODE) != 0,
+                                            infoFlags, engine->bufferMs);
 }
 
 VornelChannel* CreateFile(VornelEngine* engine, const char* path, uint32_t flags, VornelAbortCheck abort,
@@ -92,8 +96,8 @@ VornelChannel* CreateUrl(VornelEngine* engine, const char* url, uint32_t flags, 
     return MakeChannel(engine, std::move(source), flags, VORNEL_INFO_URL);
 }
 
-VornelChannel* CreateFromSource(VornelEngine* engine, const VornelSourceOps* ops, void* source, uint32_t flags,
-                                uint32_t infoFlags) {
+VornelChannel* CreateFromSource(VornelEngine* engine, const VornelSourceOps* ops, void* source,
+                                uint32_t flags, uint32_t infoFlags) {
     if (!ops || !source)
         return nullptr;
     std::unique_ptr<AddonSource> wrapped(new (std::nothrow) AddonSource(ops, source));
@@ -109,12 +113,22 @@ VornelChannel* CreateFromSource(VornelEngine* engine, const VornelSourceOps* ops
     return MakeChannel(engine, std::move(wrapped), flags, infoFlags);
 }
 
-void ChannelFree(VornelChannel* channel) { delete channel; }
+void ChannelFree(VornelChannel* channel) {
+    delete channel;
+}
 
-int ChannelPlay(VornelChannel* channel) { return channel && channel->Play() ? 1 : 0; }
-int ChannelPause(VornelChannel* channel) { return channel && channel->Pause() ? 1 : 0; }
-int ChannelStop(VornelChannel* channel) { return channel && channel->Stop() ? 1 : 0; }
-int ChannelIsPlaying(VornelChannel* channel) { return channel && channel->IsPlaying() ? 1 : 0; }
+int ChannelPlay(VornelChannel* channel) {
+    return channel && channel->Play() ? 1 : 0;
+}
+int ChannelPause(VornelChannel* channel) {
+    return channel && channel->Pause() ? 1 : 0;
+}
+int ChannelStop(VornelChannel* channel) {
+    return channel && channel->Stop() ? 1 : 0;
+}
+int ChannelIsPlaying(VornelChannel* channel) {
+    return channel && channel->IsPlaying() ? 1 : 0;
+}
 
 void ChannelInfo(VornelChannel* channel, VornelChannelInfo* info) {
     if (!info)

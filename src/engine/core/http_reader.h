@@ -62,7 +62,7 @@ private:
     bool finished_ = false;
     bool failed_ = false;
     int64_t total_ = 0;
-    int64_t received_ = 0;  // audio bytes
+    int64_t received_ = 0;   // audio bytes
     int64_t windowBase_ = 0; // stream offset of data_[0]
     std::deque<uint8_t> data_;
     int64_t readPos_ = 0;

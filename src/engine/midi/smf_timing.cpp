@@ -62,7 +62,9 @@ private:
     bool failed_ = false;
 };
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 } // namespace
 
 bool SmfTiming::Parse(const std::vector<uint8_t>& bytes) {

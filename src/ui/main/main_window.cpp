@@ -77,6 +77,8 @@ void TMain_Window::BuildControls() {
     for (TMainButton toggle : {TMainButton::kPlaylist, TMainButton::kRepeatOne, TMainButton::kStayOnTop,
                                TMainButton::kEqualizer, TMainButton::kPin})
         Button(toggle)->UseAsCheckBox = true;
+    // The hints are the captions users have always seen, clipped "Предыдущи" and "Стор" included
+    // (and the toggles' double-spaced "Поверх  всех [вкл]" below): keep them exactly as they stand.
     Button(TMainButton::kPlay)->setToolTip(QStringLiteral("Начать воспроизведение"));
     Button(TMainButton::kPlaylist)->setToolTip(QStringLiteral("Показать список"));
     Button(TMainButton::kNext)->setToolTip(QStringLiteral("Следующий"));

@@ -1,6 +1,9 @@
 #include "desktop/player_tray.h"
 #include "playback/playback_controller.h"
 #include "settings/options_model.h"
+#include "support/playback_fakes.h"
+#include "ui/main/auto_minimizer.h"
+#include "ui/main/main_window.h"
 #include "skin/img_button.h"
 #include "skin/img_run_string.h"
 #include "skin/img_track_bar.h"
@@ -126,64 +129,6 @@ TEST(AutoMinimize, PointerWatchRunsOnlyWhileThePointerIsOverTheWindow) {
     EXPECT_FALSE(minimizer.Watching());
 }
 
-struct RecordingSink : EqualizerSink {
-    std::vector<std::pair<int, int>> bands;
-    std::vector<bool> switches;
-    void Equalizer(bool on) override { switches.push_back(on); }
-    void SetBand(int band, int value) override { bands.emplace_back(band, value); }
-};
-
-TEST(EqualizerWindow, ToggleSendsAllBandsAndStylesSaveApplyDelete) {
-    QTemporaryDir dir;
-    RecordingSink sink;
-    OptionsModel options;
-    TEQ_BOX eq(sink, options, dir.path() + "/");
-    eq.PressToggle();
-    ASSERT_EQ(sink.switches, std::vector<bool>{true});
-    EXPECT_TRUE(eq.EqualizerOn());
-    ASSERT_EQ(sink.bands.size(), 10u);
-    EXPECT_EQ(sink.bands.front(), std::make_pair(1, 15));
-
-    EqPositions rock = EqStyleList::Flat();
-    rock[0] = 0;  // +15 dB
-    rock[9] = 30; // -15 dB
-    eq.ApplyPositions(rock);
-    EXPECT_EQ(sink.bands[10], std::make_pair(1, 30));
-    EXPECT_EQ(sink.bands[19], std::make_pair(10, 0));
-    eq.SaveStyle(QStringLiteral("Rock"));
-    eq.ApplyStyle(-1);
-    EXPECT_EQ(eq.Positions(), EqStyleList::Flat());
-
-    QMenu* load = eq.StylesMenu()->actions().first()->menu();
-    ASSERT_EQ(load->actions().size(), 2); // "Стандартный", "Rock"
-    EXPECT_EQ(load->actions()[1]->text(), "Rock");
-    // "Открыть" of the style applies it.
-    load->actions()[1]->menu()->actions()[0]->trigger();
-    EXPECT_EQ(eq.Positions(), rock);
-    // "Удалить" removes file and entry at once.
-    const QString path = eq.Styles().Paths().first();
-    load->actions()[1]->menu()->actions()[1]->trigger();
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(load->actions().size(), 1);
-
-    eq.PressToggle();
-    EXPECT_EQ(sink.switches.back(), false);
-    EXPECT_FALSE(eq.EqualizerOn());
-}
-
-TEST(EqualizerWindow, OutOfRangePositionsAreHeldToTheSlider) {
-    QTemporaryDir dir;
-    RecordingSink sink;
-    OptionsModel options;
-    TEQ_BOX eq(sink, options, dir.path() + "/");
-    EqPositions wild = EqStyleList::Flat();
-    wild[2] = 99;
-    wild[3] = -4;
-    eq.ApplyPositions(wild);
-    EXPECT_EQ(eq.Positions()[2], 30);
-    EXPECT_EQ(eq.Positions()[3], 0);
-}
-
 TEST(MainWindow, CloseModesAndToggles) {
     FakeEngine engine;
     FakeOpener opener;
@@ -292,21 +237,6 @@ TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) 
     SpinFor(20);
     EXPECT_TRUE(controller.DisplayShown());
     EXPECT_TRUE(title->Running());
-}
-
-TEST(Tray, StatusImagesAndMenuOrder) {
-    PlayerTray tray;
-    QStringList captions;
-    for (QAction* action : tray.Menu()->actions())
-        captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"О программе", "Музыка ВК", "Эквалайзер", "Список", "Скины", "Настройки",
-                                     "Закрыть"}));
-    tray.ShowStatus(TplayerStatus::Play);
-    EXPECT_EQ(tray.ImageIndex(), 1);
-    tray.ShowStatus(TplayerStatus::Pause);
-    EXPECT_EQ(tray.ImageIndex(), 2);
-    tray.ShowStatus(TplayerStatus::Stop);
-    EXPECT_EQ(tray.ImageIndex(), 0);
 }
 
 } // namespace

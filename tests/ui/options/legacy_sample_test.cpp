@@ -1,5 +1,6 @@
 #include "ui/options/options_fixture.h"
 
+#include "support/file_io.h"
 #include "ui/options/legacy_text_sample.h"
 
 #include <QComboBox>
@@ -15,13 +16,6 @@ QByteArray Cp1251(const QString& text) {
     return encoder.encode(text);
 }
 
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return file.fileName();
-}
-
 QByteArray Id3v1(const QByteArray& title, const QByteArray& artist) {
     QByteArray tag("TAG");
     tag += title.leftJustified(30, '\0', true) + artist.leftJustified(30, '\0', true);
@@ -32,10 +26,10 @@ QByteArray Id3v1(const QByteArray& title, const QByteArray& artist) {
 
 TEST(LegacyTextSample, FindsTheFirstEightBitTextOfListsAndTags) {
     QTemporaryDir dir;
-    const QString utf8Cue = WriteFile(dir, "a.cue", "TITLE \"Кино\"\r\n");
-    const QString cue = WriteFile(dir, "b.cue", "REM x\r\nPERFORMER \"" + Cp1251("Кино") + "\"\r\n");
-    const QString mp3 = WriteFile(dir, "c.mp3", QByteArray(500, 'x') + Id3v1("ascii", Cp1251("Ария")));
-    const QString plainMp3 = WriteFile(dir, "d.mp3", QByteArray(500, 'x') + Id3v1("ascii", "only"));
+    const QString utf8Cue = WriteIn(dir, "a.cue", "TITLE \"Кино\"\r\n");
+    const QString cue = WriteIn(dir, "b.cue", "REM x\r\nPERFORMER \"" + Cp1251("Кино") + "\"\r\n");
+    const QString mp3 = WriteIn(dir, "c.mp3", QByteArray(500, 'x') + Id3v1("ascii", Cp1251("Ария")));
+    const QString plainMp3 = WriteIn(dir, "d.mp3", QByteArray(500, 'x') + Id3v1("ascii", "only"));
     const struct {
         QStringList paths;
         QByteArray sample;
