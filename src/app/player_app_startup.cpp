@@ -31,6 +31,7 @@
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
+#include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/skin_chooser.h"
 #include "skin/skin_loader.h"
@@ -225,8 +226,19 @@ void PlayerApp::BuildOnModules() {
     };
     mprisHooks.raise = [this] { mainWindow_->BringToFront(); };
     mprisHooks.quit = [this] { emit QuitRequested(); };
+    mprisHooks.order = [this] {
+        return MprisService::PlayOrder{mainWindow_->RepeatOne(), playList_->RepeatAll(), playList_->RandomOrder()};
+    };
+    mprisHooks.setOrder = [this](const MprisService::PlayOrder& order) {
+        mainWindow_->SetRepeatOne(order.repeatOne);
+        playList_->SetRepeatAll(order.repeatAll);
+        playList_->SetRandomOrder(order.random);
+    };
     // Registered on the bus after the main window's first show.
     mpris_ = std::make_unique<MprisService>(*controller_, mprisHooks);
+    connect(mainWindow_.get(), &TMain_Window::RepeatOnePressed, mpris_.get(), &MprisService::OrderChanged);
+    for (int toggle : {4, 6}) // repeat all, random
+        connect(playList_->Button(toggle), &TImgButton::clicked, mpris_.get(), &MprisService::OrderChanged);
     optionsWiring_->SetDeviceSource([this] { return engineUnit_->EngineDeviceList(); });
     ShowSkinName();
     BuildVkWindow();

@@ -1,6 +1,6 @@
 #include "desktop/file_types.h"
 
-#include "core/app_folders.h"
+#include "desktop/desktop_icons.h"
 #include "desktop/desktop_integration.h"
 
 const QList<PlayerFileType>& PlayerFileTypes() {
@@ -21,7 +21,7 @@ QString FileTypeName(const PlayerFileType& type) {
 }
 
 QString FileTypeIcon(const PlayerFileType& type) {
-    return type.isList ? QStringLiteral("vornel-list") : QStringLiteral("vornel-audio-file");
+    return QLatin1String(type.isList ? kListFileIconName : kAudioFileIconName);
 }
 
 QList<FileTypeRegistration> PlayerFileTypeRegistrations() {
@@ -31,6 +31,16 @@ QList<FileTypeRegistration> PlayerFileTypeRegistrations() {
     return registrations;
 }
 
+QStringList PlayerMimeTypes() {
+    QStringList mimeTypes;
+    for (const PlayerFileType& type : PlayerFileTypes()) {
+        const QString mimeType = MimeTypeForExtension(type.ext, FileTypeName(type));
+        if (!mimeTypes.contains(mimeType))
+            mimeTypes.append(mimeType);
+    }
+    return mimeTypes;
+}
+
 bool AllFileTypesRegistered() {
     for (const PlayerFileType& type : PlayerFileTypes())
         if (!IsFileTypeRegistered(type.ext, FileTypeName(type)))
@@ -38,6 +48,11 @@ bool AllFileTypesRegistered() {
     return true;
 }
 
-void RegisterAllFileTypes() {
-    RegisterFileTypes(PlayerFileTypeRegistrations());
+bool RegisterPlayerFileTypes(const QList<FileTypeRegistration>& types) {
+    const bool icons = !InstalledDesktopEntry().isEmpty() || InstallDesktopIcons();
+    return RegisterFileTypes(types) && icons;
+}
+
+bool RegisterAllFileTypes() {
+    return RegisterPlayerFileTypes(PlayerFileTypeRegistrations());
 }

@@ -1,5 +1,6 @@
 #include "desktop/mpris_service.h"
 
+#include "desktop/file_types.h"
 #include "desktop/mpris_adaptors.h"
 #include "playback/playback_controller.h"
 
@@ -8,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -17,15 +19,20 @@ constexpr qlonglong kUsPerSecond = 1000000;
 } // namespace
 
 MprisService::MprisService(PlaybackController& controller, Hooks hooks, QObject* parent)
-    : QObject(parent), controller_(controller), hooks_(std::move(hooks)) {
+    : QObject(parent), controller_(controller), hooks_(std::move(hooks)), covers_(hooks_.coverFolder) {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
+    sentOrder_ = Order();
     connect(&controller_, &PlaybackController::StatusChanged, this, [this] {
         NotifyChanged({{QStringLiteral("PlaybackStatus"), PlaybackStatus()}});
     });
     connect(&controller_, &PlaybackController::TrackStarted, this, [this] {
         ++trackNumber_;
-        NotifyChanged({{QStringLiteral("Metadata"), Metadata()}, {QStringLiteral("CanPlay"), CanPlay()}});
+        ReadTrackTags();
+        NotifyChanged({{QStringLiteral("Metadata"), Metadata()},
+                       {QStringLiteral("CanPlay"), CanPlay()},
+                       {QStringLiteral("CanGoNext"), CanGoNext()},
+                       {QStringLiteral("CanGoPrevious"), CanGoPrevious()}});
     });
     connect(&controller_, &PlaybackController::VolumeChanged, this,
             [this] { NotifyChanged({{QStringLiteral("Volume"), Volume()}}); });
@@ -97,6 +104,19 @@ QDBusObjectPath MprisService::TrackId() const {
     return QDBusObjectPath(QStringLiteral("/org/vornel/track/%1").arg(trackNumber_));
 }
 
+void MprisService::ReadTrackTags() {
+    const PTrackData track = hooks_.currentTrack ? hooks_.currentTrack() : nullptr;
+    const QString file = track ? track->filename : QString();
+    if (file == tagsFile_ && !file.isEmpty())
+        return;
+    tagsFile_ = file;
+    // A CUE track's file holds the whole disc: its pictures still are the album's.
+    tags_ = ::ReadTrackTags(file);
+    covers_.Use(tags_.cover, tags_.coverMimeType);
+    // The bytes live on in the cache file; the copy in memory is not needed.
+    tags_.cover.clear();
+}
+
 QVariantMap MprisService::Metadata() const {
     QVariantMap map;
     const PTrackData track = hooks_.currentTrack ? hooks_.currentTrack() : nullptr;
@@ -115,7 +135,17 @@ QVariantMap MprisService::Metadata() const {
     const bool link = track->filename.contains(QStringLiteral("://"));
     map.insert(QStringLiteral("xesam:url"),
                link ? track->filename : QUrl::fromLocalFile(track->filename).toString());
-    const QString cover = CoverBeside(track->filename);
+    // Tags of another file than the one read last (the list moved on without a start) are not shown.
+    if (track->filename == tagsFile_) {
+        if (!tags_.album.isEmpty())
+            map.insert(QStringLiteral("xesam:album"), tags_.album);
+        if (!tags_.albumArtist.isEmpty())
+            map.insert(QStringLiteral("xesam:albumArtist"), QStringList{tags_.albumArtist});
+        if (tags_.trackNumber > 0)
+            map.insert(QStringLiteral("xesam:trackNumber"), tags_.trackNumber);
+    }
+    const QString embedded = track->filename == tagsFile_ ? covers_.Current() : QString();
+    const QString cover = embedded.isEmpty() ? CoverBeside(track->filename) : embedded;
     if (!cover.isEmpty())
         map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(cover).toString());
     return map;
@@ -129,6 +159,93 @@ void MprisService::SetVolume(double volume) { controller_.SetVolume(qRound(qBoun
 
 bool MprisService::CanPlay() const {
     return controller_.CurList() && controller_.CurList()->Count() > 0;
+}
+
+bool MprisService::CanGoNext() const {
+    // Next and previous wrap around the list, as the buttons do: any other entry is reachable.
+    const FollowedList* list = controller_.CurList();
+    if (!list || list->Count() == 0)
+        return false;
+    return list->Count() > 1 || list->PlayedIndex() != 0;
+}
+
+bool MprisService::CanGoPrevious() const {
+    return CanGoNext();
+}
+
+MprisService::PlayOrder MprisService::Order() const {
+    return hooks_.order ? hooks_.order() : PlayOrder{};
+}
+
+QString MprisService::LoopStatusOf(const PlayOrder& order) {
+    if (order.repeatOne)
+        return QStringLiteral("Track");
+    return order.repeatAll ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
+MprisService::PlayOrder MprisService::WithLoopStatus(PlayOrder order, const QString& status) {
+    if (status == QLatin1String("Track")) {
+        order.repeatOne = true;
+    } else if (status == QLatin1String("Playlist")) {
+        order.repeatOne = false;
+        order.repeatAll = true;
+    } else if (status == QLatin1String("None")) {
+        order.repeatOne = false;
+        order.repeatAll = false;
+    }
+    return order;
+}
+
+QString MprisService::LoopStatus() const {
+    return LoopStatusOf(Order());
+}
+
+void MprisService::SetLoopStatus(const QString& status) {
+    const PlayOrder wanted = WithLoopStatus(Order(), status);
+    if (hooks_.setOrder && !(wanted == Order()))
+        hooks_.setOrder(wanted);
+    NotifyOrder();
+}
+
+bool MprisService::Shuffle() const {
+    return Order().random;
+}
+
+void MprisService::SetShuffle(bool on) {
+    PlayOrder wanted = Order();
+    wanted.random = on;
+    if (hooks_.setOrder && !(wanted == Order()))
+        hooks_.setOrder(wanted);
+    NotifyOrder();
+}
+
+QStringList MprisService::SupportedMimeTypes() {
+    return PlayerMimeTypes();
+}
+
+void MprisService::OrderChanged() {
+    // A window's toggle may switch only after the handler that told us: read it on the next turn.
+    if (orderPending_)
+        return;
+    orderPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        orderPending_ = false;
+        NotifyOrder();
+    });
+}
+
+void MprisService::NotifyOrder() {
+    const PlayOrder order = Order();
+    if (order == sentOrder_)
+        return;
+    QVariantMap changed;
+    if (LoopStatusOf(order) != LoopStatusOf(sentOrder_))
+        changed.insert(QStringLiteral("LoopStatus"), LoopStatusOf(order));
+    if (order.random != sentOrder_.random)
+        changed.insert(QStringLiteral("Shuffle"), order.random);
+    sentOrder_ = order;
+    if (!changed.isEmpty())
+        NotifyChanged(changed);
 }
 
 void MprisService::Play() {
