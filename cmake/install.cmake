@@ -29,13 +29,12 @@ install(DIRECTORY ${VORNEL_SHARE_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR
 
 # The store listing. The project's public home is not settled yet: these name it in one place.
 set(VORNEL_HOMEPAGE "https://vornel.example.org/" CACHE STRING "The project's home page")
-set(VORNEL_APPSTREAM_ID "org.example.Vornel" CACHE STRING "AppStream component id (reverse DNS of the home page)")
+set(VORNEL_APPSTREAM_ID "org.example.vornel" CACHE STRING "AppStream component id (reverse DNS of the home page)")
 set(VORNEL_SCREENSHOT_URL "${VORNEL_HOMEPAGE}screenshots/default-windows.png" CACHE STRING "The store screenshot")
 set(VERSION ${PROJECT_VERSION})
 set(APPID ${VORNEL_APPSTREAM_ID})
 set(HOMEPAGE ${VORNEL_HOMEPAGE})
 set(SCREENSHOT_URL ${VORNEL_SCREENSHOT_URL})
-string(REGEX REPLACE "\\.[^.]*$" "" DEVELOPER_ID "${VORNEL_APPSTREAM_ID}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vornel.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/share/metainfo/${VORNEL_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/share/metainfo/${VORNEL_APPSTREAM_ID}.metainfo.xml
