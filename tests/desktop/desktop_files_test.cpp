@@ -90,10 +90,12 @@ TEST_F(DesktopFilesTest, ExtensionsOfOneMimeTypeShareOneRow) {
     EXPECT_EQ(all.removeDuplicates(), 0);
     EXPECT_EQ(choices.Count(), PlayerMimeTypes().size());
     // The shared-mime-info database gives MOD and MTM one type, and MID, MIDI and KAR another.
-    if (MimeTypeForExtension("MOD", kAudioFileTypeName) == MimeTypeForExtension("MTM", kAudioFileTypeName))
+    if (MimeTypeForExtension("MOD", kAudioFileTypeName) == MimeTypeForExtension("MTM", kAudioFileTypeName)) {
         EXPECT_EQ(choices.Ext(RowOf(choices, "MTM")), "MTM, MOD");
-    if (MimeTypeForExtension("MID", kAudioFileTypeName) == MimeTypeForExtension("KAR", kAudioFileTypeName))
+    }
+    if (MimeTypeForExtension("MID", kAudioFileTypeName) == MimeTypeForExtension("KAR", kAudioFileTypeName)) {
         EXPECT_EQ(choices.Ext(RowOf(choices, "MID")), "MID, MIDI, KAR");
+    }
 }
 
 TEST_F(DesktopFilesTest, UnmarkingASharedTypeLeavesNoMarkTheDefaultsDoNotHold) {

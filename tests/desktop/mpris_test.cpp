@@ -107,7 +107,7 @@ TEST(Mpris, MediaKeysDriveThePlayerAndMetadataDescribesTheTrack) {
     PlaybackController controller(engine, opener, view);
     controller.SetFollowedList(&list);
     list.play = [&](PTrackData item) { controller.Open2Play(item, 0, false); };
-    MprisService service(controller, {[&] { return list.Item(list.played); }, {}, {}});
+    MprisService service(controller, {[&] { return list.Item(list.played); }, {}, {}, {}, {}, {}});
     ASSERT_TRUE(service.Register());
 
     EXPECT_TRUE(GetProperty("PlaybackStatus").contains("\"Stopped\""));
