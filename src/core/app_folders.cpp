@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QMap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {

@@ -27,7 +27,9 @@ QString Suffix(const QByteArray& image, const QString& mimeType) {
 
 CoverCache::CoverCache(QString folder) : folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)) {}
 
-CoverCache::~CoverCache() { Release(); }
+CoverCache::~CoverCache() {
+    Release();
+}
 
 QString CoverCache::DefaultFolder() {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -41,8 +43,9 @@ QString CoverCache::Use(const QByteArray& image, const QString& mimeType) {
         Release();
         return {};
     }
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex()) +
-                         u'.' + Suffix(image, mimeType);
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex()) + u'.' +
+        Suffix(image, mimeType);
     const QString path = folder_ + u'/' + name;
     if (path == current_ && QFileInfo(path).isFile())
         return current_;

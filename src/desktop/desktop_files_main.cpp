@@ -22,13 +22,14 @@ int main(int argc, char** argv) {
     QList<FileTypeRegistration> types = PlayerFileTypeRegistrations();
     // Skin packages are only given a type and an icon: the player does not open them from a file manager.
     types.append({QStringLiteral("vnsk"), QLatin1String(kSkinFileTypeName), QLatin1String(kProgramIconName)});
-    const bool ok = QDir().mkpath(share + QStringLiteral("/applications")) &&
-                    QDir().mkpath(share + QStringLiteral("/mime/packages")) &&
-                    // The package's entry starts the program through PATH: /usr/bin/vornel.
-                    WriteFileAtomically(share + QStringLiteral("/applications/vornel.desktop"),
-                                        DesktopEntryText(QStringLiteral("vornel"), PlayerMimeTypes())) &&
-                    WriteFileAtomically(share + QStringLiteral("/mime/packages/vornel.xml"), OwnMimePackage(types)) &&
-                    InstallDesktopIcons(share + QStringLiteral("/icons/hicolor"));
+    const bool ok =
+        QDir().mkpath(share + QStringLiteral("/applications")) &&
+        QDir().mkpath(share + QStringLiteral("/mime/packages")) &&
+        // The package's entry starts the program through PATH: /usr/bin/vornel.
+        WriteFileAtomically(share + QStringLiteral("/applications/vornel.desktop"),
+                            DesktopEntryText(QStringLiteral("vornel"), PlayerMimeTypes())) &&
+        WriteFileAtomically(share + QStringLiteral("/mime/packages/vornel.xml"), OwnMimePackage(types)) &&
+        InstallDesktopIcons(share + QStringLiteral("/icons/hicolor"));
     if (!ok) {
         std::fprintf(stderr, "vornel_desktop_files: cannot write into %s\n", qPrintable(share));
         return 1;

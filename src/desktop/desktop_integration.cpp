@@ -46,8 +46,8 @@ QString AutostartPath() {
 QStringList XdgDataDirs() {
     QStringList dirs;
     const QString value = qEnvironmentVariable("XDG_DATA_DIRS");
-    for (const QString& dir :
-         (value.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : value).split(u':', Qt::SkipEmptyParts)) {
+    for (const QString& dir : (value.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : value)
+                                  .split(u':', Qt::SkipEmptyParts)) {
         if (QDir::isAbsolutePath(dir))
             dirs.append(QDir::cleanPath(dir));
     }
@@ -192,9 +192,9 @@ bool EnsureOwnMimeTypes(const QList<MimeChoice>& choices, const QString& install
     QMap<QString, OwnMimeType> types = ReadOwnMimeTypes(MimePackagePath());
     // An installed package defines its types in the system's database: they are not written twice.
     const QMap<QString, OwnMimeType> installed =
-        installedEntry.isEmpty()
-            ? QMap<QString, OwnMimeType>()
-            : ReadOwnMimeTypes(QFileInfo(installedEntry).absolutePath() + QStringLiteral("/../mime/packages/vornel.xml"));
+        installedEntry.isEmpty() ? QMap<QString, OwnMimeType>()
+                                 : ReadOwnMimeTypes(QFileInfo(installedEntry).absolutePath() +
+                                                    QStringLiteral("/../mime/packages/vornel.xml"));
     *changed = false;
     for (const MimeChoice& choice : choices) {
         if (!choice.mimeType.contains(QStringLiteral("/x-vornel-")) || installed.contains(choice.mimeType))
@@ -222,7 +222,8 @@ bool WriteDesktopEntry(const QStringList& addedMimeTypes, const QString& program
         if (!mimeTypes.contains(mimeType))
             mimeTypes.append(mimeType);
     }
-    return WriteFileAtomically(DesktopEntryPath(), DesktopEntryText(DesktopExecArgument(programPath), mimeTypes));
+    return WriteFileAtomically(DesktopEntryPath(),
+                               DesktopEntryText(DesktopExecArgument(programPath), mimeTypes));
 }
 
 // Installed system-wide, the user's own entry of the same name would hide the package's: one of
@@ -334,7 +335,8 @@ QByteArray OwnMimePackage(const QList<FileTypeRegistration>& types) {
     for (const FileTypeRegistration& type : types) {
         const QString mimeType = MimeTypeForExtension(type.ext, type.typeName);
         if (mimeType.contains(QStringLiteral("/x-vornel-")) && ValidExtension(type.ext))
-            own.insert(mimeType, {type.typeName, QStringLiteral("*.") + type.ext.toLower(), IconName(type.iconName)});
+            own.insert(mimeType,
+                       {type.typeName, QStringLiteral("*.") + type.ext.toLower(), IconName(type.iconName)});
     }
     return OwnMimeTypesXml(own);
 }
@@ -392,7 +394,8 @@ bool RegisterFileTypes(const QList<FileTypeRegistration>& types, const QString& 
     const QString installed = programPath.isEmpty() ? InstalledDesktopEntry() : QString();
     bool mimeChanged = false;
     if (!EnsureOwnMimeTypes(choices, installed, &mimeChanged) ||
-        !(installed.isEmpty() ? WriteDesktopEntry(mimeTypes, program) : true) || !QDir().mkpath(XdgConfigHome()))
+        !(installed.isEmpty() ? WriteDesktopEntry(mimeTypes, program) : true) ||
+        !QDir().mkpath(XdgConfigHome()))
         return false;
     if (!installed.isEmpty())
         RemoveShadowingEntry(installed);
@@ -438,7 +441,8 @@ bool UnregisterFileTypes(const QList<FileTypeRegistration>& types) {
 }
 
 bool IsFileTypeRegistered(const QString& ext, const QString& typeName) {
-    if (!ValidExtension(ext) || (!QFileInfo(DesktopEntryPath()).isFile() && InstalledDesktopEntry().isEmpty()))
+    if (!ValidExtension(ext) ||
+        (!QFileInfo(DesktopEntryPath()).isFile() && InstalledDesktopEntry().isEmpty()))
         return false;
     const QString mimeType = MimeTypeForExtension(ext, typeName);
     const QStringList handlers =

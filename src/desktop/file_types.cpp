@@ -6,8 +6,9 @@
 const QList<PlayerFileType>& PlayerFileTypes() {
     static const QList<PlayerFileType> types = [] {
         QList<PlayerFileType> list;
-        for (const char* ext : {"mp1", "mp2", "mp3", "ogg", "aiff", "wma", "MO3", "IT", "XM", "S3M", "MTM", "MOD",
-                                "UMX", "MID", "MIDI", "RMI", "KAR", "wav", "ape", "flac", "alac", "cda"})
+        for (const char* ext :
+             {"mp1", "mp2", "mp3", "ogg",  "aiff", "wma", "MO3", "IT",  "XM",   "S3M",  "MTM",
+              "MOD", "UMX", "MID", "MIDI", "RMI",  "KAR", "wav", "ape", "flac", "alac", "cda"})
             list.append({QString::fromLatin1(ext), false});
         for (const char* ext : {"vnpl", "cue", "m3u"})
             list.append({QString::fromLatin1(ext), true});

@@ -80,7 +80,9 @@ public slots:
     void Next() { service_->Next(); }
     void Previous() { service_->Previous(); }
     void Seek(qlonglong offset) { service_->Seek(offset); }
-    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) { service_->SetPosition(trackId, position); }
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
+        service_->SetPosition(trackId, position);
+    }
     void OpenUri(const QString&) {}
 signals:
     void Seeked(qlonglong Position);

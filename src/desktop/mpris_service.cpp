@@ -34,8 +34,9 @@ MprisService::MprisService(PlaybackController& controller, Hooks hooks, QObject*
                        {QStringLiteral("CanGoNext"), CanGoNext()},
                        {QStringLiteral("CanGoPrevious"), CanGoPrevious()}});
     });
-    connect(&controller_, &PlaybackController::VolumeChanged, this,
-            [this] { NotifyChanged({{QStringLiteral("Volume"), Volume()}}); });
+    connect(&controller_, &PlaybackController::VolumeChanged, this, [this] {
+        NotifyChanged({{QStringLiteral("Volume"), Volume()}});
+    });
     connect(&controller_, &PlaybackController::Seeked, this,
             [this](int seconds) { emit SeekedUs(seconds * kUsPerSecond); });
 }
@@ -92,7 +93,8 @@ QString MprisService::CoverBeside(const QString& audioPath) {
     if (audioPath.contains(QStringLiteral("://")))
         return QString();
     const QString folder = QFileInfo(audioPath).absolutePath();
-    for (const char* name : {"cover.jpg", "cover.png", "folder.jpg", "folder.png", "front.jpg", "front.png"}) {
+    for (const char* name :
+         {"cover.jpg", "cover.png", "folder.jpg", "folder.png", "front.jpg", "front.png"}) {
         const QString candidate = folder + u'/' + QLatin1String(name);
         if (QFileInfo::exists(candidate))
             return candidate;
@@ -121,8 +123,8 @@ QVariantMap MprisService::Metadata() const {
     QVariantMap map;
     const PTrackData track = hooks_.currentTrack ? hooks_.currentTrack() : nullptr;
     if (!track || (controller_.Status() == TplayerStatus::Stop && !controller_.RunPlay())) {
-        map.insert(QStringLiteral("mpris:trackid"),
-                   QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+        map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QStringLiteral(
+                                                        "/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
         return map;
     }
     QString artist, title;
@@ -151,11 +153,17 @@ QVariantMap MprisService::Metadata() const {
     return map;
 }
 
-qlonglong MprisService::Position() const { return qlonglong(controller_.Elapsed()) * kUsPerSecond; }
+qlonglong MprisService::Position() const {
+    return qlonglong(controller_.Elapsed()) * kUsPerSecond;
+}
 
-double MprisService::Volume() const { return controller_.Volume() / 100.0; }
+double MprisService::Volume() const {
+    return controller_.Volume() / 100.0;
+}
 
-void MprisService::SetVolume(double volume) { controller_.SetVolume(qRound(qBound(0.0, volume, 1.0) * 100)); }
+void MprisService::SetVolume(double volume) {
+    controller_.SetVolume(qRound(qBound(0.0, volume, 1.0) * 100));
+}
 
 bool MprisService::CanPlay() const {
     return controller_.CurList() && controller_.CurList()->Count() > 0;
@@ -267,9 +275,15 @@ void MprisService::PlayPause() {
     controller_.FullPlayPress();
 }
 
-void MprisService::Stop() { controller_.DoStop(); }
-void MprisService::Next() { controller_.PressNext(true); }
-void MprisService::Previous() { controller_.PressPrevious(true); }
+void MprisService::Stop() {
+    controller_.DoStop();
+}
+void MprisService::Next() {
+    controller_.PressNext(true);
+}
+void MprisService::Previous() {
+    controller_.PressPrevious(true);
+}
 
 void MprisService::Seek(qlonglong offsetUs) {
     const qlonglong target = Position() + offsetUs;
@@ -299,8 +313,8 @@ void MprisService::Quit() {
 void MprisService::NotifyChanged(const QVariantMap& properties) {
     if (!registered_)
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << properties << QStringList();
     QDBusConnection::sessionBus().send(signal);
 }

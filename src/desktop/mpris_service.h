@@ -29,9 +29,9 @@ public:
         std::function<PTrackData()> currentTrack; // the followed list's played entry, or null
         std::function<void()> raise;
         std::function<void()> quit;
-        std::function<PlayOrder()> order;                  // the toggles as they stand
-        std::function<void(const PlayOrder&)> setOrder;    // switches the toggles as a user would
-        QString coverFolder;                               // CoverCache's folder; its default when empty
+        std::function<PlayOrder()> order;               // the toggles as they stand
+        std::function<void(const PlayOrder&)> setOrder; // switches the toggles as a user would
+        QString coverFolder;                            // CoverCache's folder; its default when empty
     };
 
     MprisService(PlaybackController& controller, Hooks hooks, QObject* parent = nullptr);

@@ -32,7 +32,8 @@ void TakeCover(const std::vector<const TPictureInfo*>& pictures, TrackTags& tags
     }
     if (!chosen)
         return;
-    tags.cover = QByteArray(reinterpret_cast<const char*>(chosen->data.data()), qsizetype(chosen->data.size()));
+    tags.cover =
+        QByteArray(reinterpret_cast<const char*>(chosen->data.data()), qsizetype(chosen->data.size()));
     tags.coverMimeType = QString::fromStdString(chosen->mimeType);
 }
 

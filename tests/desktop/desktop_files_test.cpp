@@ -73,7 +73,8 @@ int RowOf(const FileTypeChoices& choices, const QString& ext) {
 void ExpectMarksMatchTheDefaults(const FileTypeChoices& choices) {
     for (int i = 0; i < choices.Count(); ++i)
         for (const FileTypeRegistration& type : choices.Types(i))
-            EXPECT_EQ(choices.Marked(i), IsFileTypeRegistered(type.ext, type.typeName)) << type.ext.toStdString();
+            EXPECT_EQ(choices.Marked(i), IsFileTypeRegistered(type.ext, type.typeName))
+                << type.ext.toStdString();
 }
 
 } // namespace
@@ -84,7 +85,8 @@ TEST_F(DesktopFilesTest, ExtensionsOfOneMimeTypeShareOneRow) {
     for (int i = 0; i < choices.Count(); ++i) {
         all += choices.Exts(i);
         for (const FileTypeRegistration& type : choices.Types(i))
-            EXPECT_EQ(MimeTypeForExtension(type.ext, type.typeName), choices.MimeType(i)) << type.ext.toStdString();
+            EXPECT_EQ(MimeTypeForExtension(type.ext, type.typeName), choices.MimeType(i))
+                << type.ext.toStdString();
     }
     EXPECT_EQ(all.size(), 25);
     EXPECT_EQ(all.removeDuplicates(), 0);
@@ -133,7 +135,8 @@ TEST_F(DesktopFilesTest, StartUpRegistrationInstallsTheIconsItNames) {
     for (const QString& name : named) {
         const QString context = name == "vornel" ? "apps" : "mimetypes";
         for (int size : kDesktopIconSizes) {
-            const QImage icon(QStringLiteral("%1/icons/hicolor/%2x%2/%3/%4.png").arg(data_).arg(size).arg(context, name));
+            const QImage icon(
+                QStringLiteral("%1/icons/hicolor/%2x%2/%3/%4.png").arg(data_).arg(size).arg(context, name));
             EXPECT_EQ(icon.size(), QSize(size, size)) << name.toStdString() << ' ' << size;
         }
     }
@@ -275,8 +278,9 @@ f.add_picture(p)
 f.save()
 )";
     QProcess process;
-    for (const QStringList& args : {QStringList{"-v", "quiet", "-f", "lavfi", "-i", "sine=d=0.2", dir.path() + "/a.mp3"},
-                                    QStringList{"-v", "quiet", "-f", "lavfi", "-i", "sine=d=0.2", dir.path() + "/a.flac"}}) {
+    for (const QStringList& args :
+         {QStringList{"-v", "quiet", "-f", "lavfi", "-i", "sine=d=0.2", dir.path() + "/a.mp3"},
+          QStringList{"-v", "quiet", "-f", "lavfi", "-i", "sine=d=0.2", dir.path() + "/a.flac"}}) {
         process.start(ffmpeg, args);
         ASSERT_TRUE(process.waitForFinished(60000));
         ASSERT_EQ(process.exitCode(), 0);
@@ -297,8 +301,10 @@ f.save()
     EXPECT_EQ(flac.trackNumber, 3);
     EXPECT_EQ(flac.cover, cover);
 
-    for (const QString& none : {dir.path() + "/missing.mp3", QString("https://example.org/a.mp3"), dir.path()}) {
+    for (const QString& none :
+         {dir.path() + "/missing.mp3", QString("https://example.org/a.mp3"), dir.path()}) {
         const TrackTags empty = ReadTrackTags(none);
-        EXPECT_TRUE(empty.album.isEmpty() && empty.cover.isEmpty() && empty.trackNumber == 0) << none.toStdString();
+        EXPECT_TRUE(empty.album.isEmpty() && empty.cover.isEmpty() && empty.trackNumber == 0)
+            << none.toStdString();
     }
 }

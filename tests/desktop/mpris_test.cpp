@@ -1,6 +1,6 @@
-#include "support/playback_fakes.h"
 #include "desktop/mpris_service.h"
 #include "playback/playback_controller.h"
+#include "support/playback_fakes.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -17,7 +17,8 @@ namespace {
 // Runs dbus-send as another client of the session bus while this process keeps serving.
 QString DbusSend(const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral("dbus-send"), QStringList{"--session", "--print-reply", "--reply-timeout=5000"} + args);
+    process.start(QStringLiteral("dbus-send"),
+                  QStringList{"--session", "--print-reply", "--reply-timeout=5000"} + args);
     QElapsedTimer timer;
     timer.start();
     while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
@@ -40,13 +41,15 @@ void Call(const QString& method, const QStringList& args = {}) {
 }
 
 void SetProperty(const QString& name, const QString& variant) {
-    DbusSend({"--dest=org.mpris.MediaPlayer2.vornel", "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Set",
-              "string:org.mpris.MediaPlayer2.Player", "string:" + name, "variant:" + variant});
+    DbusSend({"--dest=org.mpris.MediaPlayer2.vornel", "/org/mpris/MediaPlayer2",
+              "org.freedesktop.DBus.Properties.Set", "string:org.mpris.MediaPlayer2.Player", "string:" + name,
+              "variant:" + variant});
 }
 
 QString GetRootProperty(const QString& name) {
     return DbusSend({"--dest=org.mpris.MediaPlayer2.vornel", "/org/mpris/MediaPlayer2",
-                     "org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2", "string:" + name});
+                     "org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2",
+                     "string:" + name});
 }
 
 // The player's signals as another client of the bus hears them.
@@ -57,8 +60,8 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.connect({}, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Seeked", this,
                     SLOT(Seeked(qlonglong)));
-        bus.connect({}, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
-                    SLOT(Changed(QString, QVariantMap, QStringList)));
+        bus.connect({}, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                    this, SLOT(Changed(QString, QVariantMap, QStringList)));
     }
     // Lets the bus deliver what was sent so far.
     void Settle() {
@@ -89,10 +92,31 @@ bool MakeTaggedMp3(const QString& folder, QString* path) {
                            folder + "/cover.png"});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return false;
-    process.start(ffmpeg, {"-v", "quiet", "-f", "lavfi", "-i", "sine=d=0.3", "-i", folder + "/cover.png", "-map",
-                           "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v:0", "attached_pic",
-                           "-id3v2_version", "3", "-metadata", "album=Night Album", "-metadata",
-                           "album_artist=The Band", "-metadata", "track=5/9", *path});
+    process.start(ffmpeg, {"-v",
+                           "quiet",
+                           "-f",
+                           "lavfi",
+                           "-i",
+                           "sine=d=0.3",
+                           "-i",
+                           folder + "/cover.png",
+                           "-map",
+                           "0:a",
+                           "-map",
+                           "1:v",
+                           "-c:v",
+                           "copy",
+                           "-disposition:v:0",
+                           "attached_pic",
+                           "-id3v2_version",
+                           "3",
+                           "-metadata",
+                           "album=Night Album",
+                           "-metadata",
+                           "album_artist=The Band",
+                           "-metadata",
+                           "track=5/9",
+                           *path});
     return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
@@ -153,7 +177,8 @@ TEST(Mpris, LoopAndShuffleFollowThePlayOrderBothWays) {
     const struct {
         const char* loop;
         bool repeatOne, repeatAll;
-    } loops[] = {{"Track", true, false}, {"Playlist", false, true}, {"None", false, false}, {"Track", true, false}};
+    } loops[] = {
+        {"Track", true, false}, {"Playlist", false, true}, {"None", false, false}, {"Track", true, false}};
     for (const auto& c : loops) {
         SetProperty("LoopStatus", QStringLiteral("string:") + c.loop);
         EXPECT_EQ(order.repeatOne, c.repeatOne) << c.loop;

@@ -1,7 +1,7 @@
 #include "ui/options/options_fixture.h"
 
-#include "desktop/desktop_integration.h"
 #include "desktop/desktop_icons.h"
+#include "desktop/desktop_integration.h"
 
 #include <QDir>
 #include <QFile>
