@@ -227,7 +227,8 @@ void PlayerApp::BuildOnModules() {
     mprisHooks.raise = [this] { mainWindow_->BringToFront(); };
     mprisHooks.quit = [this] { emit QuitRequested(); };
     mprisHooks.order = [this] {
-        return MprisService::PlayOrder{mainWindow_->RepeatOne(), playList_->RepeatAll(), playList_->RandomOrder()};
+        return MprisService::PlayOrder{mainWindow_->RepeatOne(), playList_->RepeatAll(),
+                                       playList_->RandomOrder()};
     };
     mprisHooks.setOrder = [this](const MprisService::PlayOrder& order) {
         mainWindow_->SetRepeatOne(order.repeatOne);
