@@ -95,7 +95,8 @@ QString JoinList(const QStringList& items) {
 // Runs a desktop database tool when it is installed; its absence or failure changes nothing for us.
 void RunTool(const QString& name, const QString& folder) {
     const QString program = QStandardPaths::findExecutable(name);
-    if (program.isEmpty())
+    // Installed system-wide, the user may have no folder of their own to index.
+    if (program.isEmpty() || !QFileInfo(folder).isDir())
         return;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
