@@ -11,7 +11,7 @@ LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNC
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build run test bench asan-test tsan-test fuzz clean format format-check tidy check-layers
+.PHONY: all deps configure build run test bench asan-test tsan-test fuzz clean format format-check tidy check-layers package
 
 all: build
 
@@ -57,6 +57,10 @@ tsan-test: deps
 # vornel.ini), FUZZ_SECONDS each (default 15); FUZZ_ONLY picks targets of the player's set.
 fuzz: deps
 	@scripts/fuzz
+
+# The Debian package vornel_<version>_<arch>.deb from a release build in $(BENCH_BUILD), checked by lintian.
+package: deps
+	@scripts/package $(BENCH_BUILD)
 
 format:
 	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/options/file_type_choices.h"
+#include "desktop/file_type_choices.h"
 #include "ui/options/vk_options_login.h"
 
 #include <QObject>

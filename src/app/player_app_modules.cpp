@@ -27,6 +27,7 @@
 #include "ui/equalizer/eq_box.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_box.h"
+#include "skin/img_button.h"
 #include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "ui/vk/vk_mus.h"
@@ -137,8 +138,22 @@ void PlayerApp::BuildOnModules() {
     };
     mprisHooks.raise = [this] { parts_.mainWindow->BringToFront(); };
     mprisHooks.quit = [this] { emit QuitRequested(); };
+    mprisHooks.order = [this] {
+        return MprisService::PlayOrder{parts_.mainWindow->RepeatOne(), parts_.playList->RepeatAll(),
+                                       parts_.playList->RandomOrder()};
+    };
+    mprisHooks.setOrder = [this](const MprisService::PlayOrder& order) {
+        parts_.mainWindow->SetRepeatOne(order.repeatOne);
+        parts_.playList->SetRepeatAll(order.repeatAll);
+        parts_.playList->SetRandomOrder(order.random);
+    };
     // Registered on the bus after the main window's first show.
     parts_.mpris = std::make_unique<MprisService>(*parts_.controller, mprisHooks);
+    connect(parts_.mainWindow.get(), &TMain_Window::RepeatOnePressed, parts_.mpris.get(),
+            &MprisService::OrderChanged);
+    for (int toggle : {4, 6}) // repeat all, random
+        connect(parts_.playList->Button(toggle), &TImgButton::clicked, parts_.mpris.get(),
+                &MprisService::OrderChanged);
     parts_.optionsWiring->SetDeviceSource([this] { return parts_.engineUnit->EngineDeviceList(); });
     skins_.ShowName();
     BuildVkWindow();

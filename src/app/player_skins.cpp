@@ -32,16 +32,9 @@ PlayerSkins::PlayerSkins(PlayerParts& parts, UserPrompts& prompts)
 PlayerSkins::~PlayerSkins() = default;
 
 void PlayerSkins::CopyBundled() {
-    const QDir bundled(ProgramFolder() + QStringLiteral("Skins"));
-    const QString target = SkinsFolder();
-    // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
-    for (const QFileInfo& file : bundled.entryInfoList(QDir::Files)) {
-        if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString copy = target + file.fileName();
-        if (!QFileInfo::exists(copy))
-            QFile::copy(file.absoluteFilePath(), copy);
-    }
+    // The bundled skins are kept in the user's folder so that the fallback to "Default.vnsk" works as
+    // there; an upgraded package's skins replace the copies made earlier.
+    SyncBundledSkins(ProgramFolder() + QStringLiteral("Skins"), SkinsFolder());
 }
 
 bool PlayerSkins::LoadAtStart(const QString& storedPath) {

@@ -2,10 +2,14 @@
 
 #include "xdg_paths.h"
 
+#include "atomic_file.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -56,10 +60,73 @@ QString AppFolder() {
 }
 
 QString ProgramFolder() {
+    // /proc/self/exe is the executable's real path, links resolved, wherever it was started from.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!self.isEmpty())
+        return WithSlash(QFileInfo(self).absolutePath());
     if (QCoreApplication::instance())
         return WithSlash(QCoreApplication::applicationDirPath());
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    return WithSlash(QFileInfo(self.symLinkTarget()).absolutePath());
+    return WithSlash(QDir::currentPath());
+}
+
+namespace {
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QMap<QString, QByteArray> ReadBundledRecord(const QString& path) {
+    QMap<QString, QByteArray> record;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return record;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        const qsizetype tab = line.lastIndexOf('\t');
+        if (tab > 0)
+            record.insert(QString::fromUtf8(line.left(tab)), line.mid(tab + 1));
+    }
+    return record;
+}
+
+} // namespace
+
+void SyncBundledSkins(const QString& bundledFolder, const QString& userFolder) {
+    const QString recordPath = WithSlash(userFolder) + QStringLiteral(".bundled");
+    const QMap<QString, QByteArray> old = ReadBundledRecord(recordPath);
+    QMap<QString, QByteArray> record = old;
+    // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
+    for (const QFileInfo& file : QDir(bundledFolder).entryInfoList(QDir::Files)) {
+        if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString name = file.fileName();
+        const QString copy = WithSlash(userFolder) + name;
+        const QByteArray installed = FileHash(file.absoluteFilePath());
+        if (installed.isEmpty())
+            continue;
+        const QByteArray present = QFileInfo::exists(copy) ? FileHash(copy) : QByteArray();
+        if (present == installed) {
+            record.insert(name, installed); // the same bytes: ours, whoever put them there
+            continue;
+        }
+        // Replaced only when the file there is the very copy we made: anything else is the user's.
+        if (!present.isEmpty() && (!old.contains(name) || old.value(name) != present))
+            continue;
+        QFile source(file.absoluteFilePath());
+        if (source.open(QIODevice::ReadOnly) && WriteFileAtomically(copy, source.readAll()))
+            record.insert(name, installed);
+    }
+    if (record == old)
+        return;
+    QByteArray text;
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        text += it.key().toUtf8() + '\t' + it.value() + '\n';
+    WriteFileAtomically(recordPath, text);
 }
 
 QString SkinsFolder() {

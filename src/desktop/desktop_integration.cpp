@@ -22,6 +22,7 @@ const QString kDesktopFileName = QStringLiteral("vornel.desktop");
 const QString kEntryGroup = QStringLiteral("Desktop Entry");
 const QString kDefaultsGroup = QStringLiteral("Default Applications");
 const QString kPlaylistMimeType = QStringLiteral("application/x-vornel-playlist");
+const QString kSkinMimeType = QStringLiteral("application/x-vornel-skin");
 
 QString ApplicationsFolder() {
     return XdgDataHome() + QStringLiteral("/applications/");
@@ -42,6 +43,18 @@ QString AutostartPath() {
     return XdgConfigHome() + QStringLiteral("/autostart/") + kDesktopFileName;
 }
 
+// $XDG_DATA_DIRS, the system's data folders, in order of preference; relative entries are ignored.
+QStringList XdgDataDirs() {
+    QStringList dirs;
+    const QString value = qEnvironmentVariable("XDG_DATA_DIRS");
+    for (const QString& dir : (value.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : value)
+                                  .split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            dirs.append(QDir::cleanPath(dir));
+    }
+    return dirs;
+}
+
 // Extensions are program constants, but a path or markup character in one must not reach a file.
 bool ValidExtension(const QString& ext) {
     if (ext.isEmpty() || ext.size() > 16)
@@ -59,6 +72,15 @@ QString RunningProgramPath() {
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
+// The program an entry's Exec starts, as a real path; empty when it names nothing that exists.
+QString EntryProgram(const QString& entryPath) {
+    const IniStore entry(entryPath, IniLineEnd::Lf);
+    QString program = DesktopExecProgram(entry.ReadString(kEntryGroup, QStringLiteral("Exec"), {}));
+    if (!program.isEmpty() && !program.contains(u'/'))
+        program = QStandardPaths::findExecutable(program);
+    return program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
+}
+
 QStringList SplitList(const QString& value) {
     QStringList items = value.split(u';', Qt::SkipEmptyParts);
     for (QString& item : items)
@@ -74,7 +96,8 @@ QString JoinList(const QStringList& items) {
 // Runs a desktop database tool when it is installed; its absence or failure changes nothing for us.
 void RunTool(const QString& name, const QString& folder) {
     const QString program = QStandardPaths::findExecutable(name);
-    if (program.isEmpty())
+    // Installed system-wide, the user may have no folder of their own to index.
+    if (program.isEmpty() || !QFileInfo(folder).isDir())
         return;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -94,9 +117,9 @@ struct OwnMimeType {
     QString icon;
 };
 
-QMap<QString, OwnMimeType> ReadOwnMimeTypes() {
+QMap<QString, OwnMimeType> ReadOwnMimeTypes(const QString& path) {
     QMap<QString, OwnMimeType> types;
-    QFile file(MimePackagePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return types;
     QXmlStreamReader xml(&file);
@@ -120,7 +143,7 @@ QMap<QString, OwnMimeType> ReadOwnMimeTypes() {
     return types;
 }
 
-bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
+QByteArray OwnMimeTypesXml(const QMap<QString, OwnMimeType>& types) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -141,8 +164,12 @@ bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    return bytes;
+}
+
+bool WriteOwnMimeTypes(const QMap<QString, OwnMimeType>& types) {
     return QDir().mkpath(MimeFolder() + QStringLiteral("packages")) &&
-           WriteFileAtomically(MimePackagePath(), bytes);
+           WriteFileAtomically(MimePackagePath(), OwnMimeTypesXml(types));
 }
 
 // An icon name ("vornel-list") is kept; a path or anything else is not one and is dropped.
@@ -163,11 +190,16 @@ struct MimeChoice {
 
 // Defines the mime types among choices that are ours, in one write; *changed tells whether the
 // mime database needs a refresh.
-bool EnsureOwnMimeTypes(const QList<MimeChoice>& choices, bool* changed) {
-    QMap<QString, OwnMimeType> types = ReadOwnMimeTypes();
+bool EnsureOwnMimeTypes(const QList<MimeChoice>& choices, const QString& installedEntry, bool* changed) {
+    QMap<QString, OwnMimeType> types = ReadOwnMimeTypes(MimePackagePath());
+    // An installed package defines its types in the system's database: they are not written twice.
+    const QMap<QString, OwnMimeType> installed =
+        installedEntry.isEmpty() ? QMap<QString, OwnMimeType>()
+                                 : ReadOwnMimeTypes(QFileInfo(installedEntry).absolutePath() +
+                                                    QStringLiteral("/../mime/packages/vornel.xml"));
     *changed = false;
     for (const MimeChoice& choice : choices) {
-        if (!choice.mimeType.contains(QStringLiteral("/x-vornel-")))
+        if (!choice.mimeType.contains(QStringLiteral("/x-vornel-")) || installed.contains(choice.mimeType))
             continue;
         const OwnMimeType wanted{choice.typeName, QStringLiteral("*.") + choice.ext.toLower(),
                                  IconName(choice.icon)};
@@ -192,21 +224,18 @@ bool WriteDesktopEntry(const QStringList& addedMimeTypes, const QString& program
         if (!mimeTypes.contains(mimeType))
             mimeTypes.append(mimeType);
     }
-    mimeTypes.sort();
+    return WriteFileAtomically(DesktopEntryPath(),
+                               DesktopEntryText(DesktopExecArgument(programPath), mimeTypes));
+}
 
-    const QStringList lines{
-        u'[' + kEntryGroup + u']',
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Name=" VORNEL_PRODUCT_NAME),
-        QStringLiteral("GenericName=Audio player"),
-        QStringLiteral("Comment=Skinnable audio player"),
-        QStringLiteral("Exec=") + DesktopExecArgument(programPath) + QStringLiteral(" %F"),
-        QStringLiteral("Icon=") + QLatin1String(kProgramIconName),
-        QStringLiteral("Terminal=false"),
-        QStringLiteral("Categories=AudioVideo;Audio;Player;"),
-        QStringLiteral("MimeType=") + JoinList(mimeTypes),
-    };
-    return WriteFileAtomically(DesktopEntryPath(), (lines.join(u'\n') + u'\n').toUtf8());
+// Installed system-wide, the user's own entry of the same name would hide the package's: one of
+// ours for this program, or for a program that is gone, is removed.
+void RemoveShadowingEntry(const QString& installedEntry) {
+    if (!QFileInfo(DesktopEntryPath()).isFile())
+        return;
+    const QString program = EntryProgram(DesktopEntryPath());
+    if (program.isEmpty() || program == EntryProgram(installedEntry))
+        QFile::remove(DesktopEntryPath());
 }
 
 QString EscapeValue(const QString& text) {
@@ -282,10 +311,56 @@ QString DesktopExecProgram(const QString& exec) {
     return program;
 }
 
+QByteArray DesktopEntryText(const QString& exec, QStringList mimeTypes) {
+    mimeTypes.sort();
+    const QStringList lines{
+        u'[' + kEntryGroup + u']',
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Name=" VORNEL_PRODUCT_NAME),
+        QStringLiteral("GenericName=Audio player"),
+        QStringLiteral("GenericName[ru]=Аудиоплеер"),
+        QStringLiteral("Comment=Skinnable audio player"),
+        QStringLiteral("Comment[ru]=Аудиоплеер со скинами"),
+        QStringLiteral("Exec=") + exec + QStringLiteral(" %F"),
+        QStringLiteral("TryExec=") + DesktopExecProgram(exec),
+        QStringLiteral("Icon=") + QLatin1String(kProgramIconName),
+        QStringLiteral("Terminal=false"),
+        QStringLiteral("Categories=AudioVideo;Audio;Player;"),
+        QStringLiteral("Keywords=music;audio;player;playlist;skin;"),
+        QStringLiteral("MimeType=") + JoinList(mimeTypes),
+    };
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
+QByteArray OwnMimePackage(const QList<FileTypeRegistration>& types) {
+    QMap<QString, OwnMimeType> own;
+    for (const FileTypeRegistration& type : types) {
+        const QString mimeType = MimeTypeForExtension(type.ext, type.typeName);
+        if (mimeType.contains(QStringLiteral("/x-vornel-")) && ValidExtension(type.ext))
+            own.insert(mimeType,
+                       {type.typeName, QStringLiteral("*.") + type.ext.toLower(), IconName(type.iconName)});
+    }
+    return OwnMimeTypesXml(own);
+}
+
+QString InstalledDesktopEntry() {
+    const QString self = QFileInfo(RunningProgramPath()).canonicalFilePath();
+    if (self.isEmpty())
+        return {};
+    for (const QString& dir : XdgDataDirs()) {
+        const QString path = dir + QStringLiteral("/applications/") + kDesktopFileName;
+        if (QFileInfo(path).isFile() && EntryProgram(path) == self)
+            return path;
+    }
+    return {};
+}
+
 QString MimeTypeForExtension(const QString& ext, const QString& typeName) {
     const QString lower = ext.toLower();
     if (lower == QStringLiteral("vnpl"))
         return kPlaylistMimeType;
+    if (lower == QStringLiteral("vnsk"))
+        return kSkinMimeType;
     const QMimeDatabase db;
     const QMimeType known =
         db.mimeTypeForFile(QStringLiteral("file.") + lower, QMimeDatabase::MatchExtension);
@@ -316,10 +391,16 @@ bool RegisterFileTypes(const QList<FileTypeRegistration>& types, const QString& 
     QStringList mimeTypes;
     for (const MimeChoice& choice : choices)
         mimeTypes.append(choice.mimeType);
+    // Installed system-wide, the user's defaults name the package's entry, which already lists
+    // every type: no second entry is written.
+    const QString installed = programPath.isEmpty() ? InstalledDesktopEntry() : QString();
     bool mimeChanged = false;
-    if (!EnsureOwnMimeTypes(choices, &mimeChanged) || !WriteDesktopEntry(mimeTypes, program) ||
+    if (!EnsureOwnMimeTypes(choices, installed, &mimeChanged) ||
+        !(installed.isEmpty() ? WriteDesktopEntry(mimeTypes, program) : true) ||
         !QDir().mkpath(XdgConfigHome()))
         return false;
+    if (!installed.isEmpty())
+        RemoveShadowingEntry(installed);
 
     IniSave save = IniStore(MimeAppsPath(), IniLineEnd::Lf).BeginSave();
     bool written = true;
@@ -362,7 +443,8 @@ bool UnregisterFileTypes(const QList<FileTypeRegistration>& types) {
 }
 
 bool IsFileTypeRegistered(const QString& ext, const QString& typeName) {
-    if (!ValidExtension(ext) || !QFileInfo(DesktopEntryPath()).isFile())
+    if (!ValidExtension(ext) ||
+        (!QFileInfo(DesktopEntryPath()).isFile() && InstalledDesktopEntry().isEmpty()))
         return false;
     const QString mimeType = MimeTypeForExtension(ext, typeName);
     const QStringList handlers =

@@ -2,8 +2,10 @@
 
 #include "core/product_name.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // File-type registration and autorun on the freedesktop files of the user
 // ($XDG_DATA_HOME, $XDG_CONFIG_HOME):
@@ -15,6 +17,7 @@
 inline constexpr char kAudioFileTypeName[] = VORNEL_PRODUCT_NAME " File";
 inline constexpr char kListFileTypeName[] = VORNEL_PRODUCT_NAME " List";
 inline constexpr char kAutorunName[] = VORNEL_PRODUCT_NAME;
+inline constexpr char kSkinFileTypeName[] = VORNEL_PRODUCT_NAME " Skin";
 // The program's icon in the icon theme; the desktop entry names it.
 inline constexpr char kProgramIconName[] = "vornel";
 
@@ -40,6 +43,17 @@ bool IsFileTypeRegistered(const QString& ext, const QString& typeName);
 
 // The mime type that stands for ext: the system's when it knows the extension, else ours.
 QString MimeTypeForExtension(const QString& ext, const QString& typeName);
+
+// The desktop entry naming the program that exec (an Exec value, without its field codes) starts
+// and the mime types it opens; the same text for the user's entry and for an installed package.
+QByteArray DesktopEntryText(const QString& exec, QStringList mimeTypes);
+// A shared-mime-info package defining the mime types among types that are ours (the system knows
+// none of them).
+QByteArray OwnMimePackage(const QList<FileTypeRegistration>& types);
+// The package's entry (applications/vornel.desktop in $XDG_DATA_DIRS) when it starts the running
+// program, that is, when the player is installed system-wide; else empty. Registering then makes
+// the user's defaults name that entry and writes no entry of its own.
+QString InstalledDesktopEntry();
 
 // $XDG_CONFIG_HOME/autostart/vornel.desktop named valueName, starting command (a program path).
 bool AddAutorun(const QString& valueName, const QString& command);

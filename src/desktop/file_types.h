@@ -16,7 +16,13 @@ QString FileTypeName(const PlayerFileType& type);
 QString FileTypeIcon(const PlayerFileType& type);
 // The 25 types as the desktop integration registers them, in the same order.
 QList<FileTypeRegistration> PlayerFileTypeRegistrations();
+// The MIME types of those 25 types, each once, in the same order: what the desktop entry and MPRIS
+// announce.
+QStringList PlayerMimeTypes();
 
 // True only when every type is registered to this program.
 bool AllFileTypesRegistered();
-void RegisterAllFileTypes();
+// Every way of registering goes through here: the icons the entry and the MIME types name are
+// installed first (into the user's theme; an installed package brings its own), then the types.
+bool RegisterPlayerFileTypes(const QList<FileTypeRegistration>& types);
+bool RegisterAllFileTypes();

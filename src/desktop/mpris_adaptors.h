@@ -23,11 +23,10 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Vornel"); }
     QString DesktopEntry() const { return QStringLiteral("vornel"); }
-    QStringList SupportedUriSchemes() const { return {QStringLiteral("file"), QStringLiteral("http")}; }
-    QStringList SupportedMimeTypes() const {
-        return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/ogg"), QStringLiteral("audio/flac"),
-                QStringLiteral("audio/x-wav"), QStringLiteral("audio/midi")};
+    QStringList SupportedUriSchemes() const {
+        return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")};
     }
+    QStringList SupportedMimeTypes() const { return MprisService::SupportedMimeTypes(); }
 public slots:
     void Raise() { service_->Raise(); }
     void Quit() { service_->Quit(); }
@@ -47,8 +46,10 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ Metadata)
     Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
     Q_PROPERTY(qlonglong Position READ Position)
-    Q_PROPERTY(bool CanGoNext READ CanControl)
-    Q_PROPERTY(bool CanGoPrevious READ CanControl)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE SetShuffle)
+    Q_PROPERTY(bool CanGoNext READ CanGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
     Q_PROPERTY(bool CanPlay READ CanPlay)
     Q_PROPERTY(bool CanPause READ CanControl)
     Q_PROPERTY(bool CanSeek READ CanControl)
@@ -63,6 +64,12 @@ public:
     double Volume() const { return service_->Volume(); }
     void SetVolume(double volume) { service_->SetVolume(volume); }
     qlonglong Position() const { return service_->Position(); }
+    QString LoopStatus() const { return service_->LoopStatus(); }
+    void SetLoopStatus(const QString& status) { service_->SetLoopStatus(status); }
+    bool Shuffle() const { return service_->Shuffle(); }
+    void SetShuffle(bool on) { service_->SetShuffle(on); }
+    bool CanGoNext() const { return service_->CanGoNext(); }
+    bool CanGoPrevious() const { return service_->CanGoPrevious(); }
     bool CanControl() const { return true; }
     bool CanPlay() const { return service_->CanPlay(); }
 public slots:
@@ -73,7 +80,9 @@ public slots:
     void Next() { service_->Next(); }
     void Previous() { service_->Previous(); }
     void Seek(qlonglong offset) { service_->Seek(offset); }
-    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) { service_->SetPosition(trackId, position); }
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
+        service_->SetPosition(trackId, position);
+    }
     void OpenUri(const QString&) {}
 signals:
     void Seeked(qlonglong Position);

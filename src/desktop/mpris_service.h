@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/cover_cache.h"
+#include "desktop/track_tags.h"
 #include "playback/player_status.h"
 #include "playlist/track_data.h"
 
@@ -16,10 +18,20 @@ class PlaybackController;
 class MprisService : public QObject {
     Q_OBJECT
 public:
+    // The play-order toggles: repeat one (main window), repeat all and random (playlist window).
+    struct PlayOrder {
+        bool repeatOne = false;
+        bool repeatAll = false;
+        bool random = false;
+        bool operator==(const PlayOrder&) const = default;
+    };
     struct Hooks {
         std::function<PTrackData()> currentTrack; // the followed list's played entry, or null
         std::function<void()> raise;
         std::function<void()> quit;
+        std::function<PlayOrder()> order;               // the toggles as they stand
+        std::function<void(const PlayOrder&)> setOrder; // switches the toggles as a user would
+        QString coverFolder;                            // CoverCache's folder; its default when empty
     };
 
     MprisService(PlaybackController& controller, Hooks hooks, QObject* parent = nullptr);
@@ -35,6 +47,21 @@ public:
     double Volume() const;
     void SetVolume(double volume);
     bool CanPlay() const;
+    bool CanGoNext() const;
+    bool CanGoPrevious() const;
+    QString LoopStatus() const;
+    void SetLoopStatus(const QString& status);
+    bool Shuffle() const;
+    void SetShuffle(bool on);
+    static QStringList SupportedMimeTypes();
+
+    // The toggles changed in a window: clients hear of it once the change has settled.
+    void OrderChanged();
+
+    // LoopStatus "None", "Track" (repeat one) or "Playlist" (repeat all) of an order, and the order
+    // a LoopStatus asks for (random is left as it is; an unknown name changes nothing).
+    static QString LoopStatusOf(const PlayOrder& order);
+    static PlayOrder WithLoopStatus(PlayOrder order, const QString& status);
 
     void Play();
     void Pause();
@@ -56,11 +83,19 @@ signals:
 
 private:
     void NotifyChanged(const QVariantMap& properties);
+    void NotifyOrder();
     QDBusObjectPath TrackId() const;
+    PlayOrder Order() const;
+    void ReadTrackTags();
 
     PlaybackController& controller_;
     Hooks hooks_;
     QString serviceName_;
     bool registered_ = false;
     quint64 trackNumber_ = 0;
+    PlayOrder sentOrder_;
+    bool orderPending_ = false;
+    QString tagsFile_; // the file tags_ was read from
+    TrackTags tags_;
+    CoverCache covers_;
 };

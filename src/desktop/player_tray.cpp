@@ -1,44 +1,11 @@
 #include "desktop/player_tray.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
-
-namespace {
-
-QPixmap Glyph(int index, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2a, 0x6f, 0xdb));
-    p.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
-    p.setBrush(Qt::white);
-    const qreal u = size / 16.0;
-    if (index == 1) {
-        QPainterPath triangle;
-        triangle.moveTo(6 * u, 4 * u);
-        triangle.lineTo(12 * u, 8 * u);
-        triangle.lineTo(6 * u, 12 * u);
-        triangle.closeSubpath();
-        p.drawPath(triangle);
-    } else if (index == 2) {
-        p.drawRect(QRectF(5 * u, 4.5 * u, 2 * u, 7 * u));
-        p.drawRect(QRectF(9 * u, 4.5 * u, 2 * u, 7 * u));
-    } else {
-        p.drawRect(QRectF(5 * u, 5 * u, 6 * u, 6 * u));
-    }
-    return pixmap;
-}
-
-} // namespace
+#include "desktop/desktop_icons.h"
 
 QIcon PlayerTray::StatusIcon(int index) {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(Glyph(index, size));
-    return icon;
+    return PlayerGlyphIcon(index == 1   ? PlayerGlyph::Playing
+                           : index == 2 ? PlayerGlyph::Paused
+                                        : PlayerGlyph::Stopped);
 }
 
 PlayerTray::PlayerTray(QObject* parent) : QObject(parent) {

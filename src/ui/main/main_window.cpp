@@ -156,6 +156,7 @@ void TMain_Window::WireControls() {
                                : QStringLiteral("Повторять один [выкл]"));
         if (controller_)
             controller_->SetRepeatOne(!wasOn);
+        emit RepeatOnePressed();
     });
     connect(Button(TMainButton::kStayOnTop), &TImgButton::pressed, this, [this] {
         Button(TMainButton::kStayOnTop)
@@ -392,6 +393,10 @@ bool TMain_Window::StayOnTop() const {
 }
 bool TMain_Window::RepeatOne() const {
     return Button(TMainButton::kRepeatOne)->Checked();
+}
+void TMain_Window::SetRepeatOne(bool on) {
+    if (RepeatOne() != on)
+        Button(TMainButton::kRepeatOne)->Click(true);
 }
 
 void TMain_Window::PressPlaylistToggle() {

@@ -52,6 +52,8 @@ public:
     bool EqualizerShown() const;
     bool StayOnTop() const;
     bool RepeatOne() const;
+    // Pressed as a user would (MPRIS LoopStatus); nothing when it already stands so.
+    void SetRepeatOne(bool on);
 
     // Full presses, as the tray menu and the equalizer's close button make them.
     void PressPlaylistToggle();
@@ -75,6 +77,7 @@ public:
 
 signals:
     void StatusShown(TplayerStatus status);
+    void RepeatOnePressed();
     void AboutRequested();
     void CloseRequested(); // CloseMode 2: end the program
 

@@ -1,6 +1,6 @@
 #include "ui/options/explorer_page.h"
 
-#include "ui/options/file_type_choices.h"
+#include "desktop/file_type_choices.h"
 #include "ui/options/option_binder.h"
 
 #include <QCheckBox>

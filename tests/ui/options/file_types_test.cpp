@@ -1,7 +1,7 @@
 #include "ui/options/options_fixture.h"
 
+#include "desktop/desktop_icons.h"
 #include "desktop/desktop_integration.h"
-#include "ui/options/desktop_icons.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +35,22 @@ TEST_F(OptionsWindowTest, FileTypeListHasThe25TypesInOrder) {
     const QStringList order{"mp1", "mp2",  "mp3",  "ogg", "aiff", "wma",  "MO3", "IT",  "XM",
                             "S3M", "MTM",  "MOD",  "UMX", "MID",  "MIDI", "RMI", "KAR", "wav",
                             "ape", "flac", "alac", "cda", "vnpl", "cue",  "m3u"};
-    ASSERT_EQ(list->count(), 25);
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(list->item(i)->text(), order[i]);
+    // Types the desktop gives one MIME type share a row ("MTM, MOD"), placed where the first of them
+    // stands; every type is shown once, in this order within its row.
+    ASSERT_EQ(list->count(), fileTypes->Count());
+    QStringList shown;
+    int previousFirst = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const QStringList exts = list->item(i)->text().split(", ");
+        EXPECT_GT(order.indexOf(exts.first()), previousFirst) << list->item(i)->text().toStdString();
+        previousFirst = order.indexOf(exts.first());
+        for (int k = 1; k < exts.size(); ++k)
+            EXPECT_GT(order.indexOf(exts[k]), order.indexOf(exts[k - 1]));
+        shown += exts;
+    }
+    ASSERT_EQ(shown.size(), 25);
+    for (const QString& ext : order)
+        EXPECT_EQ(shown.count(ext), 1) << ext.toStdString();
 }
 
 TEST_F(OptionsWindowTest, UnmarkingMp3RemovesOnlyOurOwnDefault) {
@@ -72,7 +85,8 @@ TEST_F(OptionsWindowTest, RemoveAllThenEnableAllLeavesAll25Ours) {
         EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << list->item(i)->text().toStdString();
     EXPECT_TRUE(fileTypes->AllMarked());
     for (int i = 0; i < fileTypes->Count(); ++i)
-        EXPECT_TRUE(IsFileTypeRegistered(fileTypes->Ext(i), i < 22 ? kAudioFileTypeName : kListFileTypeName));
+        for (const FileTypeRegistration& type : fileTypes->Types(i))
+            EXPECT_TRUE(IsFileTypeRegistered(type.ext, type.typeName)) << type.ext.toStdString();
 
     // The icons the entry and our mime types name are in the theme, as PNG at their size.
     const QString theme = qEnvironmentVariable("XDG_DATA_HOME") + "/icons/hicolor/";

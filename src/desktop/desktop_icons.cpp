@@ -1,8 +1,8 @@
-#include "ui/options/desktop_icons.h"
+#include "desktop/desktop_icons.h"
 
 #include "core/atomic_file.h"
-#include "desktop/desktop_integration.h"
 #include "core/xdg_paths.h"
+#include "desktop/desktop_integration.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,19 +13,31 @@
 
 namespace {
 
-constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 const QColor kBlue(0x2a, 0x6f, 0xdb);
 
-void PaintProgram(QPainter& p, qreal u) {
+// Drawn on a 16-unit grid; u is the size of one unit in pixels.
+void PaintGlyph(QPainter& p, PlayerGlyph glyph, qreal u) {
     p.setBrush(kBlue);
     p.drawEllipse(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u));
     p.setBrush(Qt::white);
-    QPainterPath triangle;
-    triangle.moveTo(6 * u, 4 * u);
-    triangle.lineTo(12 * u, 8 * u);
-    triangle.lineTo(6 * u, 12 * u);
-    triangle.closeSubpath();
-    p.drawPath(triangle);
+    switch (glyph) {
+    case PlayerGlyph::Playing: {
+        QPainterPath triangle;
+        triangle.moveTo(6 * u, 4 * u);
+        triangle.lineTo(12 * u, 8 * u);
+        triangle.lineTo(6 * u, 12 * u);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        break;
+    }
+    case PlayerGlyph::Paused:
+        p.drawRect(QRectF(5 * u, 4.5 * u, 2 * u, 7 * u));
+        p.drawRect(QRectF(9 * u, 4.5 * u, 2 * u, 7 * u));
+        break;
+    case PlayerGlyph::Stopped:
+        p.drawRect(QRectF(5 * u, 5 * u, 6 * u, 6 * u));
+        break;
+    }
 }
 
 // A sheet with a folded corner, the usual shape of a document icon.
@@ -63,6 +75,16 @@ void PaintListFile(QPainter& p, qreal u) {
     }
 }
 
+template <class Paint> QImage PaintImage(int size, Paint paint) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    paint(p, size / 16.0);
+    return image;
+}
+
 QByteArray Png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -80,24 +102,31 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QImage PaintDesktopIcon(const QString& iconName, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const qreal u = size / 16.0;
-    if (iconName == QLatin1String(kAudioFileIconName))
-        PaintAudioFile(p, u);
-    else if (iconName == QLatin1String(kListFileIconName))
-        PaintListFile(p, u);
-    else
-        PaintProgram(p, u);
-    return image;
+QImage PaintPlayerGlyph(PlayerGlyph glyph, int size) {
+    return PaintImage(size, [glyph](QPainter& p, qreal u) { PaintGlyph(p, glyph, u); });
 }
 
-bool InstallDesktopIcons() {
-    const QString theme = XdgDataHome() + QStringLiteral("/icons/hicolor/");
+QIcon PlayerGlyphIcon(PlayerGlyph glyph) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(PaintPlayerGlyph(glyph, size)));
+    return icon;
+}
+
+QImage PaintDesktopIcon(const QString& iconName, int size) {
+    if (iconName == QLatin1String(kAudioFileIconName))
+        return PaintImage(size, PaintAudioFile);
+    if (iconName == QLatin1String(kListFileIconName))
+        return PaintImage(size, PaintListFile);
+    return PaintPlayerGlyph(PlayerGlyph::Playing, size);
+}
+
+QString UserIconThemeFolder() {
+    return XdgDataHome() + QStringLiteral("/icons/hicolor");
+}
+
+bool InstallDesktopIcons(const QString& themeFolder) {
+    const QString theme = (themeFolder.isEmpty() ? UserIconThemeFolder() : themeFolder) + u'/';
     const struct {
         QString name;
         QString context;
@@ -106,7 +135,7 @@ bool InstallDesktopIcons() {
                  {QLatin1String(kListFileIconName), QStringLiteral("mimetypes")}};
     bool ok = true;
     for (const auto& icon : icons) {
-        for (int size : kSizes) {
+        for (int size : kDesktopIconSizes) {
             const QString path = theme + QStringLiteral("%1x%1/").arg(size) + icon.context + u'/' +
                                  icon.name + QStringLiteral(".png");
             ok = WriteIfChanged(path, Png(PaintDesktopIcon(icon.name, size))) && ok;
