@@ -104,6 +104,7 @@ void PlayerApp::CreateCompanions() {
             const IniStore ini(SettingsFilePath());
             ResetSettings(ini, options_, VKMusicFolder(), [this] { return CollectWindows(); });
         }});
+    exitSaver_->SetOpenOptionsSave([this] { return optionsWiring_->SaveOptionsIfOpen(); });
 }
 
 void PlayerApp::WireWindows() {

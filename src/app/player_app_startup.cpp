@@ -238,7 +238,11 @@ void PlayerApp::BuildVkWindow() {
     vkWindow_ = std::make_unique<VkWindowWiring>(
         VkWindowDeps{*modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_,
                      busyWindow_.get(), engineUnit_.get(), [this] { return options_.Values().VKLogin; },
-                     SettingsFilePath(), [this] { optionsWiring_->Window().ShowOptions(); }});
+                     [this] {
+                         const PlayerOptions& o = options_.Values();
+                         return TVkProfileBases{o.VkUserPage, o.VkGroupPage};
+                     },
+                     [this] { optionsWiring_->SignInRefused(); }});
     vkWindow_->SkinLoaded(SharedSkin());
     vkWindow_->SetDownloadHandler(
         [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {

@@ -2,12 +2,10 @@
 
 #include "app/vk_user_menu.h"
 #include "core/app_folders.h"
-#include "core/ini_store.h"
 #include "desktop/player_tray.h"
 #include "playback/engine_unit.h"
 #include "playback/playback_controller.h"
 #include "playlist/track_list_model.h"
-#include "settings/settings_keys.h"
 #include "skin/img_button.h"
 #include "ui/playlist/img_play_list.h"
 #include "ui/playlist/list_open.h"
@@ -96,13 +94,8 @@ void VkWindowWiring::MakeWindow() {
     follower_ = std::make_unique<VkListFollower>(*window);
     window->SetBusyWindow(deps_.busy);
 
-    const IniStore ini(deps_.settingsPath);
-    TVkProfileBases bases;
-    bases.UserPage = ini.ReadString(SettingsKeys::kOptions,
-                                    QString::fromLatin1(TVkProfileBases::kUserPageKey), bases.UserPage);
-    bases.GroupPage = ini.ReadString(SettingsKeys::kOptions,
-                                     QString::fromLatin1(TVkProfileBases::kGroupPageKey), bases.GroupPage);
-    window->SetProfileBases(bases);
+    if (deps_.profileBases)
+        window->SetProfileBases(deps_.profileBases());
     if (TEngineUnit* engine = deps_.engine)
         window->SetTagReader([engine](const QString& link) { return engine->EngineTagInfo(link); });
 

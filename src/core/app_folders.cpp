@@ -2,6 +2,8 @@
 
 #include "xdg_paths.h"
 
+#include "base/settings_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -48,9 +50,7 @@ QString UserMusicFolder() {
 } // namespace
 
 QString AppFolder() {
-    const QString home = qEnvironmentVariable("VORNEL_HOME");
-    const QString folder =
-        WithSlash(home.isEmpty() ? XdgConfigHome() + QStringLiteral("/vornel") : QDir::cleanPath(home));
+    const QString folder = WithSlash(QString::fromStdString(vornel::base::SettingsFolder()));
     QDir().mkpath(folder);
     return folder;
 }
