@@ -2,7 +2,6 @@
 
 #include "core/app_folders.h"
 #include "core/ini_store.h"
-#include "desktop/desktop_integration.h"
 #include "desktop/file_types.h"
 #include "desktop/player_tray.h"
 #include "playlist/track_list_model.h"
@@ -10,6 +9,7 @@
 #include "skin/skin_chooser.h"
 #include "ui/options/autorun_choice.h"
 #include "ui/options/options_box.h"
+#include "ui/options/vk_page.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 

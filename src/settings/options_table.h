@@ -68,7 +68,6 @@ inline constexpr int kNoLimit = std::numeric_limits<int>::max();
 }
 
 struct PlayerOptions {
-    static constexpr int kNoLimit = SettingsKeys::kNoLimit;
 #define VORNEL_OPTION_FIELD(type, field, fallback, minimum, maximum, meaning) type field = fallback;
     VORNEL_OPTIONS(VORNEL_OPTION_FIELD)
     VORNEL_HAND_SET_OPTIONS(VORNEL_OPTION_FIELD)

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-using namespace SettingsKeys;
-
 namespace {
 
 // A switch with its percentage beside it, the field enabled while the switch is on.

@@ -11,8 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace SettingsKeys;
-
 namespace {
 
 const QString kWriteFailed =

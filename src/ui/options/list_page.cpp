@@ -7,8 +7,6 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-using namespace SettingsKeys;
-
 ListPage::ListPage(OptionBinder& binder, QWidget* parent) : QWidget(parent) {
     auto* order = new QGroupBox(QStringLiteral("Воспроизведение"));
     auto* orderLayout = new QVBoxLayout(order);

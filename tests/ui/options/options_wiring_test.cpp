@@ -8,6 +8,7 @@
 #include "settings/options_model.h"
 #include "skin/skin_chooser.h"
 #include "ui/options/options_box.h"
+#include "ui/options/vk_page.h"
 #include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
