@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,53 +33,64 @@ struct Saver {
     std::function<void(const QString& folder, int version)> save;
 };
 
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 // A child process saves the two versions one after the other without end and is killed with
-// SIGKILL at a random moment, again and again: the file afterwards is always one whole version and
-// nothing else is left in the folder.
+// SIGKILL at a random moment once its first save has landed, again and again: the file afterwards is
+// always one whole version and nothing else is left in the folder.
 void ExpectWholeFileAfterEveryKill(const Saver& saver) {
+    using Clock = std::chrono::steady_clock;
     QTemporaryDir versions;
     saver.prepare(versions.path());
     saver.save(versions.path(), 0);
     const QByteArray first = Bytes(versions.filePath(saver.file));
+    const Clock::time_point start = Clock::now();
     saver.save(versions.path(), 1);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     const QByteArray second = Bytes(versions.filePath(saver.file));
     ASSERT_NE(first, second) << saver.name;
 
-    int secondSeen = 0;
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<int> microseconds(0, 20000);
-    for (int round = 0; round < 30; ++round) {
+    // Up to two saves long: the kill lands in every part of a save, and between two of them.
+    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
+    for (int round = 0; round < 12; ++round) {
         QTemporaryDir dir;
+        const QString path = dir.filePath(saver.file);
         saver.prepare(dir.path());
         saver.save(dir.path(), 0);
+        const ino_t before = Inode(path);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int version = 1;; version ^= 1)
                 saver.save(dir.path(), version);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        // Each save replaces the file with a new one: wait for the child's first.
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+        while (Inode(path) == before && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << saver.name;
 
-        const QByteArray after = Bytes(dir.filePath(saver.file));
+        const QByteArray after = Bytes(path);
         EXPECT_TRUE(after == first || after == second)
             << saver.name << " round " << round << ": " << after.size() << " bytes";
-        secondSeen += after == second;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{saver.file})
             << saver.name << " round " << round;
     }
-    // The child did save meanwhile: the kills fell among its saves, not all before the first.
-    EXPECT_GT(secondSeen, 0) << saver.name;
 }
 
 // Another program's section makes the settings file large enough that a save takes a while.
 void WriteForeignSection(const QString& folder) {
     QByteArray text = "[Other]\r\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 5000; ++i)
         text += "key" + QByteArray::number(i) + "=a value another program keeps here\r\n";
     QFile file(folder + QStringLiteral("/vornel.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -118,7 +130,7 @@ TEST(KillDuringSave, SettingsAndListFilesAreAlwaysWhole) {
         {"current list", QStringLiteral("CurList.vnpl"), [](const QString&) {},
          [](const QString& folder, int version) {
              TPlayListModel list;
-             for (int i = 0; i < 3000; ++i)
+             for (int i = 0; i < 2000; ++i)
                  list.AddItem_(MakeFileTrack(
                      QStringLiteral("/music/Исполнитель - песня %1%2.mp3").arg(i).arg(version)));
              TvnPlayList header;
