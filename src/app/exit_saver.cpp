@@ -11,10 +11,11 @@ bool ExitSaver::Run() {
     QStringList failed;
     const IniStore ini(paths_.settings);
     bool settingsSaved = SaveExitSettings(ini, steps_.CollectWindows());
+    if (settingsSaved && openOptionsSave_)
+        settingsSaved = openOptionsSave_();
     // Options are saved by the options window; keys still missing get what reading them gives, so
     // the file always names every key and reads back the same.
-    if (settingsSaved && (!ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kLegacyCodePage) ||
-                          !ini.HasKey(SettingsKeys::kOptions, SettingsKeys::kAutoMin)))
+    if (settingsSaved && !HasEveryOption(ini))
         settingsSaved = SaveOptions(ini, LoadOptions(ini, paths_.downloadDefault));
     if (!settingsSaved)
         failed << paths_.settings;

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class UserPrompts;
 
 // What the exit saver needs from the player's objects.
@@ -38,6 +40,10 @@ public:
     ExitSaver(ExitSteps& steps, UserPrompts& prompts, Paths paths)
         : steps_(steps), prompts_(prompts), paths_(std::move(paths)) {}
 
+    // Writes the options when the options window still holds them (it saves them as it closes,
+    // and an exit does not close it); true when it had nothing to write or wrote it.
+    void SetOpenOptionsSave(std::function<bool()> save) { openOptionsSave_ = std::move(save); }
+
     // False when any save failed.
     bool Run();
 
@@ -47,5 +53,6 @@ private:
     ExitSteps& steps_;
     UserPrompts& prompts_;
     Paths paths_;
+    std::function<bool()> openOptionsSave_;
     QSet<QString> reported_;
 };

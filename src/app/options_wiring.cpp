@@ -10,10 +10,13 @@
 #include "settings/options_model.h"
 #include "skin/list_update.h"
 #include "skin/skin_chooser.h"
+#include "ui/options/autorun_choice.h"
 #include "ui/options/options_box.h"
+#include "ui/options/vk_page.h"
 #include "ui/playlist/play_list.h"
 
 #include <QCoreApplication>
+#include <QTabWidget>
 
 OptionsWiring::OptionsWiring(Parts parts)
     : parts_(std::move(parts)), fileTypes_(PlayerFileTypeRegistrations()) {
@@ -68,6 +71,7 @@ void OptionsWiring::CreateWindow() {
         }
         return paths;
     };
+    hooks.message = parts_.message;
     window_ = std::make_unique<TOptions_BOX>(parts_.options, fileTypes_, hooks);
     if (deviceSource_)
         window_->SetDeviceNames(deviceSource_());
@@ -115,16 +119,25 @@ bool OptionsWiring::SaveOptions() {
     return ::SaveOptions(ini, parts_.options.Values());
 }
 
+bool OptionsWiring::SaveOptionsIfOpen() {
+    return !window_ || !window_->isVisible() || SaveOptions();
+}
+
+void OptionsWiring::SignInRefused() {
+    if (vkLogin_)
+        vkLogin_->SessionRefused();
+    TOptions_BOX& window = Window();
+    window.Pages()->setCurrentWidget(window.Vk());
+    window.ShowOptions();
+}
+
 void OptionsWiring::ApplyAutorun(bool on) {
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString name = QLatin1String(kAutorunName);
-    if (!on) {
-        // An entry of another program under our file name is left alone, without a word.
-        RemoveAutorun(name);
+    const QString failure = ApplyAutorunChoice(on, QCoreApplication::applicationFilePath());
+    if (failure.isEmpty())
         return;
-    }
-    if (!IsAutorun(name, program) && !AddAutorun(name, program))
-        Window().ShowMessage(
-            QMessageBox::Warning,
-            QStringLiteral("Не удалось добавить в автозагрузку: папка недоступна для записи."));
+    // Nothing will start the player: the box says so rather than stay ticked.
+    PlayerOptions unticked = parts_.options.Values();
+    unticked.Autorun = false;
+    parts_.options.Change(unticked);
+    Window().ShowMessage(QMessageBox::Warning, failure);
 }

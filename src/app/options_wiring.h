@@ -3,6 +3,7 @@
 #include "desktop/file_type_choices.h"
 #include "ui/options/vk_options_login.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QStringList>
 
@@ -30,6 +31,8 @@ public:
         TSkinList& skinChooser;
         // "Сбросить": the settings reset with the windows as they stand.
         std::function<void()> reset;
+        // The window's message boxes; tests record them instead.
+        std::function<void(QMessageBox::Icon icon, const QString& text)> message = {};
     };
 
     explicit OptionsWiring(Parts parts);
@@ -49,6 +52,12 @@ public:
     void AskAboutFileTypes();
     // Writes the Options section; false when the file could not be written.
     bool SaveOptions();
+    // The same while the options window is open (its changes are otherwise written as it closes);
+    // true with nothing to do when it is not.
+    bool SaveOptionsIfOpen();
+    // VK no longer takes this run's sign-in: the VK page shows the signed-out state, and the window
+    // opens on it so that the user can sign in again.
+    void SignInRefused();
 
 private:
     void CreateWindow();

@@ -107,6 +107,7 @@ void PlayerApp::MakeCompanions() {
                                  ResetSettings(ini, parts_.options, VKMusicFolder(),
                                                [this] { return exitSteps_.CollectWindows(); });
                              }});
+    exitSaver_.SetOpenOptionsSave([this] { return parts_.optionsWiring->SaveOptionsIfOpen(); });
     WireWindows();
     WireOptions();
 }

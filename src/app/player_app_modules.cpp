@@ -165,8 +165,12 @@ void PlayerApp::BuildVkWindow() {
     parts_.vkWindow = std::make_unique<VkWindowWiring>(
         VkWindowDeps{*parts_.modules.netvora, *parts_.vkSignIn, *parts_.vkUserMenu, *parts_.playList,
                      *parts_.tray, *parts_.controller, parts_.busyWindow.get(), parts_.engineUnit.get(),
-                     [this] { return parts_.options.Values().VKLogin; }, SettingsFilePath(),
-                     [this] { parts_.optionsWiring->Window().ShowOptions(); }});
+                     [this] { return parts_.options.Values().VKLogin; },
+                     [this] {
+                         const PlayerOptions& o = parts_.options.Values();
+                         return TVkProfileBases{o.VkUserPage, o.VkGroupPage};
+                     },
+                     [this] { parts_.optionsWiring->SignInRefused(); }});
     parts_.vkWindow->SkinLoaded(SharedSkin());
     parts_.vkWindow->SetDownloadHandler(
         [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {

@@ -8,7 +8,6 @@
 #include "playback/engine_unit.h"
 #include "playback/playback_controller.h"
 #include "playlist/track_list_model.h"
-#include "settings/settings_keys.h"
 #include "skin/img_button.h"
 #include "skin/img_play_list.h"
 #include "skin/list_update.h"
@@ -90,13 +89,8 @@ void VkWindowWiring::MakeWindow() {
     follower_ = std::make_unique<VkListFollower>(*window);
     window->SetBusyWindow(deps_.busy);
 
-    const IniStore ini(deps_.settingsPath);
-    TVkProfileBases bases;
-    bases.UserPage = ini.ReadString(SettingsKeys::kOptions,
-                                    QString::fromLatin1(TVkProfileBases::kUserPageKey), bases.UserPage);
-    bases.GroupPage = ini.ReadString(SettingsKeys::kOptions,
-                                     QString::fromLatin1(TVkProfileBases::kGroupPageKey), bases.GroupPage);
-    window->SetProfileBases(bases);
+    if (deps_.profileBases)
+        window->SetProfileBases(deps_.profileBases());
     if (TEngineUnit* engine = deps_.engine)
         window->SetTagReader([engine](const QString& link) { return engine->EngineTagInfo(link); });
 

@@ -30,9 +30,9 @@ struct VkWindowDeps {
     TEngineUnit* engine = nullptr;
     // "Взаимодействовать с VK".
     std::function<bool()> vkInteractionOn;
-    // Where the profile page addresses are read from.
-    QString settingsPath;
-    // An expired sign-in is renewed where the user signs in.
+    // The profile page addresses (options VkUserPage and VkGroupPage).
+    std::function<TVkProfileBases()> profileBases;
+    // VK refused this run's sign-in: it is renewed where the user signs in.
     std::function<void()> signInNeeded;
 };
 

@@ -3,6 +3,7 @@
 #include "xdg_paths.h"
 
 #include "atomic_file.h"
+#include "base/settings_folder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -52,9 +53,7 @@ QString UserMusicFolder() {
 } // namespace
 
 QString AppFolder() {
-    const QString home = qEnvironmentVariable("VORNEL_HOME");
-    const QString folder =
-        WithSlash(home.isEmpty() ? XdgConfigHome() + QStringLiteral("/vornel") : QDir::cleanPath(home));
+    const QString folder = WithSlash(QString::fromStdString(vornel::base::SettingsFolder()));
     QDir().mkpath(folder);
     return folder;
 }

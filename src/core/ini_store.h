@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/ini_text.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <utility>
 
@@ -10,10 +11,10 @@ class IniSave;
 // Settings files end lines with CR LF; freedesktop files (mimeapps.list, desktop entries) with LF.
 enum class IniLineEnd { CrLf, Lf };
 
-// Settings file with the semantics of Windows private-profile files: "[Section]" and "key=value"
-// lines, names compared without regard to case, every key read on its own with a default for a
-// missing file or key. Booleans are written "1"/"0" and any non-zero integer reads as true.
-// Every write replaces the whole file atomically and keeps the other sections, keys and comments.
+// Settings file with the semantics of Windows private-profile files (vornel::base::IniText): every
+// key read on its own with a default for a missing file or key. Booleans are written "1"/"0" and any
+// non-zero integer reads as true. Every write replaces the whole file atomically and keeps the other
+// sections, keys and comments. A file that is not UTF-8 is read in the legacy code page.
 class IniStore {
 public:
     explicit IniStore(QString path, IniLineEnd lineEnd = IniLineEnd::CrLf)
@@ -62,5 +63,5 @@ private:
     QString path_;
     IniLineEnd lineEnd_;
     bool readable_ = true;
-    QStringList lines_;
+    vornel::base::IniText text_;
 };

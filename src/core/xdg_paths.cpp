@@ -1,25 +1,15 @@
 #include "xdg_paths.h"
 
-#include <QDir>
-
-namespace {
-
-QString AbsoluteFromEnvironment(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return !value.isEmpty() && QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : fallback;
-}
-
-} // namespace
+#include "base/settings_folder.h"
 
 QString HomeFolder() {
-    const QString home = qEnvironmentVariable("HOME");
-    return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);
+    return QString::fromStdString(vornel::base::HomeFolder());
 }
 
 QString XdgConfigHome() {
-    return AbsoluteFromEnvironment("XDG_CONFIG_HOME", HomeFolder() + "/.config");
+    return QString::fromStdString(vornel::base::XdgConfigHome());
 }
 
 QString XdgDataHome() {
-    return AbsoluteFromEnvironment("XDG_DATA_HOME", HomeFolder() + "/.local/share");
+    return QString::fromStdString(vornel::base::XdgDataHome());
 }

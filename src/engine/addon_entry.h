@@ -3,6 +3,7 @@
 #ifndef VORNEL_ENGINE_ADDON_ENTRY_H
 #define VORNEL_ENGINE_ADDON_ENTRY_H
 
+#include "base/ini_text.h"
 #include "core/module_boundary.h"
 #include "engine/engine_abi.h"
 
@@ -11,23 +12,10 @@
 
 namespace vornel::engine {
 
-// The value of key in options' "key=value" lines (see VornelEngineAddonApi.source_open); empty when
-// options is NULL or has no such line.
+// The value of key in options' "key=value" lines (see VornelEngineAddonApi.source_open), read as the
+// player's settings are; empty when options is NULL or has no such line.
 inline std::string AddonOption(const char* options, std::string_view key) {
-    if (!options)
-        return {};
-    const std::string_view all(options);
-    size_t at = 0;
-    while (at < all.size()) {
-        size_t end = all.find('\n', at);
-        if (end == std::string_view::npos)
-            end = all.size();
-        const std::string_view line = all.substr(at, end - at);
-        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
-            return std::string(line.substr(key.size() + 1));
-        at = end + 1;
-    }
-    return {};
+    return options ? vornel::base::KeyValue(options, key).value_or(std::string()) : std::string();
 }
 
 // VornelSourceOps.tag for sources that carry no tags the player reads.

@@ -1,5 +1,6 @@
 #include "netvora/netvora_settings.h"
 
+#include "base/settings_folder.h"
 #include "netvora/private_file.h"
 
 #include <cstdlib>
@@ -17,12 +18,6 @@ constexpr const char* kDefaultScope = "audio,status,friends,offline";
 std::string EnvText(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 std::string TextKey(const nlohmann::json& doc, const char* key, const std::string& fallback) {
@@ -53,13 +48,7 @@ void OverrideFromEnv(std::string& target, const char* name) {
 } // namespace
 
 std::string SettingsFolder() {
-    std::string home = EnvText("VORNEL_HOME");
-    if (!home.empty())
-        return WithoutTrailingSlash(home);
-    std::string xdg = EnvText("XDG_CONFIG_HOME");
-    if (!xdg.empty())
-        return WithoutTrailingSlash(xdg) + "/vornel";
-    return WithoutTrailingSlash(EnvText("HOME")) + "/.config/vornel";
+    return vornel::base::SettingsFolder();
 }
 
 void SettingsFile::Load() {

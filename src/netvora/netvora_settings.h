@@ -25,7 +25,7 @@ struct SavedSignIn {
     std::string userId;
 };
 
-// The component's folder: $VORNEL_HOME, else $XDG_CONFIG_HOME/vornel, else ~/.config/vornel.
+// The component's folder: the player's settings folder (vornel::base::SettingsFolder).
 std::string SettingsFolder();
 
 // netvora.json: the component's settings and the saved sign-in, readable by the user alone.

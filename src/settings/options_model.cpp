@@ -1,20 +1,20 @@
 #include "settings/options_model.h"
 
-void OptionsModel::Load(const PlayerOptions& values) { Apply(values, true); }
+void OptionsModel::Load(const PlayerOptions& values) {
+    Apply(values, true);
+}
 
-void OptionsModel::Change(const PlayerOptions& values) { Apply(Clamped(values), false); }
+void OptionsModel::Change(const PlayerOptions& values) {
+    Apply(Clamped(values), false);
+}
 
 PlayerOptions OptionsModel::Clamped(PlayerOptions v) {
-    v.RunstrSpeed1 = qBound(6, v.RunstrSpeed1, 50);
-    v.RunstrSpeed2 = qBound(8, v.RunstrSpeed2, 42);
-    for (int* percent : {&v.TranspValMain1, &v.TranspValMain2, &v.TranspvalEQ, &v.TranspvalPl, &v.TranspvalHint})
-        *percent = qBound(1, *percent, 100);
-    v.BufferSize = qBound(1, v.BufferSize, 5000);
-    v.MinimizeTime = qMax(0, v.MinimizeTime);
-    v.DevUse = qMax(0, v.DevUse);
-    v.CloseMode = qBound(0, v.CloseMode, 2);
-    v.FileAddMode = qBound(0, v.FileAddMode, 2);
-    v.PlayListAddMode = qBound(0, v.PlayListAddMode, 2);
+    for (const OptionRow& row : OptionRows()) {
+        if (const auto* field = std::get_if<int PlayerOptions::*>(&row.member)) {
+            int& value = v.*(*field);
+            value = qBound(row.minimum, value, row.maximum);
+        }
+    }
     return v;
 }
 

@@ -20,7 +20,8 @@ public:
     // Only the effects of values that differ run; the device is not reopened by a change (it takes
     // effect at the next start). Values out of their controls' ranges are clamped first.
     void Change(const PlayerOptions& values);
-    // The ranges the options window offers; a value typed or edited outside them is pulled in.
+    // The ranges of the options table, which the options window offers too; a value typed or edited
+    // outside them is pulled in.
     static PlayerOptions Clamped(PlayerOptions values);
 
     int AlphaNorm() const { return OpacityFromPercent(values_.TranspValMain1); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/options_table.h"
 #include "settings/settings_keys.h"
 
 #include <QString>
@@ -59,51 +60,6 @@ inline TCloseMode CloseModeOf(int stored) {
     return stored == 0 ? TCloseMode::cmStopAndHide : stored == 2 ? TCloseMode::cmExit : TCloseMode::cmHide;
 }
 
-struct PlayerOptions {
-    bool AutoMin = true;
-    int RunstrSpeed1 = 28;
-    int RunstrSpeed2 = 24;
-    bool UseTranspMain1 = true;
-    int TranspValMain1 = 75;
-    bool UseTranspMain2 = true;
-    int TranspValMain2 = 65;
-    bool NoLeaveDeskEQ = true;
-    bool UseTranspEQ = true;
-    int TranspvalEQ = 84;
-    bool NoLeaveDeskPl = true;
-    bool UseTranspPl = true;
-    int TranspvalPl = 92;
-    bool UseTranspHint = true;
-    int TranspvalHint = 60;
-    bool UseSkinHint = true;
-    int DevUse = 0;
-    int BufferSize = 2000;
-    int MinimizeTime = 1500;
-    bool Autorun = false;
-    bool CangeSysVol = false;
-    int CloseMode = 0;
-    bool top2down = true;
-    int FileAddMode = 1;
-    int PlayListAddMode = 1;
-    bool AddNum = true;
-    bool RunPlay = true;
-    bool ShowItemHint = true;
-    bool RandIncBest = true;
-    bool VKLogin = true;
-    bool TranslateName = false;
-    bool OutText = false;
-    bool DefVkLoad = false;
-    bool ReadFromTeg = true;
-    bool CueReadFromTeg = false;
-    bool VKReadFromTeg = false;
-    bool OpenFromParams = true;
-    bool CheckExt = true;
-    QString DlPath; // the download folder with its trailing "/"
-    QString LegacyCodePage = QStringLiteral("windows-1251");
-
-    bool operator==(const PlayerOptions&) const = default;
-};
-
 // Sizes the window defaults and caps depend on: the primary screen's work area and the windows.
 struct WindowMetrics {
     int workWidth = 0;
@@ -142,14 +98,18 @@ VkSettings LoadVkSettings(const IniStore& ini);
 WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& metrics);
 // The main window's part alone, which needs only the main window's figures of metrics.
 MainSettings LoadMainSettings(const IniStore& ini, const WindowMetrics& metrics);
-// downloadDefault: the folder used when the stored one does not exist (without trailing "/").
+// Every option of the table, the hand-set ones included. downloadDefault: the folder used when the
+// stored one does not exist (without trailing "/").
 PlayerOptions LoadOptions(const IniStore& ini, const QString& downloadDefault);
 ResumeSettings LoadResumeSettings(const IniStore& ini);
 EqPositions ReadEqPositions(const IniStore& ini);
 
 // False when the file cannot be written; the file is then left as it was.
 bool SaveExitSettings(const IniStore& ini, const WindowSettings& windows);
+// The stored options in table order.
 bool SaveOptions(const IniStore& ini, const PlayerOptions& options);
+// True when the file holds every stored option.
+bool HasEveryOption(const IniStore& ini);
 bool SaveEqPositions(const IniStore& ini, const EqPositions& positions);
 
 // Opacity 0..255 for a transparency percentage of the options (1 gives 61, 100 gives 253).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/options_table.h"
+
 #include <QLatin1String>
 
 // Every section and key of vornel.ini, in one place.
@@ -35,47 +37,12 @@ inline constexpr QLatin1String kRandom{"random"};
 // EQ
 inline constexpr QLatin1String kEqStart{"EqStart"};
 
-// Options, in writing order.
-inline constexpr QLatin1String kAutoMin{"AutoMin"};
-inline constexpr QLatin1String kRunstrSpeed1{"RunstrSpeed1"};
-inline constexpr QLatin1String kRunstrSpeed2{"RunstrSpeed2"};
-inline constexpr QLatin1String kUseTranspMain1{"UseTranspMain1"};
-inline constexpr QLatin1String kTranspValMain1{"TranspValMain1"};
-inline constexpr QLatin1String kUseTranspMain2{"UseTranspMain2"};
-inline constexpr QLatin1String kTranspValMain2{"TranspValMain2"};
-inline constexpr QLatin1String kNoLeaveDeskEQ{"NoLeaveDeskEQ"};
-inline constexpr QLatin1String kUseTranspEQ{"UseTranspEQ"};
-inline constexpr QLatin1String kTranspvalEQ{"TranspvalEQ"};
-inline constexpr QLatin1String kNoLeaveDeskPl{"NoLeaveDeskPl"};
-inline constexpr QLatin1String kUseTranspPl{"UseTranspPl"};
-inline constexpr QLatin1String kTranspvalPl{"TranspvalPl"};
-inline constexpr QLatin1String kUseTranspHint{"UseTranspHint"};
-inline constexpr QLatin1String kTranspvalHint{"TranspvalHint"};
-inline constexpr QLatin1String kUseSkinHint{"UseSkinHint"};
-inline constexpr QLatin1String kDevUse{"DevUse"};
-inline constexpr QLatin1String kBufferSize{"BufferSize"};
-inline constexpr QLatin1String kMinimizeTime{"MinimizeTime"};
-inline constexpr QLatin1String kAutorun{"Autorun"};
-inline constexpr QLatin1String kCangeSysVol{"CangeSysVol"};
-inline constexpr QLatin1String kCloseMode{"CloseMode"};
-inline constexpr QLatin1String kTop2Down{"top2down"};
-inline constexpr QLatin1String kFileAddMode{"FileAddMode"};
-inline constexpr QLatin1String kPlayListAddMode{"PlayListAddMode"};
-inline constexpr QLatin1String kAddNum{"AddNum"};
-inline constexpr QLatin1String kRunPlay{"RunPlay"};
-inline constexpr QLatin1String kShowItemHint{"ShowItemHint"};
-inline constexpr QLatin1String kRandIncBest{"RandIncBest"};
-inline constexpr QLatin1String kVKLogin{"VKLogin"};
-inline constexpr QLatin1String kTranslateName{"TranslateName"};
-inline constexpr QLatin1String kOutText{"OutText"};
-inline constexpr QLatin1String kDefVkLoad{"DefVkLoad"};
-inline constexpr QLatin1String kReadFromTeg{"ReadFromTeg"};
-inline constexpr QLatin1String kCueReadFromTeg{"CueReadFromTeg"};
-inline constexpr QLatin1String kVKReadFromTeg{"VKReadFromTeg"};
-inline constexpr QLatin1String kOpenFromParams{"OpenFromParams"};
-inline constexpr QLatin1String kCheckExt{"CheckExt"};
-inline constexpr QLatin1String kDlPath{"DlPath"};
-inline constexpr QLatin1String kLegacyCodePage{"LegacyCodePage"};
+// Options: each key is its field's name (options_table.h).
+#define VORNEL_OPTION_KEY(type, field, fallback, minimum, maximum, meaning)                                  \
+    inline constexpr QLatin1String k##field{#field};
+VORNEL_OPTIONS(VORNEL_OPTION_KEY)
+VORNEL_HAND_SET_OPTIONS(VORNEL_OPTION_KEY)
+#undef VORNEL_OPTION_KEY
 
 inline constexpr int kEqBands = 10;
 inline constexpr int kEqFlat = 15;

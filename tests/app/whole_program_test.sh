@@ -32,13 +32,10 @@ list="$VORNEL_HOME/CurList.vnpl"
 grep -q "first.mp3" "$list" || fail "first track missing from CurList.vnpl"
 grep -q "second.mp3" "$list" || fail "forwarded track missing from CurList.vnpl"
 ini="$VORNEL_HOME/vornel.ini"
-for key in Skin pos_x pos_y volume repeatOne OpenPl OpenEQ StayOnTop CountDown setplay playpos Pause \
-           Width Height Playind repeatAll random EqStart AutoMin RunstrSpeed1 RunstrSpeed2 UseTranspMain1 \
-           TranspValMain1 UseTranspMain2 TranspValMain2 NoLeaveDeskEQ UseTranspEQ TranspvalEQ NoLeaveDeskPl \
-           UseTranspPl TranspvalPl UseTranspHint TranspvalHint UseSkinHint DevUse BufferSize MinimizeTime \
-           Autorun CangeSysVol CloseMode top2down FileAddMode PlayListAddMode AddNum RunPlay ShowItemHint \
-           RandIncBest VKLogin TranslateName OutText DefVkLoad ReadFromTeg CueReadFromTeg VKReadFromTeg \
-           OpenFromParams CheckExt DlPath LegacyCodePage 1 10; do
+# Every key the settings tables say the saves write.
+keys=$("$bin/../tests/settings_key_list") || fail "no key list from the settings tables"
+[ -n "$keys" ] || fail "the settings tables list no keys"
+for key in $keys; do
   grep -q "^$key=" "$ini" || fail "key $key missing from vornel.ini"
 done
 grep -q '^setplay=1' "$ini" || fail "the playing track was not remembered"

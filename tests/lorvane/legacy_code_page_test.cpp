@@ -23,14 +23,6 @@ struct CodePageGuard {
 
 } // namespace
 
-TEST(PlayerSettings, IniValueFindsTheKeyInTheFirstSectionOfThatName) {
-    const std::string ini = "[Main]\r\nLegacyCodePage=wrong\r\n[options]\r\n legacycodepage = koi8-r \r\n"
-                            "[Options]\r\nLegacyCodePage=later\r\n";
-    EXPECT_EQ(IniValue(ini, "Options", "LegacyCodePage").value_or("<none>"), "koi8-r");
-    EXPECT_EQ(IniValue(ini, "Options", "Missing").value_or("<none>"), "<none>");
-    EXPECT_EQ(IniValue("", "Options", "LegacyCodePage").value_or("<none>"), "<none>");
-}
-
 // The module's 8-bit tags follow the player's LegacyCodePage setting: read at the first call and
 // again whenever the settings file changes; no file or an unknown name gives windows-1251.
 TEST(PlayerSettings, LegacyCodePageFollowsTheSettingsFile) {

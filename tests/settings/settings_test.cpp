@@ -3,7 +3,7 @@
 #include "settings/options_model.h"
 #include "settings/player_settings.h"
 #include "settings/settings_reset.h"
-#include "support/file_io.h"
+#include "settings/window_keys.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -12,11 +12,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <type_traits>
+#include <variant>
+
 using namespace SettingsKeys;
 
 namespace {
 
 const WindowMetrics kMetrics{1920, 1050, 300, 120, 300, 400, 300, 150};
+
+QString WriteFile(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("vornel.ini"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
 
 TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
     QTemporaryDir dir;
@@ -39,10 +51,9 @@ TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
 
 TEST(Settings, GarbageAndOutOfScreenValuesAreCappedOrDefaulted) {
     QTemporaryDir dir;
-    const IniStore ini(WriteIn(dir, QStringLiteral("vornel.ini"),
-                               "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
-                               "[PlayList]\r\nWidth=10\r\nHeight=5000\r\npos_y=99999\r\n"
-                               "[Options]\r\nDlPath=/no/such/folder\r\nBufferSize=zz\r\n"));
+    const IniStore ini(WriteFile(dir, "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
+                                      "[PlayList]\r\nWidth=10\r\nHeight=5000\r\npos_y=99999\r\n"
+                                      "[Options]\r\nDlPath=/no/such/folder\r\nBufferSize=zz\r\n"));
     const WindowSettings w = LoadWindowSettings(ini, kMetrics);
     EXPECT_EQ(w.Main.pos_x, 1620); // pulled back inside horizontally
     EXPECT_EQ(w.Main.pos_y, -40);  // a negative position stays as read
@@ -138,7 +149,7 @@ TEST(Settings, SaveThatCannotBeWrittenFailsAndLeavesFileAlone) {
     QByteArray before = "[Main]\r\nvolume=10\r\n[Other]\r\n";
     for (int i = 0; i < 2000; ++i)
         before += "key" + QByteArray::number(i) + "=some value that the save must keep\r\n";
-    const QString path = WriteIn(dir, QStringLiteral("vornel.ini"), before);
+    const QString path = WriteFile(dir, before);
     const IniStore ini(path);
     WindowSettings w;
     w.Main.volume = 90;
@@ -215,3 +226,100 @@ TEST(EqStyles, SaveApplyDelete) {
 }
 
 } // namespace
+
+namespace {
+
+// Sets every option of the table to a value other than its default (inside its range).
+PlayerOptions EveryOptionChanged() {
+    PlayerOptions o;
+    for (const OptionRow& row : OptionRows()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(o.*member)>;
+                if constexpr (std::is_same_v<Value, bool>)
+                    o.*member = !(o.*member);
+                else if constexpr (std::is_same_v<Value, int>)
+                    o.*member = o.*member == row.minimum ? row.minimum + 1 : row.minimum;
+                else
+                    o.*member = o.*member + QStringLiteral("x");
+            },
+            row.member);
+    }
+    return o;
+}
+
+} // namespace
+
+// The saves of a first run write this file, byte for byte, as every earlier version did: users'
+// files keep their keys, sections, order and line ends.
+TEST(SettingsTable, FirstSavesWriteTheFileAsEver) {
+    QTemporaryDir dir;
+    const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
+    ASSERT_TRUE(SaveExitSettings(ini, WindowSettings{}));
+    PlayerOptions o;
+    o.DlPath = QStringLiteral("/music/");
+    ASSERT_TRUE(SaveOptions(ini, o));
+    QFile file(ini.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        file.readAll().replace("\r\n", "|"),
+        QByteArray("[Main]|pos_x=0|pos_y=0|volume=50|setplay=1|playpos=0|repeatOne=0|OpenPl=0|OpenEQ=0|"
+                   "StayOnTop=0|CountDown=0|Pause=0|Skin=||"
+                   "[PlayList]|Width=0|Height=0|pos_x=0|pos_y=0|Playind=0|repeatAll=0|random=0||"
+                   "[EQ]|pos_x=0|pos_y=0|EqStart=0||"
+                   "[Eq_Pos]|1=0|2=0|3=0|4=0|5=0|6=0|7=0|8=0|9=0|10=0||"
+                   "[Options]|AutoMin=1|RunstrSpeed1=28|RunstrSpeed2=24|UseTranspMain1=1|TranspValMain1=75|"
+                   "UseTranspMain2=1|TranspValMain2=65|NoLeaveDeskEQ=1|UseTranspEQ=1|TranspvalEQ=84|"
+                   "NoLeaveDeskPl=1|UseTranspPl=1|TranspvalPl=92|UseTranspHint=1|TranspvalHint=60|"
+                   "UseSkinHint=1|DevUse=0|BufferSize=2000|MinimizeTime=1500|Autorun=0|CangeSysVol=0|"
+                   "CloseMode=0|top2down=1|FileAddMode=1|PlayListAddMode=1|AddNum=1|RunPlay=1|"
+                   "ShowItemHint=1|RandIncBest=1|VKLogin=1|TranslateName=0|OutText=0|DefVkLoad=0|"
+                   "ReadFromTeg=1|CueReadFromTeg=0|VKReadFromTeg=0|OpenFromParams=1|CheckExt=1|"
+                   "DlPath=/music|LegacyCodePage=windows-1251|"));
+    EXPECT_TRUE(HasEveryOption(ini));
+}
+
+// Every line of the table loads what it saved; the hand-set ones are read but never written, so a
+// save leaves the user's own value where it was.
+TEST(SettingsTable, EveryOptionRoundTripsAndHandSetOnesStayTheUsers) {
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "[Options]\r\nVkUserPage=https://mirror.example/id\r\n");
+    const IniStore ini(path);
+    EXPECT_EQ(LoadOptions(ini, dir.path()).VkUserPage, "https://mirror.example/id");
+    EXPECT_EQ(LoadOptions(ini, dir.path()).VkGroupPage, "https://vk.com/club");
+    EXPECT_FALSE(HasEveryOption(ini));
+
+    PlayerOptions changed = EveryOptionChanged();
+    changed.DlPath = dir.path() + "/"; // an existing folder, or the load falls back to the default
+    ASSERT_TRUE(SaveOptions(ini, changed));
+    PlayerOptions back = LoadOptions(ini, QStringLiteral("/elsewhere"));
+    for (const OptionRow& row : OptionRows()) {
+        if (!row.stored)
+            continue;
+        std::visit([&](auto member) { EXPECT_EQ(back.*member, changed.*member) << row.key.data(); },
+                   row.member);
+    }
+    EXPECT_EQ(back.VkUserPage, "https://mirror.example/id");
+    EXPECT_EQ(ini.ReadString(kOptions, kVkGroupPage, QStringLiteral("none")), "none");
+    EXPECT_TRUE(HasEveryOption(ini));
+}
+
+// Changed values are pulled into the table's range, int by int.
+TEST(SettingsTable, ClampedHoldsEveryIntToItsRange) {
+    PlayerOptions low, high;
+    for (const OptionRow& row : OptionRows()) {
+        if (const auto* field = std::get_if<int PlayerOptions::*>(&row.member)) {
+            low.*(*field) = std::numeric_limits<int>::min();
+            high.*(*field) = std::numeric_limits<int>::max();
+        }
+    }
+    low = OptionsModel::Clamped(low);
+    high = OptionsModel::Clamped(high);
+    for (const OptionRow& row : OptionRows()) {
+        if (const auto* field = std::get_if<int PlayerOptions::*>(&row.member)) {
+            EXPECT_EQ(low.*(*field), row.minimum) << row.key.data();
+            EXPECT_EQ(high.*(*field), row.maximum) << row.key.data();
+            EXPECT_LT(row.minimum, row.maximum) << row.key.data();
+        }
+    }
+}

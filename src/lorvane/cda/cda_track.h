@@ -24,8 +24,8 @@ public:
     double Position() const { return position_; }
     std::uint32_t DiscSerial() const { return serial_; }
 
-    // Where the database lives: the player's own folder ($VORNEL_HOME, else
-    // $XDG_CONFIG_HOME/vornel, else ~/.config/vornel) + "cdplayer.ini".
+    // Where the database lives: the player's own folder (vornel::base::SettingsFolder) +
+    // "cdplayer.ini".
     static std::string DatabasePath();
 
 private:

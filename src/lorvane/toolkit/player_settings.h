@@ -1,19 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace lorvane {
 
-// A file in the player's own folder: $VORNEL_HOME, else $XDG_CONFIG_HOME/vornel, else
-// ~/.config/vornel.
+// A file in the player's own folder (vornel::base::SettingsFolder).
 std::string PlayerFolderFile(const std::string& name);
-
-// The value of key in the first [section] of an INI text (names compared without regard to ASCII
-// case, the value trimmed); nullopt when either is absent.
-std::optional<std::string> IniValue(const std::string& text, const std::string& section,
-                                    const std::string& key);
 
 // Keeps the module's legacy code page equal to the player's Options key LegacyCodePage: read when
 // the module loads and again whenever the settings file has changed since (the player writes it

@@ -10,18 +10,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <limits>
-
-using namespace SettingsKeys;
-
 namespace {
 
 // A switch with its percentage beside it, the field enabled while the switch is on.
 void AddTransparency(OptionBinder& binder, QGridLayout* grid, int row, const QString& caption,
-                     QLatin1String useKey, bool PlayerOptions::*use, QLatin1String valueKey,
-                     int PlayerOptions::*value) {
-    QCheckBox* box = binder.Check(caption, useKey, use);
-    QSpinBox* spin = binder.Spin(valueKey, value, 1, 100);
+                     bool PlayerOptions::*use, int PlayerOptions::*value) {
+    QCheckBox* box = binder.Check(caption, use);
+    QSpinBox* spin = binder.Spin(value);
     spin->setSuffix(QStringLiteral(" %"));
     binder.EnableWith(box, spin);
     grid->addWidget(box, row, 0);
@@ -37,18 +32,16 @@ AppearancePage::AppearancePage(OptionBinder& binder, QWidget* parent)
 
     auto* main = new QGroupBox(QStringLiteral("Главное окно"));
     auto* mainGrid = new QGridLayout(main);
-    QCheckBox* autoMin =
-        binder.Check(QStringLiteral("Автоматически сворачивать"), kAutoMin, &PlayerOptions::AutoMin);
-    QSpinBox* delay =
-        binder.Spin(kMinimizeTime, &PlayerOptions::MinimizeTime, 0, std::numeric_limits<int>::max());
+    QCheckBox* autoMin = binder.Check(QStringLiteral("Автоматически сворачивать"), &PlayerOptions::AutoMin);
+    QSpinBox* delay = binder.Spin(&PlayerOptions::MinimizeTime);
     binder.EnableWith(autoMin, delay);
     mainGrid->addWidget(autoMin, 0, 0, 1, 2);
     mainGrid->addWidget(new QLabel(QStringLiteral("Сворачивать через (МС.)")), 1, 0);
     mainGrid->addWidget(delay, 1, 1);
-    AddTransparency(binder, mainGrid, 2, QStringLiteral("Прозрачность"), kUseTranspMain1,
-                    &PlayerOptions::UseTranspMain1, kTranspValMain1, &PlayerOptions::TranspValMain1);
-    AddTransparency(binder, mainGrid, 3, QStringLiteral("Прозрачность мини"), kUseTranspMain2,
-                    &PlayerOptions::UseTranspMain2, kTranspValMain2, &PlayerOptions::TranspValMain2);
+    AddTransparency(binder, mainGrid, 2, QStringLiteral("Прозрачность"), &PlayerOptions::UseTranspMain1,
+                    &PlayerOptions::TranspValMain1);
+    AddTransparency(binder, mainGrid, 3, QStringLiteral("Прозрачность мини"), &PlayerOptions::UseTranspMain2,
+                    &PlayerOptions::TranspValMain2);
     auto* browse = new QPushButton(QStringLiteral("Обзор"));
     browse->setObjectName(QStringLiteral("SkinBrowse"));
     auto* skinRow = new QHBoxLayout;
@@ -60,36 +53,32 @@ AppearancePage::AppearancePage(OptionBinder& binder, QWidget* parent)
     auto* running = new QGroupBox(QStringLiteral("Бегущая строка"));
     auto* runningGrid = new QGridLayout(running);
     runningGrid->addWidget(new QLabel(QStringLiteral("Скорость  строки")), 0, 0);
-    runningGrid->addWidget(binder.Spin(kRunstrSpeed1, &PlayerOptions::RunstrSpeed1, 6, 50), 0, 1);
+    runningGrid->addWidget(binder.Spin(&PlayerOptions::RunstrSpeed1), 0, 1);
     runningGrid->addWidget(new QLabel(QStringLiteral("Скорость мини строки")), 1, 0);
-    runningGrid->addWidget(binder.Spin(kRunstrSpeed2, &PlayerOptions::RunstrSpeed2, 8, 42), 1, 1);
+    runningGrid->addWidget(binder.Spin(&PlayerOptions::RunstrSpeed2), 1, 1);
 
     auto* eq = new QGroupBox(QStringLiteral("Зквалайзер"));
     auto* eqGrid = new QGridLayout(eq);
-    eqGrid->addWidget(
-        binder.Check(QStringLiteral("Не выходить за границы"), kNoLeaveDeskEQ, &PlayerOptions::NoLeaveDeskEQ),
-        0, 0, 1, 2);
-    AddTransparency(binder, eqGrid, 1, QStringLiteral("Прозрачность"), kUseTranspEQ,
-                    &PlayerOptions::UseTranspEQ, kTranspvalEQ, &PlayerOptions::TranspvalEQ);
+    eqGrid->addWidget(binder.Check(QStringLiteral("Не выходить за границы"), &PlayerOptions::NoLeaveDeskEQ),
+                      0, 0, 1, 2);
+    AddTransparency(binder, eqGrid, 1, QStringLiteral("Прозрачность"), &PlayerOptions::UseTranspEQ,
+                    &PlayerOptions::TranspvalEQ);
 
     auto* list = new QGroupBox(QStringLiteral("Список"));
     auto* listGrid = new QGridLayout(list);
-    listGrid->addWidget(
-        binder.Check(QStringLiteral("Не выходить за границы"), kNoLeaveDeskPl, &PlayerOptions::NoLeaveDeskPl),
-        0, 0, 1, 2);
-    AddTransparency(binder, listGrid, 1, QStringLiteral("Прозрачность"), kUseTranspPl,
-                    &PlayerOptions::UseTranspPl, kTranspvalPl, &PlayerOptions::TranspvalPl);
-    listGrid->addWidget(
-        binder.Check(QStringLiteral("показывать подсказку "), kShowItemHint, &PlayerOptions::ShowItemHint), 2,
-        0, 1, 2);
+    listGrid->addWidget(binder.Check(QStringLiteral("Не выходить за границы"), &PlayerOptions::NoLeaveDeskPl),
+                        0, 0, 1, 2);
+    AddTransparency(binder, listGrid, 1, QStringLiteral("Прозрачность"), &PlayerOptions::UseTranspPl,
+                    &PlayerOptions::TranspvalPl);
+    listGrid->addWidget(binder.Check(QStringLiteral("показывать подсказку "), &PlayerOptions::ShowItemHint),
+                        2, 0, 1, 2);
 
     auto* hints = new QGroupBox(QStringLiteral("Всплывающие подсказки"));
     auto* hintGrid = new QGridLayout(hints);
-    hintGrid->addWidget(
-        binder.Check(QStringLiteral("Использовать из скина"), kUseSkinHint, &PlayerOptions::UseSkinHint), 0,
-        0, 1, 2);
-    AddTransparency(binder, hintGrid, 1, QStringLiteral("Прозрачность"), kUseTranspHint,
-                    &PlayerOptions::UseTranspHint, kTranspvalHint, &PlayerOptions::TranspvalHint);
+    hintGrid->addWidget(binder.Check(QStringLiteral("Использовать из скина"), &PlayerOptions::UseSkinHint), 0,
+                        0, 1, 2);
+    AddTransparency(binder, hintGrid, 1, QStringLiteral("Прозрачность"), &PlayerOptions::UseTranspHint,
+                    &PlayerOptions::TranspvalHint);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(main, 0, 0);

@@ -11,8 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace SettingsKeys;
-
 namespace {
 
 const QString kWriteFailed =
@@ -44,10 +42,8 @@ ExplorerPage::ExplorerPage(OptionBinder& binder, FileTypeChoices& choices, QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addWidget(
-        binder.Check(QStringLiteral("Начинать воспр."), kOpenFromParams, &PlayerOptions::OpenFromParams));
-    layout->addWidget(
-        binder.Check(QStringLiteral("Проверять ассоциации"), kCheckExt, &PlayerOptions::CheckExt));
+    layout->addWidget(binder.Check(QStringLiteral("Начинать воспр."), &PlayerOptions::OpenFromParams));
+    layout->addWidget(binder.Check(QStringLiteral("Проверять ассоциации"), &PlayerOptions::CheckExt));
 
     connect(list_, &QListWidget::itemChanged, this, &ExplorerPage::ItemChanged);
     connect(enableAll, &QPushButton::clicked, this, [this] { SetAll(true); });

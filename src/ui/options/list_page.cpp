@@ -7,37 +7,30 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-using namespace SettingsKeys;
-
 ListPage::ListPage(OptionBinder& binder, QWidget* parent) : QWidget(parent) {
     auto* order = new QGroupBox(QStringLiteral("Воспроизведение"));
     auto* orderLayout = new QVBoxLayout(order);
-    binder.Radios(QStringLiteral("Сверху вниз"), QStringLiteral("Снизу вверх"), kTop2Down,
-                  &PlayerOptions::top2down, orderLayout);
-    orderLayout->addWidget(
-        binder.Check(QStringLiteral("Учитывать избранные"), kRandIncBest, &PlayerOptions::RandIncBest));
+    binder.Radios(QStringLiteral("Сверху вниз"), QStringLiteral("Снизу вверх"), &PlayerOptions::top2down,
+                  orderLayout);
+    orderLayout->addWidget(binder.Check(QStringLiteral("Учитывать избранные"), &PlayerOptions::RandIncBest));
 
     auto* adding = new QGroupBox(QStringLiteral("Добавление файла"));
     auto* addingLayout = new QVBoxLayout(adding);
     binder.Radios({QStringLiteral("В начало списка"), QStringLiteral("В конец списка "),
                    QStringLiteral("Текущая позиция")},
-                  kFileAddMode, &PlayerOptions::FileAddMode, addingLayout);
+                  &PlayerOptions::FileAddMode, addingLayout);
 
     auto* opening = new QGroupBox(QStringLiteral("Открытие Плейлиста"));
     auto* openingLayout = new QVBoxLayout(opening);
     binder.Radios({QStringLiteral("Добавлять в текущий "), QStringLiteral("Добавлять вместо текущего"),
                    QStringLiteral("добавлять как новый ")},
-                  kPlayListAddMode, &PlayerOptions::PlayListAddMode, openingLayout);
+                  &PlayerOptions::PlayListAddMode, openingLayout);
 
     auto* tags = new QVBoxLayout;
-    tags->addWidget(
-        binder.Check(QStringLiteral("Читать название из тегов"), kReadFromTeg, &PlayerOptions::ReadFromTeg));
-    tags->addWidget(
-        binder.Check(QStringLiteral("Читать теги для CUE"), kCueReadFromTeg, &PlayerOptions::CueReadFromTeg));
-    tags->addWidget(
-        binder.Check(QStringLiteral("Читать теги для VK "), kVKReadFromTeg, &PlayerOptions::VKReadFromTeg));
-    tags->addWidget(
-        binder.Check(QStringLiteral("Автоматическая нумирация"), kAddNum, &PlayerOptions::AddNum));
+    tags->addWidget(binder.Check(QStringLiteral("Читать название из тегов"), &PlayerOptions::ReadFromTeg));
+    tags->addWidget(binder.Check(QStringLiteral("Читать теги для CUE"), &PlayerOptions::CueReadFromTeg));
+    tags->addWidget(binder.Check(QStringLiteral("Читать теги для VK "), &PlayerOptions::VKReadFromTeg));
+    tags->addWidget(binder.Check(QStringLiteral("Автоматическая нумирация"), &PlayerOptions::AddNum));
     tags->addStretch();
 
     auto* layout = new QGridLayout(this);

@@ -23,9 +23,9 @@ void OptionBinder::Refresh() {
     refreshing_ = false;
 }
 
-QCheckBox* OptionBinder::Check(const QString& caption, QLatin1String key, bool PlayerOptions::*member) {
+QCheckBox* OptionBinder::Check(const QString& caption, bool PlayerOptions::*member) {
     auto* box = new QCheckBox(caption);
-    box->setObjectName(key);
+    box->setObjectName(OptionRowOf(member).key);
     QObject::connect(box, &QCheckBox::toggled, box,
                      [this, member](bool on) { Edit([&](PlayerOptions& v) { v.*member = on; }); });
     OnRefresh([box, member](const PlayerOptions& v) {
@@ -35,10 +35,11 @@ QCheckBox* OptionBinder::Check(const QString& caption, QLatin1String key, bool P
     return box;
 }
 
-QSpinBox* OptionBinder::Spin(QLatin1String key, int PlayerOptions::*member, int minimum, int maximum) {
+QSpinBox* OptionBinder::Spin(int PlayerOptions::*member) {
+    const OptionRow& row = OptionRowOf(member);
     auto* spin = new QSpinBox;
-    spin->setObjectName(key);
-    spin->setRange(minimum, maximum);
+    spin->setObjectName(row.key);
+    spin->setRange(row.minimum, row.maximum);
     // Every typed digit counts, as the value takes effect while it is typed; an empty or
     // unparsable text never reaches valueChanged and so changes nothing.
     spin->setKeyboardTracking(true);
@@ -51,8 +52,9 @@ QSpinBox* OptionBinder::Spin(QLatin1String key, int PlayerOptions::*member, int 
     return spin;
 }
 
-QButtonGroup* OptionBinder::Radios(const QStringList& captions, QLatin1String key, int PlayerOptions::*member,
+QButtonGroup* OptionBinder::Radios(const QStringList& captions, int PlayerOptions::*member,
                                    QBoxLayout* layout) {
+    const QLatin1String key = OptionRowOf(member).key;
     auto* group = new QButtonGroup(layout);
     group->setObjectName(key);
     for (int i = 0; i < captions.size(); ++i) {
@@ -70,8 +72,9 @@ QButtonGroup* OptionBinder::Radios(const QStringList& captions, QLatin1String ke
     return group;
 }
 
-QButtonGroup* OptionBinder::Radios(const QString& onCaption, const QString& offCaption, QLatin1String key,
+QButtonGroup* OptionBinder::Radios(const QString& onCaption, const QString& offCaption,
                                    bool PlayerOptions::*member, QBoxLayout* layout) {
+    const QLatin1String key = OptionRowOf(member).key;
     auto* group = new QButtonGroup(layout);
     group->setObjectName(key);
     int id = 1;

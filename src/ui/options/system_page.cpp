@@ -29,7 +29,7 @@ SystemPage::SystemPage(OptionBinder& binder, QWidget* parent)
     output->addWidget(new QLabel(QStringLiteral("Устройство вывода:")), 0, 0);
     output->addWidget(devices_, 0, 1, 1, 2);
     output->addWidget(new QLabel(QStringLiteral("Размер буфера")), 1, 0);
-    output->addWidget(binder.Spin(kBufferSize, &PlayerOptions::BufferSize, 1, 5000), 1, 1);
+    output->addWidget(binder.Spin(&PlayerOptions::BufferSize), 1, 1);
     output->addWidget(new QLabel(QStringLiteral("мс.")), 1, 2);
     output->addWidget(new QLabel(QStringLiteral("Кодировка старых файлов:")), 2, 0);
     output->addWidget(codePages_, 2, 1, 1, 2);
@@ -40,16 +40,15 @@ SystemPage::SystemPage(OptionBinder& binder, QWidget* parent)
     auto* closeLayout = new QVBoxLayout(closeBox);
     binder.Radios({QStringLiteral("Свернуть и остановить воспр."), QStringLiteral("Свернуть"),
                    QStringLiteral("Закрыть приложение")},
-                  kCloseMode, &PlayerOptions::CloseMode, closeLayout);
+                  &PlayerOptions::CloseMode, closeLayout);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(output);
-    layout->addWidget(binder.Check(QStringLiteral("Изменять громкость в  системне"), kCangeSysVol,
-                                   &PlayerOptions::CangeSysVol));
     layout->addWidget(
-        binder.Check(QStringLiteral("Добавить в автозагрузку "), kAutorun, &PlayerOptions::Autorun));
+        binder.Check(QStringLiteral("Изменять громкость в  системне"), &PlayerOptions::CangeSysVol));
+    layout->addWidget(binder.Check(QStringLiteral("Добавить в автозагрузку "), &PlayerOptions::Autorun));
     layout->addWidget(closeBox);
-    layout->addWidget(binder.Check(QStringLiteral("Возобновлять воспр."), kRunPlay, &PlayerOptions::RunPlay));
+    layout->addWidget(binder.Check(QStringLiteral("Возобновлять воспр."), &PlayerOptions::RunPlay));
     layout->addStretch();
 
     connect(devices_, &QComboBox::activated, this,

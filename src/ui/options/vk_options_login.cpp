@@ -30,7 +30,7 @@ VkOptionsLogin::Fields VkOptionsLogin::InteractionOn() {
 }
 
 bool VkOptionsLogin::IsLoggedIn() const {
-    return netvora_.IsLoaded() && netvora_.IsLoggedIn();
+    return !refused_ && netvora_.IsLoaded() && netvora_.IsLoggedIn();
 }
 
 QString VkOptionsLogin::SignedInText() {
@@ -62,6 +62,8 @@ void VkOptionsLogin::Finish(int result) {
     worker_->wait();
     worker_.reset();
     nameFor_.clear();
+    if (result == NETVORA_LOGIN_OK)
+        refused_ = false;
     if (result == NETVORA_LOGIN_OK && hooks_.signedIn)
         hooks_.signedIn();
     emit SignInFinished(result);

@@ -34,7 +34,11 @@ public:
 
     // Interaction switched on: initialises the component once per run and gives the saved fields.
     Fields InteractionOn();
+    // Signed in, as far as the player knows: the component holds a session that VK has not refused.
     bool IsLoggedIn() const;
+    // VK answered a request with its "authorization failed" error: the session the component still
+    // holds is no longer good, so this run counts as signed out until the next successful sign-in.
+    void SessionRefused() { refused_ = true; }
     // "Вход выполнен: " + the user's name while signed in, else empty.
     QString SignedInText();
 
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<QThread> worker_;
     QString nameFor_;
     QString name_;
+    bool refused_ = false;
 };

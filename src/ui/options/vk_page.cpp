@@ -31,10 +31,9 @@ VkPage::VkPage(OptionBinder& binder, MessageFn message, BrowseFn browse, QWidget
     folder_->setReadOnly(true);
     folder_->setMinimumWidth(280);
 
-    QCheckBox* interaction =
-        binder.Check(QStringLiteral("Взаимодействовать с VK"), kVKLogin, &PlayerOptions::VKLogin);
-    QCheckBox* broadcast = binder.Check(QStringLiteral("Транслировать название песни в статус "),
-                                        kTranslateName, &PlayerOptions::TranslateName);
+    QCheckBox* interaction = binder.Check(QStringLiteral("Взаимодействовать с VK"), &PlayerOptions::VKLogin);
+    QCheckBox* broadcast =
+        binder.Check(QStringLiteral("Транслировать название песни в статус "), &PlayerOptions::TranslateName);
     auto* browseButton = new QPushButton(QStringLiteral("Обзор"));
     browseButton->setObjectName(QStringLiteral("DlPathBrowse"));
 
@@ -55,10 +54,10 @@ VkPage::VkPage(OptionBinder& binder, MessageFn message, BrowseFn browse, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(interaction);
     layout->addLayout(account);
-    layout->addWidget(binder.Check(QStringLiteral("Загружать при запуске Мои аудиозаписи "), kDefVkLoad,
-                                   &PlayerOptions::DefVkLoad));
-    layout->addWidget(binder.Check(QStringLiteral("Выводить текст песен в бегущей строке"), kOutText,
-                                   &PlayerOptions::OutText));
+    layout->addWidget(
+        binder.Check(QStringLiteral("Загружать при запуске Мои аудиозаписи "), &PlayerOptions::DefVkLoad));
+    layout->addWidget(
+        binder.Check(QStringLiteral("Выводить текст песен в бегущей строке"), &PlayerOptions::OutText));
     layout->addWidget(broadcast);
     layout->addWidget(new QLabel(QStringLiteral("Сохранять файлы в:")));
     layout->addLayout(folderRow);

@@ -17,9 +17,9 @@ TEST(OptionsModelRanges, OpacityFollowsTheFormulaOverTheWholeRange) {
         QSignalSpy eq(&model, &OptionsModel::EQOpacityChanged);
         model.Change(v);
         EXPECT_EQ(model.AlphaNorm(), c.opacity) << c.percent;
-        if (eq.count() == 1) {
-            EXPECT_EQ(eq.at(0).at(1).toInt(), c.opacity) << c.percent;
-        }
+        // Every case changes the value, so its effect runs once each time.
+        ASSERT_EQ(eq.count(), 1) << c.percent;
+        EXPECT_EQ(eq.at(0).at(1).toInt(), c.opacity) << c.percent;
     }
 }
 

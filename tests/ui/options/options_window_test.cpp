@@ -1,6 +1,7 @@
 #include "ui/options/options_fixture.h"
 
 #include "core/ini_store.h"
+#include "settings/options_table.h"
 #include "settings/settings_reset.h"
 
 #include <QButtonGroup>
@@ -195,4 +196,25 @@ TEST_F(OptionsWindowTest, EscapeClosesAndAsksForTheSave) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Every numeric option's control offers exactly the table's range: a spin box its bounds, a radio
+// group one button per value. Only the device has neither, its list being the system's.
+TEST_F(OptionsWindowTest, NumericControlsOfferTheTablesRanges) {
+    int checked = 0;
+    for (const OptionRow& row : OptionRows()) {
+        if (!std::holds_alternative<int PlayerOptions::*>(row.member) || row.key == SettingsKeys::kDevUse)
+            continue;
+        if (auto* spin = window->findChild<QSpinBox*>(row.key)) {
+            EXPECT_EQ(spin->minimum(), row.minimum) << row.key.data();
+            EXPECT_EQ(spin->maximum(), row.maximum) << row.key.data();
+        } else {
+            auto* group = window->findChild<QButtonGroup*>(row.key);
+            ASSERT_NE(group, nullptr) << row.key.data();
+            EXPECT_EQ(row.minimum, 0) << row.key.data();
+            EXPECT_EQ(group->buttons().size(), row.maximum + 1) << row.key.data();
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
 }

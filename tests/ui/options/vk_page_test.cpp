@@ -181,3 +181,26 @@ TEST_F(VkPageTest, InteractionLoadedOffAtStartEmptiesTheFields) {
     EXPECT_TRUE(Find<QLineEdit>("Login")->text().isEmpty());
     EXPECT_FALSE(Find<QPushButton>("SignIn")->isEnabled());
 }
+
+// VK stops taking the session (error 5 to a request): the page shows the signed-out state, not the
+// name of a sign-in that no longer works, until the user signs in again.
+TEST_F(VkPageTest, SessionRefusedByVkShowsTheSignedOutState) {
+    window->SetVkLogin(login.get());
+    window->ShowOptions();
+    SignInWith("ann@example.com", "s3cret pass");
+    ASSERT_EQ(Find<QLabel>("SignInState")->text(), "Вход выполнен: Ann Lee");
+    // The app hands VK's refusal of a request to the options' VK side.
+    requests->SetAuthorizationLostHandler([this] { login->SessionRefused(); });
+    ASSERT_TRUE(fake.Setup({{"tokens", nlohmann::json::object()}}));
+    EXPECT_EQ(requests->GetUser(QStringLiteral("1"), false), nullptr);
+
+    window->close();
+    window->ShowOptions();
+    EXPECT_FALSE(login->IsLoggedIn());
+    EXPECT_TRUE(Find<QLabel>("SignInState")->text().isEmpty());
+    EXPECT_TRUE(Find<QPushButton>("SignIn")->isEnabled());
+
+    SignInWith("ann@example.com", "s3cret pass");
+    EXPECT_TRUE(login->IsLoggedIn());
+    EXPECT_EQ(Find<QLabel>("SignInState")->text(), "Вход выполнен: Ann Lee");
+}
