@@ -152,6 +152,15 @@ void PlayerApp::WireWindows() {
     connect(tray_.get(), &PlayerTray::PlaylistChosen, mainWindow_.get(), &TMain_Window::PressPlaylistToggle);
     connect(tray_.get(), &PlayerTray::SkinChosen, this, &PlayerApp::LoadSkinByNum);
     connect(tray_.get(), &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
+    playList_->SetDoubleSize(options_.Values().DoubleSize);
+    tray_->SetDoubleSize(options_.Values().DoubleSize);
+    connect(&options_, &OptionsModel::DoubleSizeChanged, playList_.get(), &TPlay_List::SetDoubleSize);
+    connect(&options_, &OptionsModel::DoubleSizeChanged, tray_.get(), &PlayerTray::SetDoubleSize);
+    connect(tray_.get(), &PlayerTray::DoubleSizeToggled, this, [this](bool on) {
+        PlayerOptions o = options_.Values();
+        o.DoubleSize = on;
+        options_.Change(o);
+    });
     connect(skinChooser_.get(), &TSkinList::skinChosen, this, [this](int index) { LoadSkinByNum(index); });
 
     TDownloadService::Hooks downloadHooks;

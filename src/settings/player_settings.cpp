@@ -99,6 +99,7 @@ PlayerOptions LoadOptions(const IniStore& ini, const QString& downloadDefault) {
     o.UseTranspHint = ini.ReadBool(kOptions, kUseTranspHint, d.UseTranspHint);
     o.TranspvalHint = ini.ReadInteger(kOptions, kTranspvalHint, d.TranspvalHint);
     o.UseSkinHint = ini.ReadBool(kOptions, kUseSkinHint, d.UseSkinHint);
+    o.DoubleSize = ini.ReadBool(kOptions, kDoubleSize, d.DoubleSize);
     o.DevUse = ini.ReadInteger(kOptions, kDevUse, d.DevUse);
     o.BufferSize = ini.ReadInteger(kOptions, kBufferSize, d.BufferSize);
     o.MinimizeTime = ini.ReadInteger(kOptions, kMinimizeTime, d.MinimizeTime);
@@ -192,6 +193,7 @@ bool SaveOptions(const IniStore& ini, const PlayerOptions& o) {
     save.WriteBool(kOptions, kUseTranspHint, o.UseTranspHint);
     save.WriteInteger(kOptions, kTranspvalHint, o.TranspvalHint);
     save.WriteBool(kOptions, kUseSkinHint, o.UseSkinHint);
+    save.WriteBool(kOptions, kDoubleSize, o.DoubleSize);
     save.WriteInteger(kOptions, kDevUse, o.DevUse);
     save.WriteInteger(kOptions, kBufferSize, o.BufferSize);
     save.WriteInteger(kOptions, kMinimizeTime, o.MinimizeTime);

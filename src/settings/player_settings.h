@@ -76,6 +76,7 @@ struct PlayerOptions {
     bool UseTranspHint = true;
     int TranspvalHint = 60;
     bool UseSkinHint = true;
+    bool DoubleSize = false; // skinned windows at twice their size, drawn from the 2x art
     int DevUse = 0;
     int BufferSize = 2000;
     int MinimizeTime = 1500;

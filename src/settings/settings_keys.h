@@ -52,6 +52,7 @@ inline constexpr QLatin1String kTranspvalPl{"TranspvalPl"};
 inline constexpr QLatin1String kUseTranspHint{"UseTranspHint"};
 inline constexpr QLatin1String kTranspvalHint{"TranspvalHint"};
 inline constexpr QLatin1String kUseSkinHint{"UseSkinHint"};
+inline constexpr QLatin1String kDoubleSize{"DoubleSize"};
 inline constexpr QLatin1String kDevUse{"DevUse"};
 inline constexpr QLatin1String kBufferSize{"BufferSize"};
 inline constexpr QLatin1String kMinimizeTime{"MinimizeTime"};

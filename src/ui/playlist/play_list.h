@@ -2,6 +2,7 @@
 
 #include "playlist/playlist_session.h"
 #include "skin/list_background.h"
+#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 #include "ui/playlist/img_play_list.h"
 #include "ui/playlist/user_prompts.h"
@@ -83,6 +84,8 @@ public:
     // The skin has the list's images: CallBackSkinLoad would take it.
     static bool SkinFits(const TSkin& skin);
     bool CallBackSkinLoad(const TSkin& skin);
+    // Twice the size, drawn from the 2x art.
+    void SetDoubleSize(bool on);
     void RunLayout();
 
     // ---- opening and adding (the session's, with the window's dialogs) ----
@@ -235,6 +238,10 @@ private:
     TListBackgroundPieces FPieces;
     QImage FBackground;
     bool FHasSkin = false;
+    const TSkin* FSkin = nullptr;
+    TSkinScale FScale;
+    int FZoom = 1;
+    void ChooseArt();
 
     // Moving by the background.
     TSkinnedWindowDrag FDrag{*this};
