@@ -149,10 +149,19 @@ TEST(HiResPackage, FileSkinReadsItsTwoXArtOnFirstNeed) {
     TSkin skin;
     ASSERT_TRUE(ReadSkinFile(path, skin));
     EXPECT_EQ(qGreen(SkinPicture(skin, spListBack, TSkinScale{2, 1}).pixel(1, 1)), 101);
-    // Once decoded it stays, even when the file goes away.
+    // The bytes read at the first need serve every later part, even when the file goes away.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(qGreen(SkinPicture(skin, spListBack, TSkinScale{2, 1}).pixel(1, 1)), 101);
-    EXPECT_EQ(qGreen(SkinPicture(skin, spEqBack, TSkinScale{2, 1}).pixel(1, 1)), 100);
+    EXPECT_EQ(qGreen(SkinPicture(skin, spEqBack, TSkinScale{2, 1}).pixel(1, 1)), 101);
+    // A skin whose file is gone before any window needed its 2x art shows its 1x art enlarged.
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.write(BuildSkinPackage(PackageWithHiRes()));
+    again.close();
+    TSkin early;
+    ASSERT_TRUE(ReadSkinFile(path, early));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(qGreen(SkinPicture(early, spEqBack, TSkinScale{2, 1}).pixel(1, 1)), 100);
 }
 
 TEST(HiResPackage, PackerTakesTheTwoXFolderAndRefusesAWrongSize) {
