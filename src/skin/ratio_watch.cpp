@@ -28,9 +28,8 @@ void TRatioWatch::Attach() {
     ScreenChanged(handle->screen());
 }
 
-void TRatioWatch::ScreenChanged(QScreen*) {
-    const QWindow* handle = FWindow.windowHandle();
-    const qreal ratio = handle ? handle->devicePixelRatio() : FWindow.devicePixelRatioF();
+void TRatioWatch::ScreenChanged(QScreen* screen) {
+    const qreal ratio = screen ? screen->devicePixelRatio() : FWindow.devicePixelRatioF();
     if (qFuzzyCompare(ratio, FRatio))
         return;
     FRatio = ratio;

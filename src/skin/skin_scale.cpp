@@ -4,6 +4,7 @@
 #include "skin/skin.h"
 #include "skin/skin_hires.h"
 
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -57,7 +58,9 @@ TSkinScale SkinScaleOf(const QWidget& window, int zoom) {
     TSkinScale scale;
     const QWidget* top = window.window();
     const QWindow* handle = top ? top->windowHandle() : nullptr;
-    scale.DeviceRatio = handle ? handle->devicePixelRatio() : window.devicePixelRatioF();
+    // The screen's own ratio: the window's may still be the old screen's while it moves.
+    const QScreen* screen = handle ? handle->screen() : nullptr;
+    scale.DeviceRatio = screen ? screen->devicePixelRatio() : window.devicePixelRatioF();
     if (scale.DeviceRatio <= 0)
         scale.DeviceRatio = 1;
     scale.Zoom = qMax(1, zoom);
@@ -136,10 +139,28 @@ QImage CutLogical(const QImage& picture, const QRect& logical) {
 QRegion LogicalKeyRegion(const QImage& picture, QRgb key) {
     if (picture.isNull())
         return {};
-    if (qFuzzyCompare(picture.devicePixelRatio(), 1.0))
+    const qreal ratio = picture.devicePixelRatio();
+    if (qFuzzyCompare(ratio, 1.0))
         return RegionFromBitmap(picture, key);
-    // A logical pixel belongs to the shape when the art pixel at its centre does.
-    QImage logical = picture.scaled(LogicalSize(picture), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    logical.setDevicePixelRatio(1);
+    // A logical pixel belongs to the shape only when no art pixel it covers is the key: the finer
+    // art's edge then never shows the key colour through the coarser logical shape.
+    const QSize size = LogicalSize(picture);
+    const QRgb keyRgb = key & 0xFFFFFFu;
+    QImage logical(size, QImage::Format_RGB32);
+    logical.fill(key ^ 0x00FFFFFFu);
+    for (int y = 0; y < size.height(); ++y) {
+        const int top = qFloor(y * ratio);
+        const int bottom = qMin(picture.height(), qCeil((y + 1) * ratio));
+        for (int x = 0; x < size.width(); ++x) {
+            const int left = qFloor(x * ratio);
+            const int right = qMin(picture.width(), qCeil((x + 1) * ratio));
+            bool keyed = false;
+            for (int py = top; py < bottom && !keyed; ++py)
+                for (int px = left; px < right && !keyed; ++px)
+                    keyed = (picture.pixel(px, py) & 0xFFFFFFu) == keyRgb;
+            if (keyed)
+                logical.setPixel(x, y, key);
+        }
+    }
     return RegionFromBitmap(logical, key);
 }
