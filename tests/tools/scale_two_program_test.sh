@@ -7,7 +7,7 @@ source "$(dirname "$0")/../app/player_session.sh"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 export QT_SCALE_FACTOR=2
 mkdir -p "$work/music"
-printf '[Options]\r\nCheckExt=0\r\n[Main]\r\npos_x=40\r\npos_y=40\r\n' > "$VORNEL_HOME/vornel.ini"
+printf '[Options]\r\nCheckExt=0\r\nAutoMin=0\r\n[Main]\r\npos_x=40\r\npos_y=40\r\n' > "$VORNEL_HOME/vornel.ini"
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=30" -ac 2 -ar 44100 "$work/music/tone.mp3"
 
 mpris() {
