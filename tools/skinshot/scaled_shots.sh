@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1700x1000x24 -nolisten tcp & server=$!
+Xvfb "$display" -screen 0 2600x1600x24 -nolisten tcp & server=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 & wm=$!
