@@ -279,8 +279,12 @@ TEST(Tray, StatusImagesAndMenuOrder) {
     QStringList captions;
     for (QAction* action : tray.Menu()->actions())
         captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"О программе", "Музыка ВК", "Эквалайзер", "Список", "Скины", "Настройки",
-                                     "Закрыть"}));
+    EXPECT_EQ(captions, (QStringList{"О программе", "Музыка ВК", "Эквалайзер", "Список", "Скины",
+                                     "Двойной размер", "Настройки", "Закрыть"}));
+    QSignalSpy doubleSize(&tray, &PlayerTray::DoubleSizeToggled);
+    tray.Menu()->actions()[5]->trigger();
+    ASSERT_EQ(doubleSize.count(), 1);
+    EXPECT_TRUE(doubleSize.first().at(0).toBool());
     tray.ShowStatus(TplayerStatus::Play);
     EXPECT_EQ(tray.ImageIndex(), 1);
     tray.ShowStatus(TplayerStatus::Pause);
