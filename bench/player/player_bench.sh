@@ -80,6 +80,22 @@ r=$(ratio "$best_ours" "$best_bare")
 echo "first window (launch to X MapNotify, best of ${starts}): ${best_ours} ms, a bare Qt window ${best_bare} ms -> ratio ${r} (goal <= 1.30)$(verdict "$r" 1.30)"
 echo "starts that mapped another window before the main one (the busy window): ${flashed} of ${starts} (goal 0)$(verdict "$flashed" 0)"
 
+# 1b. The same at a screen ratio of 2: the main window's 2x art is read and decoded on the way, a bare
+# Qt window at the same scale is the baseline.
+best_ours=999999; best_bare=999999
+for _ in $(seq "$starts"); do
+  out=$(QT_SCALE_FACTOR=2 "$helpers/map_timer" "Vornel beta" "$bin/vornel")
+  ms=${out%%$'\n'*}
+  [ "$(echo "$ms < $best_ours" | bc)" = 1 ] && best_ours=$ms
+  sleep 0.3
+  out=$(QT_SCALE_FACTOR=2 "$helpers/map_timer" "Bare Qt window" "$helpers/bare_qt_window")
+  ms=${out%%$'\n'*}
+  [ "$(echo "$ms < $best_bare" | bc)" = 1 ] && best_bare=$ms
+  sleep 0.3
+done
+r=$(ratio "$best_ours" "$best_bare")
+echo "first window at scale 2 (best of ${starts}): ${best_ours} ms, a bare Qt window at scale 2 ${best_bare} ms -> ratio ${r} (goal <= 1.30)$(verdict "$r" 1.30)"
+
 # 2. Stopped with the window shown: CPU over 20 s beside a bare Qt window idling at the same time,
 # then resident memory.
 "$bin/vornel" & ours=$!; pids+=("$ours")

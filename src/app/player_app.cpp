@@ -165,6 +165,15 @@ void PlayerApp::WireWindows() {
     connect(tray, &PlayerTray::SkinChosen, this, [this](int index) { skins_.SwitchTo(index); });
     connect(tray, &PlayerTray::CloseChosen, this, &PlayerApp::QuitRequested);
     connect(p.skinChooser.get(), &TSkinList::skinChosen, this, [this](int index) { skins_.SwitchTo(index); });
+    playList->SetDoubleSize(p.options.Values().DoubleSize);
+    tray->SetDoubleSize(p.options.Values().DoubleSize);
+    connect(&p.options, &OptionsModel::DoubleSizeChanged, playList, &TPlay_List::SetDoubleSize);
+    connect(&p.options, &OptionsModel::DoubleSizeChanged, tray, &PlayerTray::SetDoubleSize);
+    connect(tray, &PlayerTray::DoubleSizeToggled, this, [this](bool on) {
+        PlayerOptions o = parts_.options.Values();
+        o.DoubleSize = on;
+        parts_.options.Change(o);
+    });
 
     TDownloadService::Hooks downloadHooks;
     downloadHooks.downloadFolder = [this] { return parts_.options.Values().DlPath; };

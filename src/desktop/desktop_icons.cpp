@@ -108,7 +108,8 @@ QImage PaintPlayerGlyph(PlayerGlyph glyph, int size) {
 
 QIcon PlayerGlyphIcon(PlayerGlyph glyph) {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
+    // Up to 128 so that a panel at twice the scale still gets drawn pixels, not enlarged ones.
+    for (int size : {16, 22, 24, 32, 44, 48, 64, 96, 128})
         icon.addPixmap(QPixmap::fromImage(PaintPlayerGlyph(glyph, size)));
     return icon;
 }

@@ -16,6 +16,9 @@ PlayerTray::PlayerTray(QObject* parent) : QObject(parent) {
     menu_.addAction(QStringLiteral("Эквалайзер"), this, &PlayerTray::EqualizerChosen);
     menu_.addAction(QStringLiteral("Список"), this, &PlayerTray::PlaylistChosen);
     skins_ = menu_.addMenu(QStringLiteral("Скины"));
+    doubleSize_ = menu_.addAction(QStringLiteral("Двойной размер"));
+    doubleSize_->setCheckable(true);
+    connect(doubleSize_, &QAction::triggered, this, &PlayerTray::DoubleSizeToggled);
     menu_.addAction(QStringLiteral("Настройки"), this, &PlayerTray::OptionsChosen);
     menu_.addAction(QStringLiteral("Закрыть"), this, &PlayerTray::CloseChosen);
 }
@@ -26,6 +29,10 @@ void PlayerTray::SetSkinNames(const QStringList& names) {
     skins_->clear();
     for (int i = 0; i < names.size(); ++i)
         skins_->addAction(names[i], this, [this, i] { emit SkinChosen(i); });
+}
+
+void PlayerTray::SetDoubleSize(bool on) {
+    doubleSize_->setChecked(on);
 }
 
 void PlayerTray::SetToolTip(const QString& text) {

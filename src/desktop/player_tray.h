@@ -25,6 +25,8 @@ public:
     void ShowStatus(TplayerStatus status);
     int ImageIndex() const { return imageIndex_; }
     void SetSkinNames(const QStringList& names);
+    // The check of "Двойной размер", kept in step with the option.
+    void SetDoubleSize(bool on);
     // The icon's hint; kept for an icon made later.
     void SetToolTip(const QString& text);
     QString ToolTip() const { return toolTip_; }
@@ -43,6 +45,7 @@ signals:
     void EqualizerChosen();
     void PlaylistChosen();
     void SkinChosen(int index);
+    void DoubleSizeToggled(bool on);
     void OptionsChosen();
     void CloseChosen();
 
@@ -50,6 +53,7 @@ private:
     QMenu menu_;
     QMenu* skins_ = nullptr;
     QAction* vkEntry_ = nullptr;
+    QAction* doubleSize_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::array<QIcon, 3> images_;
     int imageIndex_ = 0;

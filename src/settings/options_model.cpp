@@ -36,6 +36,8 @@ void OptionsModel::Apply(const PlayerOptions& v, bool all) {
     if (differs(&PlayerOptions::UseSkinHint) || differs(&PlayerOptions::UseTranspHint) ||
         differs(&PlayerOptions::TranspvalHint))
         emit HintChanged(v.UseSkinHint, v.UseTranspHint, AlphaHint());
+    if (differs(&PlayerOptions::DoubleSize))
+        emit DoubleSizeChanged(v.DoubleSize);
     if (all)
         emit DeviceSelected(v.DevUse);
     else if (old.DevUse != v.DevUse)

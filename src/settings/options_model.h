@@ -37,6 +37,7 @@ signals:
     void EQOpacityChanged(bool use, int alpha);
     void ListOpacityChanged(bool use, int alpha);
     void HintChanged(bool useSkinHint, bool useTransparency, int alpha);
+    void DoubleSizeChanged(bool on);
     void DeviceSelected(int devUse);
     void DeviceChangedByUser(int devUse);
     void BufferChanged(int milliseconds);

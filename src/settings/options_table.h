@@ -33,6 +33,7 @@
     X(bool, UseTranspHint, true, 0, 0, "hint \"Прозрачность\" (applied through UseSkinHint)")                \
     X(int, TranspvalHint, 60, 1, 100, "its percentage")                                                      \
     X(bool, UseSkinHint, true, 0, 0, "\"Использовать из скина\": skin-drawn hint windows")                   \
+    X(bool, DoubleSize, false, 0, 0, "\"Двойной размер\": skinned windows at twice the size, from 2x art")   \
     X(int, DevUse, 0, 0, kNoLimit, "output device combo index (0 = the system's default output)")            \
     X(int, BufferSize, 2000, 1, 5000, "\"Размер буфера\", milliseconds")                                     \
     X(int, MinimizeTime, 1500, 0, kNoLimit, "\"Сворачивать через (МС.)\", milliseconds")                     \

@@ -1,5 +1,7 @@
 #include "skin/img_button.h"
 
+#include "skin/skin_scale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +13,7 @@ TImgButton::TImgButton(QWidget* parent) : QWidget(parent) {
 QImage TImgButton::Cut(const QImage& window) const {
     if (window.isNull())
         return {};
-    return window.copy(geometry());
+    return CutLogical(window, geometry());
 }
 
 void TImgButton::SetMain(const QImage& image) {
@@ -32,9 +34,10 @@ void TImgButton::SetSelected(const QImage& image) {
 void TImgButton::SetExternalButton(const QImage& strip) {
     const int w = width();
     const int h = height();
-    FNormalLook = strip.copy(0, 0, w, h);
-    FHoverLook = strip.width() >= 2 * w ? strip.copy(w, 0, w, h) : QImage();
-    FPressedLook = strip.width() >= 3 * w ? strip.copy(2 * w, 0, w, h) : QImage();
+    const int stripWidth = LogicalSize(strip).width();
+    FNormalLook = CutLogical(strip, QRect(0, 0, w, h));
+    FHoverLook = stripWidth >= 2 * w ? CutLogical(strip, QRect(w, 0, w, h)) : QImage();
+    FPressedLook = stripWidth >= 3 * w ? CutLogical(strip, QRect(2 * w, 0, w, h)) : QImage();
     Show(CheckedBox() ? lkPressed : lkNormal);
     // New frames under an unchanged look (play turning into pause) need their own repaint.
     update();

@@ -2,6 +2,7 @@
 
 #include "core/widgets/picture.h"
 #include "skin/hint_background.h"
+#include "skin/skin_scale.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -23,7 +24,12 @@ TImgGraphicHintWindow::TImgGraphicHintWindow(QWidget* parent)
 }
 
 void TImgGraphicHintWindow::SetBackground(const QImage& background) {
+    SetBackground(background, {});
+}
+
+void TImgGraphicHintWindow::SetBackground(const QImage& background, TBackgroundForRatio forRatio) {
     FBackground = background.convertToFormat(QImage::Format_RGB32);
+    FForRatio = std::move(forRatio);
 }
 
 void TImgGraphicHintWindow::SetHintFont(const QFont& font, const QColor& colour) {
@@ -38,8 +44,9 @@ void TImgGraphicHintWindow::SetOpacity(int alpha) {
 QRect TImgGraphicHintWindow::HintRect(const QString& text, QPoint at, const QRect& desktop) const {
     // As the standard tooltip measures: the text plus a small margin.
     const QSize textSize = QFontMetrics(font()).size(0, text) + QSize(8, 4);
-    const int h = FBackground.height();
-    const int w = textSize.width() < FBackground.width() ? FBackground.width() : textSize.width() + 2;
+    const QSize background = LogicalSize(FBackground);
+    const int h = background.height();
+    const int w = textSize.width() < background.width() ? background.width() : textSize.width() + 2;
     QRect r(at, QSize(w, h));
     if (r.bottom() > desktop.bottom())
         r.moveBottom(desktop.bottom());
@@ -58,10 +65,15 @@ void TImgGraphicHintWindow::ActivateHint(const QString& text, QPoint at) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    if (FForRatio && screen) {
+        const QImage chosen = FForRatio(screen->devicePixelRatio());
+        if (!chosen.isNull())
+            FBackground = chosen;
+    }
     const QRect r = HintRect(text, at, desktop);
     FComposed = ComposeHintBackground(FBackground, r.width());
     setGeometry(r);
-    setMask(KeyColourRegion(FComposed, FComposed.pixel(0, 0)));
+    setMask(LogicalKeyRegion(FComposed, FComposed.pixel(0, 0)));
     show();
     raise();
     update();

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <functional>
+
 // The skinned tooltip: the skin's hint background stretched to the text, shaped by the background's
 // transparent colour (its pixel 0, 0), in the skin's tooltip font.
 class TImgGraphicHintWindow : public QWidget {
@@ -13,6 +15,10 @@ public:
     explicit TImgGraphicHintWindow(QWidget* parent = nullptr);
 
     void SetBackground(const QImage& background);
+    // Chooses the background for the ratio of the screen each hint is shown on; replaces the fixed
+    // one of SetBackground.
+    using TBackgroundForRatio = std::function<QImage(qreal ratio)>;
+    void SetBackground(const QImage& background, TBackgroundForRatio forRatio);
     void SetHintFont(const QFont& font, const QColor& colour);
     // 255 = opaque.
     void SetOpacity(int alpha);
@@ -29,6 +35,7 @@ protected:
 
 private:
     QImage FBackground;
+    TBackgroundForRatio FForRatio;
     QImage FComposed;
     QString FText;
     QColor FTextColor{Qt::black};

@@ -1,5 +1,7 @@
 #include "skin/img_run_string.h"
 
+#include "skin/skin_scale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,7 +79,7 @@ void TImgRunString::SetText(const QString& text) {
 }
 
 void TImgRunString::SetMain(const QImage& window) {
-    FBackground = window.isNull() ? QImage() : window.copy(geometry());
+    FBackground = CutLogical(window, geometry());
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "skin/img_track_bar.h"
 
+#include "skin/skin_scale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -70,7 +72,7 @@ void TImgTrackBar::SetOver(const QImage& window) {
 void TImgTrackBar::SetSliderNR(const QImage& image) {
     FSliderNR = image;
     if (!ManualSliderSize && !image.isNull())
-        FSliderSize = image.size();
+        FSliderSize = LogicalSize(image);
     update();
 }
 
@@ -105,20 +107,26 @@ void TImgTrackBar::SetSliderState(TSliderState state) {
 }
 
 QImage TImgTrackBar::Render() const {
-    QImage work(size(), QImage::Format_RGB32);
+    // As many pixels as the screen shows: the pictures carry that ratio, the bar paints in logical
+    // coordinates.
+    const qreal ratio = FMain.isNull() ? devicePixelRatioF() : FMain.devicePixelRatio();
+    QImage work(size() * ratio, QImage::Format_RGB32);
+    work.setDevicePixelRatio(ratio);
     work.fill(palette().window().color());
     QPainter p(&work);
     const QRect place = geometry();
     if (!FMain.isNull())
-        p.drawImage(QPoint(0, 0), FMain, place);
+        p.drawImage(QPoint(0, 0), CutLogical(FMain, place));
     if (!FOver.isNull()) {
         const int length = TrackShownFillLength(FState, size());
         if (length > 0) {
             if (FState.Orientation == trHorizontal)
-                p.drawImage(QPoint(0, 0), FOver, QRect(place.left(), place.top(), length, place.height()));
+                p.drawImage(QPoint(0, 0),
+                            CutLogical(FOver, QRect(place.left(), place.top(), length, place.height())));
             else
-                p.drawImage(QPoint(0, height() - length), FOver,
-                            QRect(place.left(), place.bottom() + 1 - length, place.width(), length));
+                p.drawImage(QPoint(0, height() - length),
+                            CutLogical(FOver, QRect(place.left(), place.bottom() + 1 - length, place.width(),
+                                                    length)));
         }
     }
     const QImage& slider = SliderImage();

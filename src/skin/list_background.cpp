@@ -1,15 +1,18 @@
 #include "skin/list_background.h"
 
 #include "skin/skin_layout.h"
+#include "skin/skin_scale.h"
 
 #include <QPainter>
 
 namespace {
 
+// from is in the source's logical pixels.
 void Stretch(QPainter& p, const QImage& source, const QRect& from, const QRect& to) {
     if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
         return;
-    p.drawImage(to, source, from);
+    const qreal r = source.devicePixelRatio();
+    p.drawImage(QRectF(to), source, QRectF(from.x() * r, from.y() * r, from.width() * r, from.height() * r));
 }
 
 } // namespace
@@ -17,8 +20,9 @@ void Stretch(QPainter& p, const QImage& source, const QRect& from, const QRect& 
 TListBackgroundPieces CutListBackground(const QImage& design) {
     TListBackgroundPieces pieces;
     pieces.Design = design.convertToFormat(QImage::Format_RGB32);
-    pieces.W = design.width();
-    pieces.H = design.height();
+    const QSize logical = LogicalSize(design);
+    pieces.W = logical.width();
+    pieces.H = logical.height();
     const int w = (pieces.W - ListMiddleWidth) / 2 - 10;
     const int h = pieces.H / 2 - 10;
     pieces.CornerWidth = w;
@@ -26,12 +30,12 @@ TListBackgroundPieces CutListBackground(const QImage& design) {
     if (w <= 0 || h <= 0)
         return pieces;
     const QImage& d = pieces.Design;
-    pieces.TopLeft = d.copy(0, 0, w, h);
-    pieces.TopRight = d.copy(pieces.W - w, 0, w, h);
-    pieces.BottomLeft = d.copy(0, pieces.H - h, w, h);
-    pieces.BottomRight = d.copy(pieces.W - w, pieces.H - h, w, h);
-    pieces.TopMiddle = d.copy(w + 10, 0, ListMiddleWidth, h);
-    pieces.BottomMiddle = d.copy(w + 10, pieces.H - h, ListMiddleWidth, h);
+    pieces.TopLeft = CutLogical(d, QRect(0, 0, w, h));
+    pieces.TopRight = CutLogical(d, QRect(pieces.W - w, 0, w, h));
+    pieces.BottomLeft = CutLogical(d, QRect(0, pieces.H - h, w, h));
+    pieces.BottomRight = CutLogical(d, QRect(pieces.W - w, pieces.H - h, w, h));
+    pieces.TopMiddle = CutLogical(d, QRect(w + 10, 0, ListMiddleWidth, h));
+    pieces.BottomMiddle = CutLogical(d, QRect(w + 10, pieces.H - h, ListMiddleWidth, h));
     return pieces;
 }
 
@@ -46,9 +50,11 @@ QImage ComposeListBackground(const TListBackgroundPieces& pieces, int a, int b) 
     const int g = (a - ListMiddleWidth) / 2;
     const int band = (W - ListMiddleWidth) / 2;
 
-    QImage out(a, b, QImage::Format_RGB32);
+    const qreal ratio = d.devicePixelRatio();
+    QImage out(qRound(a * ratio), qRound(b * ratio), QImage::Format_RGB32);
+    out.setDevicePixelRatio(ratio);
     // The inner area is the list's; the design's centre colour keeps any uncovered pixel calm.
-    out.fill(d.pixel(W / 2, H / 2));
+    out.fill(d.pixel(d.width() / 2, d.height() / 2));
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);

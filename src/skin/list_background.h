@@ -6,6 +6,7 @@
 
 // The playlist background, cut once per skin into the pieces it is rebuilt from at any window size:
 // four corners of w × h and two 101-pixel middle pieces, plus the design image for the gap strips.
+// Sizes are logical; a design picture with a device ratio gives pieces and backgrounds with it.
 struct TListBackgroundPieces {
     QImage Design; // the skin's playlist background, W × H
     int W = 0;

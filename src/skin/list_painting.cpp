@@ -1,6 +1,7 @@
 #include "skin/list_painting.h"
 
 #include "skin/skin.h"
+#include "skin/skin_scale.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,25 +9,29 @@
 
 namespace {
 
-TListFont FontOf(const TSkinFontSpec& spec) {
-    return {MakeSkinFont(spec), SkinFontColor(spec)};
+TListFont FontOf(const TSkinFontSpec& spec, int zoom) {
+    return {MakeSkinFont(spec, zoom), SkinFontColor(spec)};
 }
 
 // The row image in three slices: two edge columns each side kept, columns 3–17 stretched between.
 void DrawRowImage(QPainter& p, const QRect& row, const QImage& image) {
     if (image.isNull())
         return;
+    // Source columns are logical; the picture may hold more pixels per column than one.
+    const qreal r = image.devicePixelRatio();
     const int h = row.height();
-    const int iw = image.width();
-    p.drawImage(QRect(row.left(), row.top(), 2, h), image, QRect(0, 0, 2, image.height()));
-    p.drawImage(QRect(row.left() + 2, row.top(), row.width() - 4, h), image,
-                QRect(3, 0, qMax(1, qMin(15, iw - 3)), image.height()));
-    p.drawImage(QRect(row.right() - 1, row.top(), 2, h), image, QRect(qMax(0, iw - 2), 0, 2, image.height()));
+    const int iw = LogicalSize(image).width();
+    const qreal ih = image.height();
+    const auto columns = [r, ih](qreal left, qreal width) { return QRectF(left * r, 0, width * r, ih); };
+    p.drawImage(QRectF(row.left(), row.top(), 2, h), image, columns(0, 2));
+    p.drawImage(QRectF(row.left() + 2, row.top(), row.width() - 4, h), image,
+                columns(3, qMax(1, qMin(15, iw - 3))));
+    p.drawImage(QRectF(row.right() - 1, row.top(), 2, h), image, columns(qMax(0, iw - 2), 2));
 }
 
 void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& texts, int listWidth,
                const TListLook& look, const TListFont& top, const TListFont& down) {
-    const int d = look.ItemImageNormBMP.width();
+    const int d = LogicalSize(look.ItemImageNormBMP).width();
     const int c = listWidth - (look.ShowScroll ? 18 : 0);
     const QFontMetrics topMetrics(top.Font);
     const int timeWidth = topMetrics.horizontalAdvance(texts.time);
@@ -49,20 +54,28 @@ void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& te
 
 } // namespace
 
+int TListLook::RowHeight() const {
+    return SelectItemBMP.isNull() ? 30 : LogicalSize(SelectItemBMP).height();
+}
+
 TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor) {
+    return ListLookFromSkin(skin, listColor, TSkinScale{});
+}
+
+TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor, const TSkinScale& scale) {
     TListLook look;
     const TSkinFonts& f = skin.Fonts;
-    look.NormalItemTopFont = FontOf(f.TNR);
-    look.SelectItemTopFont = FontOf(f.TSL);
-    look.PlayItemTopFont = FontOf(f.TPL);
-    look.NormalItemDownFont = FontOf(f.DNR);
-    look.SelectItemDownFont = FontOf(f.DSL);
-    look.PlayItemDownFont = FontOf(f.DPL);
-    look.SelectItemBMP = skin.Image(spSelectItem);
-    look.PlayItemBMP = skin.Image(spPlayItem);
-    look.ItemImageNormBMP = skin.Image(spItemImageNorm);
-    look.ItemImageSelectBMP = skin.Image(spItemImageSelect);
-    look.ItemImagePlayBMP = skin.Image(spItemImagePlay);
+    look.NormalItemTopFont = FontOf(f.TNR, scale.Zoom);
+    look.SelectItemTopFont = FontOf(f.TSL, scale.Zoom);
+    look.PlayItemTopFont = FontOf(f.TPL, scale.Zoom);
+    look.NormalItemDownFont = FontOf(f.DNR, scale.Zoom);
+    look.SelectItemDownFont = FontOf(f.DSL, scale.Zoom);
+    look.PlayItemDownFont = FontOf(f.DPL, scale.Zoom);
+    look.SelectItemBMP = SkinPicture(skin, spSelectItem, scale);
+    look.PlayItemBMP = SkinPicture(skin, spPlayItem, scale);
+    look.ItemImageNormBMP = SkinPicture(skin, spItemImageNorm, scale);
+    look.ItemImageSelectBMP = SkinPicture(skin, spItemImageSelect, scale);
+    look.ItemImagePlayBMP = SkinPicture(skin, spItemImagePlay, scale);
     look.ListColor = listColor;
     return look;
 }

@@ -8,6 +8,7 @@
 class QPainter;
 class QFontMetrics;
 struct TSkin;
+struct TSkinScale;
 
 // The five texts of a row, as the track list makes them (Name, time, Format, BitRate, Freq).
 struct TListRowTexts {
@@ -33,11 +34,13 @@ struct TListLook {
     bool AddNum = false;
 
     // Rows are as high as the selection image.
-    int RowHeight() const { return SelectItemBMP.isNull() ? 30 : SelectItemBMP.height(); }
+    int RowHeight() const;
 };
 
-// The row look of a loaded skin; listColor is the playlist image's pixel under the list.
+// The row look of a loaded skin; listColor is the playlist image's pixel under the list. The row
+// pictures and fonts are those of a window at scale.
 TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor);
+TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor, const TSkinScale& scale);
 
 // Cuts three characters at a time from the end while the text is wider than maxWidth and has at least
 // four characters, then appends "..." (nothing is cut from a text that fits).

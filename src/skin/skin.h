@@ -2,10 +2,12 @@
 
 #include "skin/list_background.h"
 #include "skin/skin_font.h"
+#include "skin/skin_hires.h"
 #include "skin/skin_package.h"
 
 #include <QImage>
 #include <array>
+#include <memory>
 
 // The fonts a skin names, by the prefixes its font texts use.
 struct TSkinFonts {
@@ -30,6 +32,8 @@ struct TSkin {
     TSkinFonts Fonts;
     QImage HintBack;
     TListBackgroundPieces ListPieces;
+    // The package's 2x art, null when it has none (SkinPicture chooses between the two).
+    std::shared_ptr<TSkinHiResArt> HiRes;
 
     const QImage& Image(TSkinPart part) const { return Images[part]; }
     bool IsLoaded() const { return !Images[spMainBack].isNull(); }

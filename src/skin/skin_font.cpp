@@ -98,7 +98,7 @@ QColor SkinFontColor(const TSkinFontSpec& spec) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-QFont MakeSkinFont(const TSkinFontSpec& spec) {
+QFont MakeSkinFont(const TSkinFontSpec& spec, int zoom) {
     QFont font(spec.Name);
     const FaceKind kind = KindOfFace(spec.Name);
     font.setStyleHint(kind == FaceKind::Mono    ? QFont::Monospace
@@ -112,7 +112,7 @@ QFont MakeSkinFont(const TSkinFontSpec& spec) {
         const QString similar = QFontInfo(QFont(generic)).family();
         font.setFamilies({spec.Name, similar});
     }
-    font.setPixelSize(qMax(1, (spec.Size * 96 + 36) / 72));
+    font.setPixelSize(qMax(1, (spec.Size * 96 + 36) / 72) * qMax(1, zoom));
     font.setBold(spec.Bold);
     font.setItalic(spec.Italic);
     font.setUnderline(spec.Underline);

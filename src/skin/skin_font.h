@@ -34,6 +34,6 @@ QString SkinFontStyleText(const TSkinFontSpec& spec);
 QColor SkinFontColor(const TSkinFontSpec& spec);
 
 // The font to paint with. Skins are drawn in pixels, so the size is fixed in pixels as Windows shows
-// it at 96 dpi. A face the system lacks ("MS Sans Serif") falls back to a similar installed face
-// that fontconfig chooses for its kind (sans, serif or monospace).
-QFont MakeSkinFont(const TSkinFontSpec& spec);
+// it at 96 dpi, times zoom (the double size). A face the system lacks ("MS Sans Serif") falls back to
+// a similar installed face that fontconfig chooses for its kind (sans, serif or monospace).
+QFont MakeSkinFont(const TSkinFontSpec& spec, int zoom = 1);

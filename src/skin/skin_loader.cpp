@@ -84,6 +84,8 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error, const TSkin
     }
     TSkin result;
     result.Header = package.Header;
+    if (HasHiResParts(package))
+        result.HiRes = std::make_shared<TSkinHiResArt>(QString(), data);
     for (int i = 0; i < kMainWindowParts; ++i) {
         if (!DecodePart(package, i, result, error))
             return false;
@@ -111,14 +113,21 @@ bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainW
     file.close();
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     TSkin loaded;
+    // The 2x art is read again from the file when a window first needs it, so a skin shown at
+    // ratio 1 keeps none of its bytes.
+    const auto hiRes = std::make_shared<TSkinHiResArt>(absolutePath, QByteArray());
     const auto ready = [&](const TSkin& parts) {
         TSkin withPath = parts;
         withPath.Path = absolutePath;
+        if (withPath.HiRes)
+            withPath.HiRes = hiRes;
         mainWindowReady(withPath);
     };
     if (!DecodeSkin(data, loaded, nullptr, mainWindowReady ? TSkinPartsReady(ready) : TSkinPartsReady()))
         return false;
     loaded.Path = absolutePath;
+    if (loaded.HiRes)
+        loaded.HiRes = hiRes;
     skin = std::move(loaded);
     return true;
 }

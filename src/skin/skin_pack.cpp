@@ -105,6 +105,23 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
                 return Fail(error, QStringLiteral("%1 is not a BMP image").arg(path));
         }
     }
+    const QDir hiResDir(dir.filePath(QString::fromLatin1(SkinHiResFolderName)));
+    for (int i = 0; i < SkinPartCount; ++i) {
+        const QString path = hiResDir.filePath(SkinPartFileName(i));
+        if (IsFontPart(i) || !QFile::exists(path))
+            continue;
+        QByteArray bytes;
+        QImage base;
+        QImage image;
+        if (!ReadWhole(path, bytes))
+            return Fail(error, QStringLiteral("cannot read %1").arg(path));
+        if (!BmpFitsItsBytes(bytes) || !image.loadFromData(bytes, "BMP"))
+            return Fail(error, QStringLiteral("%1 is not a BMP image").arg(path));
+        base.loadFromData(package.Parts[i], "BMP");
+        if (image.size() != base.size() * 2)
+            return Fail(error, QStringLiteral("%1 is not twice the size of its 1x picture").arg(path));
+        package.HiResParts[i] = bytes;
+    }
     packageBytes = BuildSkinPackage(package);
     return true;
 }

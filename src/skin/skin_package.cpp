@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 qint32 ReadInt32(const char* p) {
@@ -58,7 +60,30 @@ void SetError(QString* error, const QString& text) {
         *error = text;
 }
 
+// The 2x set after the last 1x part, or nothing when it is absent or does not fit the data.
+void ParseHiResParts(const QByteArray& data, qint64 offset, TSkinPackage& package) {
+    if (data.size() - offset < SkinHiResHeaderSize ||
+        !std::equal(std::begin(SkinHiResMagic), std::end(SkinHiResMagic), data.constData() + offset))
+        return;
+    const char* sizes = data.constData() + offset + 8;
+    qint64 at = offset + SkinHiResHeaderSize;
+    std::array<QByteArray, SkinPartCount> parts;
+    for (int i = 0; i < SkinPartCount; ++i) {
+        const qint64 size = qFromLittleEndian<qint64>(sizes + i * 8);
+        if (size < 0 || size > data.size() - at || (size > 0 && IsFontPart(i)))
+            return;
+        parts[i] = QByteArray::fromRawData(data.constData() + at, size);
+        at += size;
+    }
+    package.HiResParts = std::move(parts);
+}
+
 } // namespace
+
+bool HasHiResParts(const TSkinPackage& package) {
+    return std::any_of(package.HiResParts.begin(), package.HiResParts.end(),
+                       [](const QByteArray& part) { return !part.isEmpty(); });
+}
 
 bool IsFontPart(int part) {
     return part == spMainFonts || part == spListFonts;
@@ -151,6 +176,7 @@ bool ParseSkinPackage(const QByteArray& data, TSkinPackage& package, QString* er
         result.Parts[i] = QByteArray::fromRawData(result.Data.constData() + offset, size);
         offset += size;
     }
+    ParseHiResParts(result.Data, offset, result);
     package = std::move(result);
     return true;
 }
@@ -168,10 +194,26 @@ QByteArray BuildSkinPackage(const TSkinPackage& package) {
         qToLittleEndian<qint64>(package.Parts[i].size(), p + SkinSizesOffset + i * 8);
         total += package.Parts[i].size();
     }
+    const bool hiRes = HasHiResParts(package);
+    QByteArray hiResHeader;
+    if (hiRes) {
+        hiResHeader = QByteArray(SkinHiResHeaderSize, '\0');
+        std::copy(std::begin(SkinHiResMagic), std::end(SkinHiResMagic), hiResHeader.data());
+        for (int i = 0; i < SkinPartCount; ++i) {
+            qToLittleEndian<qint64>(package.HiResParts[i].size(), hiResHeader.data() + 8 + i * 8);
+            total += package.HiResParts[i].size();
+        }
+        total += hiResHeader.size();
+    }
     QByteArray out;
     out.reserve(total);
     out.append(header);
     for (const QByteArray& part : package.Parts)
         out.append(part);
+    if (hiRes) {
+        out.append(hiResHeader);
+        for (const QByteArray& part : package.HiResParts)
+            out.append(part);
+    }
     return out;
 }

@@ -7,6 +7,11 @@
 
 // The .vnsk package: a 1352-byte header (name, control places, part sizes) followed by 25 parts stored
 // one after another with no gaps. All integers are little-endian.
+//
+// Optional double-resolution art follows the last part: the 8 bytes "VNSK@2x\0", 25 sizes (8 bytes
+// each, 0 for a part without 2x art and always for the font texts), then those parts one after
+// another. Each is a BMP of exactly twice the width and height of its 1x part. Readers that know only
+// 1x stop after the 25th part and never see it.
 
 // Where one control of the main window sits in each form. Mini-mode bounds that are negative keep
 // the bound the normal form gave.
@@ -85,9 +90,14 @@ struct TSkinHeader {
     std::array<TControlPlace, SkinControlCount> Places{};
 };
 
+constexpr char SkinHiResMagic[8] = {'V', 'N', 'S', 'K', '@', '2', 'x', '\0'};
+constexpr int SkinHiResHeaderSize = 8 + SkinPartCount * 8;
+
 struct TSkinPackage {
     TSkinHeader Header;
     std::array<QByteArray, SkinPartCount> Parts;
+    // The 2x art; empty entries where the package has none (every entry for a 1x-only package).
+    std::array<QByteArray, SkinPartCount> HiResParts;
     // After parsing: the whole file, which Parts point into. Empty for a package being built.
     QByteArray Data;
 };
@@ -101,12 +111,17 @@ QString SkinControlName(int control);
 
 // Splits package bytes into header and parts. Every size is checked against what is left of the data
 // before anything is copied, so a damaged header never makes it allocate beyond the data's own size.
-// Returns false with a short English reason in error (when given).
+// Returns false with a short English reason in error (when given). A damaged 2x set after the parts
+// is dropped whole: the 1x skin stands on its own.
 bool ParseSkinPackage(const QByteArray& data, TSkinPackage& package, QString* error = nullptr);
 
 // Header fields only; false when data is shorter than the header.
 bool ParseSkinHeader(const QByteArray& data, TSkinHeader& header);
 
-// The package bytes for a header and its parts. The name is stored as UTF-8 (the system code page
-// here), cut to 255 bytes on a character boundary; readers take non-UTF-8 names as the legacy code page.
+// True when the package carries 2x art for at least one part.
+bool HasHiResParts(const TSkinPackage& package);
+
+// The package bytes for a header and its parts (and the 2x set when it has any). The name is stored as UTF-8
+// (the system code page here), cut to 255 bytes on a character boundary; readers take non-UTF-8 names as the
+// legacy code page.
 QByteArray BuildSkinPackage(const TSkinPackage& package);

@@ -1,7 +1,7 @@
 #include "skin/skinned_window.h"
 
-#include "core/widgets/picture.h"
 #include "core/widgets/window_helpers.h"
+#include "skin/skin_scale.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,7 +56,7 @@ void ApplyKeyColourMask(QWidget& window, const QImage& background, bool clearWhe
 }
 
 void ApplyKeyColourMask(QWidget& window, const QImage& background, QRgb key, bool clearWhenEmpty) {
-    const QRegion region = background.isNull() ? QRegion() : RegionFromBitmap(background, key);
+    const QRegion region = LogicalKeyRegion(background, key);
     if (!region.isEmpty())
         window.setMask(region);
     else if (clearWhenEmpty)

@@ -35,7 +35,8 @@ private:
 // The background image at the window's origin, or the palette's window colour while there is none.
 void PaintSkinnedBackground(QWidget& window, const QImage& background);
 
-// The window's shape: every pixel of the key colour is outside it. The key is the image's top-left
+// The window's shape, in logical pixels whatever the picture's ratio: every pixel of the key colour
+// is outside it. The key is the image's top-left
 // pixel unless given. A null image, or one without a pixel outside the key, leaves the shape alone
 // unless clearWhenEmpty asks for the full rectangle.
 void ApplyKeyColourMask(QWidget& window, const QImage& background, bool clearWhenEmpty = false);

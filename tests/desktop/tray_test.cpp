@@ -19,7 +19,11 @@ QStringList Captions(const QMenu* menu) {
 TEST(Tray, StatusImagesAndMenuOrder) {
     PlayerTray tray;
     EXPECT_EQ(Captions(tray.Menu()), (QStringList{"О программе", "Музыка ВК", "Эквалайзер", "Список", "Скины",
-                                                  "Настройки", "Закрыть"}));
+                                                  "Двойной размер", "Настройки", "Закрыть"}));
+    QSignalSpy doubleSize(&tray, &PlayerTray::DoubleSizeToggled);
+    tray.Menu()->actions()[5]->trigger();
+    ASSERT_EQ(doubleSize.count(), 1);
+    EXPECT_TRUE(doubleSize.first().at(0).toBool());
     tray.ShowStatus(TplayerStatus::Play);
     EXPECT_EQ(tray.ImageIndex(), 1);
     tray.ShowStatus(TplayerStatus::Pause);

@@ -3,6 +3,7 @@
 #include "skin/skin_font.h"
 #include "skin/skin_layout.h"
 #include "skin/skin_loader.h"
+#include "skin/skin_scale.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,4 +168,27 @@ TEST(BuiltSkins, SkinInfoDescribesAPackageWithoutADisplay) {
     ASSERT_TRUE(broken.waitForFinished(60000));
     EXPECT_EQ(broken.exitCode(), 1);
     EXPECT_TRUE(broken.readAllStandardError().contains("main.bmp"));
+}
+
+// Both built-in skins carry 2x art for every picture, each exactly twice its 1x picture.
+TEST(BuiltSkins, EveryPictureHasItsTwoXArt) {
+    EnsureApp();
+    for (const char* name : {"Default.vnsk", "Midnight.vnsk"}) {
+        QFile file(QDir(BinDir()).filePath(QStringLiteral("Skins/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        TSkinPackage package;
+        ASSERT_TRUE(ParseSkinPackage(file.readAll(), package)) << name;
+        for (int i = 0; i < SkinPartCount; ++i) {
+            if (IsFontPart(i))
+                continue;
+            QImage base, twice;
+            ASSERT_TRUE(base.loadFromData(package.Parts[i], "BMP")) << name << " part " << i;
+            ASSERT_TRUE(twice.loadFromData(package.HiResParts[i], "BMP")) << name << " part " << i;
+            EXPECT_EQ(twice.size(), base.size() * 2) << name << " part " << i;
+            // Window pictures keep the key colour in the same corner.
+            if (IsKeyedPart(i)) {
+                EXPECT_EQ(twice.pixel(0, 0), base.pixel(0, 0)) << name << " part " << i;
+            }
+        }
+    }
 }

@@ -35,8 +35,8 @@ void PaintFace(QPainter& p, const TSkinPalette& pal, const QRect& r, TGlyph glyp
     DrawGlyph(p, glyph, QRectF(r).adjusted(pad, pad, -pad, -pad), hover ? pal.GlyphHover : pal.Glyph);
 }
 
-QImage PaintPlaylist(const TSkinPalette& pal, bool hover) {
-    QImage img = PaintBody(pal, PlaylistSize, 11);
+QImage PaintPlaylist(const TSkinPalette& pal, int scale, bool hover) {
+    QImage img = PaintBody(pal, PlaylistSize, 11, scale);
     QPainter p(&img);
     PaintCaption(p, pal, QPoint(14, 7), QStringLiteral("PLAYLIST"));
     FillRounded(p, PlaylistList.adjusted(-3, -3, 3 + PlaylistScrollBar.width() + 1, 3), 7, pal.Display,
@@ -80,8 +80,8 @@ QImage PaintPlaylist(const TSkinPalette& pal, bool hover) {
     return img;
 }
 
-QImage PaintRow(const TSkinPalette& pal, const QColor& fill, int width, bool leftOnly) {
-    QImage row(width, RowHeight, QImage::Format_RGB32);
+QImage PaintRow(const TSkinPalette& pal, int scale, const QColor& fill, int width, bool leftOnly) {
+    QImage row = NewArt(QSize(width, RowHeight), QImage::Format_RGB32, scale);
     row.fill(pal.ListBack);
     QPainter p(&row);
     const QRectF pill(0, 0, leftOnly ? width + 10 : width, RowHeight - 1);
@@ -89,16 +89,15 @@ QImage PaintRow(const TSkinPalette& pal, const QColor& fill, int width, bool lef
     return row;
 }
 
-QImage PaintMark(const TSkinPalette& pal, const QColor& fill, TGlyph glyph, const QColor& colour) {
-    QImage mark =
-        fill.isValid() ? PaintRow(pal, fill, MarkWidth, true) : PaintRow(pal, pal.ListBack, MarkWidth, true);
+QImage PaintMark(const TSkinPalette& pal, int scale, const QColor& fill, TGlyph glyph, const QColor& colour) {
+    QImage mark = PaintRow(pal, scale, fill.isValid() ? fill : pal.ListBack, MarkWidth, true);
     QPainter p(&mark);
     DrawGlyph(p, glyph, QRectF(4, 6, 14, 14), colour);
     return mark;
 }
 
-QImage PaintKnob(const QColor& backdrop, QSize size, const QColor& fill, const QColor& border) {
-    QImage knob(size, QImage::Format_RGB32);
+QImage PaintKnob(int scale, const QColor& backdrop, QSize size, const QColor& fill, const QColor& border) {
+    QImage knob = NewArt(size, QImage::Format_RGB32, scale);
     knob.fill(backdrop);
     QPainter p(&knob);
     const qreal radius = qMin(size.width(), size.height()) / 2.0;
@@ -110,8 +109,8 @@ QString FrequencyText(int hz) {
     return hz >= 1000 ? QStringLiteral("%1k").arg(hz / 1000) : QString::number(hz);
 }
 
-QImage PaintEqualizer(const TSkinPalette& pal, bool hover) {
-    QImage img = PaintBody(pal, EqSize, 11);
+QImage PaintEqualizer(const TSkinPalette& pal, int scale, bool hover) {
+    QImage img = PaintBody(pal, EqSize, 11, scale);
     QPainter p(&img);
     PaintCaption(p, pal, QPoint(EqPower.right() + 8, 7), QStringLiteral("EQUALIZER"));
     const QRect panel(10, 28, EqSize.width() - 20, EqSize.height() - 36);
@@ -182,30 +181,30 @@ QString ListFonts(const TSkinPalette& pal) {
 
 } // namespace
 
-void PaintPlaylistWindow(const TSkinPalette& pal, TPaintedImages& out) {
-    const QImage back = PaintPlaylist(pal, false);
+void PaintPlaylistWindow(const TSkinPalette& pal, int scale, TPaintedImages& out) {
+    const QImage back = PaintPlaylist(pal, scale, false);
     out.Parts[spListBack] = back;
-    out.Parts[spListOver] = PaintPlaylist(pal, true);
-    const QColor behindKnob = back.pixel(PlaylistScrollBar.left() + 1, PlaylistScrollBar.top() + 40);
-    out.Parts[spListSlider] = PaintKnob(behindKnob, ListSlider, pal.Glyph, QColor());
-    out.Parts[spListSliderDown] = PaintKnob(behindKnob, ListSlider, pal.Accent, QColor());
-    out.Parts[spSelectItem] = PaintRow(pal, pal.Selected, 20, false);
-    out.Parts[spPlayItem] = PaintRow(pal, pal.Playing, 20, false);
-    out.Parts[spItemImageNorm] = PaintMark(pal, pal.ListBack, TGlyph::Note, pal.ListDim);
-    out.Parts[spItemImageSelect] = PaintMark(pal, pal.Selected, TGlyph::Note, pal.SelectedText);
-    out.Parts[spItemImagePlay] = PaintMark(pal, pal.Playing, TGlyph::Playing, pal.Accent);
+    out.Parts[spListOver] = PaintPlaylist(pal, scale, true);
+    const QColor behindKnob = ArtPixel(back, PlaylistScrollBar.left() + 1, PlaylistScrollBar.top() + 40);
+    out.Parts[spListSlider] = PaintKnob(scale, behindKnob, ListSlider, pal.Glyph, QColor());
+    out.Parts[spListSliderDown] = PaintKnob(scale, behindKnob, ListSlider, pal.Accent, QColor());
+    out.Parts[spSelectItem] = PaintRow(pal, scale, pal.Selected, 20, false);
+    out.Parts[spPlayItem] = PaintRow(pal, scale, pal.Playing, 20, false);
+    out.Parts[spItemImageNorm] = PaintMark(pal, scale, pal.ListBack, TGlyph::Note, pal.ListDim);
+    out.Parts[spItemImageSelect] = PaintMark(pal, scale, pal.Selected, TGlyph::Note, pal.SelectedText);
+    out.Parts[spItemImagePlay] = PaintMark(pal, scale, pal.Playing, TGlyph::Playing, pal.Accent);
     out.ListFonts = ListFonts(pal);
 }
 
-void PaintEqualizerWindow(const TSkinPalette& pal, TPaintedImages& out) {
-    const QImage back = PaintEqualizer(pal, false);
+void PaintEqualizerWindow(const TSkinPalette& pal, int scale, TPaintedImages& out) {
+    const QImage back = PaintEqualizer(pal, scale, false);
     out.Parts[spEqBack] = back;
-    out.Parts[spEqOver] = PaintEqualizer(pal, true);
-    const QColor behindKnob = back.pixel(EqBand(0).left() + 1, EqBand(0).top() + 20);
-    out.Parts[spEqSlider] = PaintKnob(behindKnob, EqSlider, pal.Display, pal.Accent);
-    out.Parts[spEqSliderDown] = PaintKnob(behindKnob, EqSlider, pal.Accent, pal.Accent.darker(130));
+    out.Parts[spEqOver] = PaintEqualizer(pal, scale, true);
+    const QColor behindKnob = ArtPixel(back, EqBand(0).left() + 1, EqBand(0).top() + 20);
+    out.Parts[spEqSlider] = PaintKnob(scale, behindKnob, EqSlider, pal.Display, pal.Accent);
+    out.Parts[spEqSliderDown] = PaintKnob(scale, behindKnob, EqSlider, pal.Accent, pal.Accent.darker(130));
 
-    QImage hint(40, 22, QImage::Format_ARGB32_Premultiplied);
+    QImage hint = NewArt(QSize(40, 22), QImage::Format_ARGB32_Premultiplied, scale);
     hint.fill(Qt::transparent);
     QPainter p(&hint);
     FillRounded(p, QRectF(0, 0, 40, 22), 6, pal.HintBack, pal.HintBorder);

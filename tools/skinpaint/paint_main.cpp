@@ -34,8 +34,8 @@ void PaintWordmark(QPainter& p, const TSkinPalette& pal) {
     p.drawText(QRect(27, 6, 150, 17), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VORNEL"));
 }
 
-QImage PaintNormal(const TSkinPalette& pal, bool hover) {
-    QImage img = PaintBody(pal, Normal, 11);
+QImage PaintNormal(const TSkinPalette& pal, int scale, bool hover) {
+    QImage img = PaintBody(pal, Normal, 11, scale);
     QPainter p(&img);
     PaintWordmark(p, pal);
     FillRounded(p, Display, 7, pal.Display, pal.DisplayBorder);
@@ -67,8 +67,8 @@ QImage PaintNormal(const TSkinPalette& pal, bool hover) {
     return img;
 }
 
-QImage PaintMini(const TSkinPalette& pal) {
-    QImage img = PaintBody(pal, Mini, 9);
+QImage PaintMini(const TSkinPalette& pal, int scale) {
+    QImage img = PaintBody(pal, Mini, 9, scale);
     QPainter p(&img);
     FillRounded(p, MiniDisplay, 6, pal.Display, pal.DisplayBorder);
     p.setPen(QPen(Mix(pal.Display, pal.DisplayBorder, 0.6), 1));
@@ -80,10 +80,12 @@ QImage PaintMini(const TSkinPalette& pal) {
 QImage PaintPlayStrip(const TSkinPalette& pal, const QImage& back, TGlyph glyph) {
     const int w = Play.width();
     const int h = Play.height();
-    QImage strip(w * 3, h, QImage::Format_RGB32);
+    const qreal scale = back.devicePixelRatio();
+    QImage strip = NewArt(QSize(w * 3, h), QImage::Format_RGB32, qRound(scale));
     QPainter p(&strip);
     for (int frame = 0; frame < 3; ++frame) {
-        p.drawImage(frame * w, 0, back, Play.left(), Play.top(), w, h);
+        p.drawImage(QRectF(frame * w, 0, w, h), back,
+                    QRectF(QRectF(Play).topLeft() * scale, QSizeF(w, h) * scale));
         const QColor fill = frame == 0   ? pal.Accent
                             : frame == 1 ? pal.Accent.lighter(115)
                                          : pal.Accent.darker(120);
@@ -100,8 +102,9 @@ QImage PaintPlayStrip(const TSkinPalette& pal, const QImage& back, TGlyph glyph)
 
 // A knob over the body colour behind the bar, so its square corners disappear into the window.
 QImage PaintKnob(const TSkinPalette& pal, const QImage& back, const QRect& bar, bool pressed, bool small) {
-    QImage knob(SliderSize, SliderSize, QImage::Format_RGB32);
-    knob.fill(back.pixel(bar.left() + 1, bar.top() + SliderSize / 2));
+    QImage knob =
+        NewArt(QSize(SliderSize, SliderSize), QImage::Format_RGB32, qRound(back.devicePixelRatio()));
+    knob.fill(ArtPixel(back, bar.left() + 1, bar.top() + SliderSize / 2));
     QPainter p(&knob);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal inset = small ? 1.0 : 0.5;
@@ -159,11 +162,11 @@ QString MainFonts(const TSkinPalette& pal) {
 
 } // namespace
 
-void PaintMainWindow(const TSkinPalette& pal, TPaintedImages& out) {
-    const QImage back = PaintNormal(pal, false);
+void PaintMainWindow(const TSkinPalette& pal, int scale, TPaintedImages& out) {
+    const QImage back = PaintNormal(pal, scale, false);
     out.Parts[spMainBack] = back;
-    out.Parts[spMainOver] = PaintNormal(pal, true);
-    out.Parts[spMiniBack] = PaintMini(pal);
+    out.Parts[spMainOver] = PaintNormal(pal, scale, true);
+    out.Parts[spMiniBack] = PaintMini(pal, scale);
     out.Parts[spSlider] = PaintKnob(pal, back, Position, false, false);
     out.Parts[spSliderDown] = PaintKnob(pal, back, Position, true, false);
     out.Parts[spVolumeSlider] = PaintKnob(pal, back, Volume, false, true);

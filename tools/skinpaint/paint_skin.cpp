@@ -67,9 +67,21 @@ TSkinPalette DarkPalette() {
     return p;
 }
 
+QImage NewArt(QSize logical, QImage::Format format, int scale) {
+    QImage art(logical * scale, format);
+    art.setDevicePixelRatio(scale);
+    return art;
+}
+
+QRgb ArtPixel(const QImage& art, int x, int y) {
+    const int scale = qRound(art.devicePixelRatio());
+    return art.pixel(x * scale, y * scale);
+}
+
 QImage FlattenOnKey(const QImage& argb, const QColor& key) {
     const QImage source = argb.convertToFormat(QImage::Format_ARGB32);
     QImage out(source.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -79,8 +91,8 @@ QImage FlattenOnKey(const QImage& argb, const QColor& key) {
     return out;
 }
 
-QImage PaintBody(const TSkinPalette& pal, QSize size, qreal radius) {
-    QImage body(size, QImage::Format_ARGB32_Premultiplied);
+QImage PaintBody(const TSkinPalette& pal, QSize size, qreal radius, int scale) {
+    QImage body = NewArt(size, QImage::Format_ARGB32_Premultiplied, scale);
     body.fill(Qt::transparent);
     {
         QPainter p(&body);
@@ -103,17 +115,46 @@ QImage PaintBody(const TSkinPalette& pal, QSize size, qreal radius) {
     return FlattenOnKey(body, pal.Key);
 }
 
-bool PaintSkin(const TSkinPalette& pal, const QString& folder, QString* error) {
+namespace {
+
+TPaintedImages PaintAll(const TSkinPalette& pal, int scale) {
     TPaintedImages out;
     out.Header.SkinName = pal.Name;
-    PaintMainWindow(pal, out);
-    PaintPlaylistWindow(pal, out);
-    PaintEqualizerWindow(pal, out);
+    PaintMainWindow(pal, scale, out);
+    PaintPlaylistWindow(pal, scale, out);
+    PaintEqualizerWindow(pal, scale, out);
+    return out;
+}
+
+bool WriteHiResParts(const TPaintedImages& art, const QDir& dir, QString* error) {
+    const QString folder = dir.filePath(QString::fromLatin1(SkinHiResFolderName));
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    for (int i = 0; i < SkinPartCount; ++i) {
+        if (IsFontPart(i))
+            continue;
+        const QString path = QDir(folder).filePath(SkinPartFileName(i));
+        if (!art.Parts[i].convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool PaintSkin(const TSkinPalette& pal, const QString& folder, QString* error) {
+    const TPaintedImages out = PaintAll(pal, 1);
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create %1").arg(folder);
         return false;
     }
     const QDir dir(folder);
+    if (!WriteHiResParts(PaintAll(pal, 2), dir, error))
+        return false;
     for (int i = 0; i < SkinPartCount; ++i) {
         const QString path = dir.filePath(SkinPartFileName(i));
         bool written = false;

@@ -55,14 +55,20 @@ void DrawGlyph(QPainter& p, TGlyph glyph, const QRectF& box, const QColor& colou
 
 // The window body: a rounded panel with a soft vertical gradient, anti-aliased, then flattened onto
 // the key colour so its edge pixels never blend with it (a window region is all or nothing).
-QImage PaintBody(const TSkinPalette& pal, QSize size, qreal radius);
+QImage PaintBody(const TSkinPalette& pal, QSize size, qreal radius, int scale);
+// An empty picture of a logical size painted at scale pixels per design pixel: painters drawing on it
+// work in design coordinates, so one drawing makes both the 1x and the 2x art.
+QImage NewArt(QSize logical, QImage::Format format, int scale);
+// The colour under a design point of a picture of any scale.
+QRgb ArtPixel(const QImage& art, int x, int y);
 // Replaces half-covered pixels of an ARGB image by the key colour or by their opaque colour.
 QImage FlattenOnKey(const QImage& argb, const QColor& key);
 
 void FillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border);
 QColor Mix(const QColor& a, const QColor& b, qreal t);
 
-// Writes every part of a skin and its places.ini into folder. False when a file cannot be written.
+// Writes every part of a skin and its places.ini into folder, and the same drawing at twice the
+// resolution into its "2x" subfolder. False when a file cannot be written.
 bool PaintSkin(const TSkinPalette& pal, const QString& folder, QString* error);
 
 // The separate drawings, one per window.
@@ -72,6 +78,7 @@ struct TPaintedImages {
     QString ListFonts;
     TSkinHeader Header;
 };
-void PaintMainWindow(const TSkinPalette& pal, TPaintedImages& out);
-void PaintPlaylistWindow(const TSkinPalette& pal, TPaintedImages& out);
-void PaintEqualizerWindow(const TSkinPalette& pal, TPaintedImages& out);
+// scale: pixels per design pixel (1 or 2); places and fonts are the same at every scale.
+void PaintMainWindow(const TSkinPalette& pal, int scale, TPaintedImages& out);
+void PaintPlaylistWindow(const TSkinPalette& pal, int scale, TPaintedImages& out);
+void PaintEqualizerWindow(const TSkinPalette& pal, int scale, TPaintedImages& out);

@@ -20,7 +20,7 @@ namespace {
 // A window that paints one background image and is shaped by its corner colour when grabbed.
 class TBackedWindow : public QWidget {
 public:
-    explicit TBackedWindow(const QImage& back) : Back(back) { resize(back.size()); }
+    explicit TBackedWindow(const QImage& back) : Back(back) { resize(LogicalSize(back)); }
     QImage Back;
 
 protected:
@@ -33,6 +33,7 @@ protected:
 // The window as the desktop shows it: key-coloured pixels let the desktop through.
 QImage Shaped(QWidget& window) {
     QImage shot = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    shot.setDevicePixelRatio(1); // composed by screen pixels
     const QRgb key = qRgb(255, 0, 255);
     for (int y = 0; y < shot.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shot.scanLine(y));
@@ -49,9 +50,14 @@ void Hover(QWidget* widget) {
     QApplication::sendEvent(widget, &enter);
 }
 
-QLabel* SkinLabel(QWidget* parent, const TSkinFontSpec& spec, const QString& text, Qt::Alignment align) {
+QRect Zoomed(const QRect& r, int zoom) {
+    return QRect(r.topLeft() * zoom, r.size() * zoom);
+}
+
+QLabel* SkinLabel(QWidget* parent, const TSkinFontSpec& spec, const QString& text, Qt::Alignment align,
+                  int zoom) {
     auto* label = new QLabel(text, parent);
-    label->setFont(MakeSkinFont(spec));
+    label->setFont(MakeSkinFont(spec, zoom));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, SkinFontColor(spec));
     label->setPalette(pal);
@@ -81,54 +87,57 @@ protected:
 
 } // namespace
 
-QImage GrabMainWindow(const TSkin& skin, bool mini) {
-    const QImage& back = skin.Image(mini ? spMiniBack : spMainBack);
-    TBackedWindow window(skin.Image(spMainBack));
-    const int mode = mini ? fmMini : fmNormal;
+QImage GrabMainWindow(const TSkin& skin, bool mini, const TSkinScale& scale) {
+    const auto picture = [&](TSkinPart part) { return SkinPicture(skin, part, scale); };
+    const int z = scale.Zoom;
+    const QImage back = picture(mini ? spMiniBack : spMainBack);
+    TBackedWindow window(picture(spMainBack));
+    const TFrmMode mode = mini ? TFrmMode::fmMini : TFrmMode::fmNormal;
 
     QList<TImgButton*> buttons;
     for (int i = 0; i < 10; ++i)
         buttons << new TImgButton(&window);
     auto* position = new TImgTrackBar(&window);
     auto* volume = new TImgTrackBar(&window);
-    auto* bitRate = SkinLabel(&window, skin.Fonts.Bt, QStringLiteral("320 kbps"), Qt::AlignRight);
-    auto* longTime = SkinLabel(&window, skin.Fonts.Mtm, QStringLiteral("[1:00:00/ 1:00:00]"), Qt::AlignLeft);
-    auto* shortTime = SkinLabel(&window, skin.Fonts.Tm, QStringLiteral("[1:00:00]"), Qt::AlignRight);
+    auto* bitRate = SkinLabel(&window, skin.Fonts.Bt, QStringLiteral("320 kbps"), Qt::AlignRight, z);
+    auto* longTime =
+        SkinLabel(&window, skin.Fonts.Mtm, QStringLiteral("[1:00:00/ 1:00:00]"), Qt::AlignLeft, z);
+    auto* shortTime = SkinLabel(&window, skin.Fonts.Tm, QStringLiteral("[1:00:00]"), Qt::AlignRight, z);
     auto* title = new TImgRunString(&window);
     QWidget* controls[SkinControlCount] = {
         buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], buttons[6], buttons[7],
         buttons[8], buttons[9], position,   volume,     bitRate,    longTime,   shortTime,  title};
     // Places are always applied for the normal form first, as a skin load does.
     for (int i = 0; i < SkinControlCount; ++i)
-        ApplyControlPlace(controls[i], skin.Header.Places[i], fmNormal);
+        ApplyControlPlace(controls[i], skin.Header.Places[i], TFrmMode::fmNormal, z);
     for (int i = 1; i < 10; ++i) {
-        buttons[i]->SetMain(skin.Image(spMainBack));
-        buttons[i]->SetOver(skin.Image(spMainOver));
+        buttons[i]->SetMain(picture(spMainBack));
+        buttons[i]->SetOver(picture(spMainOver));
     }
-    buttons[0]->SetExternalButton(skin.Image(spPauseStrip));
+    buttons[0]->SetExternalButton(picture(spPauseStrip));
     buttons[1]->UseAsCheckBox = true; // the playlist is shown
     buttons[1]->SetChecked(true);
     for (TImgTrackBar* bar : {position, volume}) {
-        bar->SetMain(skin.Image(spMainBack));
-        bar->SetOver(skin.Image(spMainOver));
-        bar->SetSliderNR(skin.Image(spSlider));
-        bar->SetSliderDW(skin.Image(spSliderDown));
+        bar->SetMain(picture(spMainBack));
+        bar->SetOver(picture(spMainOver));
+        bar->SetSliderNR(picture(spSlider));
+        bar->SetSliderDW(picture(spSliderDown));
         bar->SetBackProgress(true);
     }
     position->SetPosition(38);
     position->SetProgress(38);
-    volume->SetSliderNR(skin.Image(spVolumeSlider));
-    volume->SetSliderDW(skin.Image(spVolumeSliderDown));
+    volume->SetSliderNR(picture(spVolumeSlider));
+    volume->SetSliderDW(picture(spVolumeSliderDown));
     volume->SetProg2Pos(true);
     volume->SetPosition(72);
-    title->setFont(MakeSkinFont(skin.Fonts.Rs));
+    title->setFont(MakeSkinFont(skin.Fonts.Rs, z));
     title->SetTextColor(SkinFontColor(skin.Fonts.Rs));
 
     if (mini) {
         window.Back = back;
-        window.resize(back.size());
+        window.resize(LogicalSize(back));
         for (int i = 0; i < SkinControlCount; ++i)
-            ApplyControlPlace(controls[i], skin.Header.Places[i], mode);
+            ApplyControlPlace(controls[i], skin.Header.Places[i], mode, z);
     }
     title->SetMain(back);
     window.show();
@@ -142,9 +151,15 @@ QImage GrabMainWindow(const TSkin& skin, bool mini) {
     return Shaped(window);
 }
 
-QImage GrabPlaylist(const TSkin& skin, QSize size) {
+QImage GrabPlaylist(const TSkin& skin, QSize size, const TSkinScale& scale) {
     using namespace SkinLayout;
-    TBackedWindow window(ComposeListBackground(skin.ListPieces, size.width(), size.height()));
+    const int z = scale.Zoom;
+    // As the playlist window does: composed at design size with every pixel the screen shows.
+    const TSkinScale designScale{scale.ArtFactor(), 1};
+    const QImage designBack = SkinPicture(skin, spListBack, designScale);
+    QImage composed = ComposeListBackground(CutListBackground(designBack), size.width(), size.height());
+    composed.setDevicePixelRatio(scale.DeviceRatio);
+    TBackedWindow window(composed);
     TPlaylistDesign design;
     design.Resizer = PlaylistResizer;
     design.List = PlaylistList;
@@ -155,9 +170,13 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
         design.Buttons[i] = PlaylistButton(i);
     design.ListButton = PlaylistListButton;
 
-    const QImage& back = skin.Image(spListBack);
-    const QColor listColor = back.pixel(PlaylistList.topLeft() + QPoint(4, 4));
-    const QColor searchColor = back.pixel(PlaylistSearch.topLeft() + QPoint(4, 4));
+    QImage back = designBack;
+    back.setDevicePixelRatio(scale.DeviceRatio);
+    QImage over = SkinPicture(skin, spListOver, designScale);
+    over.setDevicePixelRatio(scale.DeviceRatio);
+    const qreal f = scale.ArtFactor();
+    const QColor listColor = back.pixel((PlaylistList.topLeft() + QPoint(4, 4)) * f);
+    const QColor searchColor = back.pixel((PlaylistSearch.topLeft() + QPoint(4, 4)) * f);
 
     // Buttons take their looks at the design place, then the layout moves them.
     QList<TImgButton*> buttons;
@@ -166,15 +185,15 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
                                    PlaylistClose,     PlaylistListButton};
     for (const QRect& r : designPlaces) {
         auto* button = new TImgButton(&window);
-        button->setGeometry(r);
+        button->setGeometry(Zoomed(r, z));
         button->SetMain(back);
-        button->SetOver(skin.Image(spListOver));
+        button->SetOver(over);
         buttons << button;
     }
     buttons[3]->UseAsCheckBox = true; // repeat all on
     buttons[3]->SetChecked(true);
 
-    auto* list = new TDemoList(&window, ListLookFromSkin(skin, listColor));
+    auto* list = new TDemoList(&window, ListLookFromSkin(skin, listColor, scale));
     list->Look.AddNum = true;
     const char* const names[][4] = {
         {"Aurora Lines - Glass Meridian", "04:12 ", "FLAC", "1411"},
@@ -205,8 +224,8 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
 
     auto* scroll = new TImgTrackBar(&window);
     scroll->SetOrientation(trVertical);
-    scroll->SetSliderNR(skin.Image(spListSlider));
-    scroll->SetSliderDW(skin.Image(spListSliderDown));
+    scroll->SetSliderNR(SkinPicture(skin, spListSlider, scale));
+    scroll->SetSliderDW(SkinPicture(skin, spListSliderDown, scale));
     auto* search = new QLineEdit(&window);
     search->setPlaceholderText(QStringLiteral("Поиск"));
     search->setFrame(false);
@@ -215,21 +234,21 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
     sp.setColor(QPalette::Text, SkinFontColor(skin.Fonts.TNR));
     sp.setColor(QPalette::PlaceholderText, SkinFontColor(skin.Fonts.DNR));
     search->setPalette(sp);
-    search->setFont(MakeSkinFont(skin.Fonts.TNR));
+    search->setFont(MakeSkinFont(skin.Fonts.TNR, z));
     search->setTextMargins(6, 0, 0, 0);
     auto* resizer = new TimgFormResizer(&window);
 
     const TPlaylistLayout layout = ComputePlaylistLayout(design, size);
-    resizer->setGeometry(layout.Resizer);
-    list->setGeometry(layout.List);
-    scroll->setGeometry(layout.ScrollBar);
+    resizer->setGeometry(Zoomed(layout.Resizer, z));
+    list->setGeometry(Zoomed(layout.List, z));
+    scroll->setGeometry(Zoomed(layout.ScrollBar, z));
     scroll->SetMain(window.Back);
-    search->setGeometry(layout.Search.adjusted(2, 2, -2, -2));
-    buttons[6]->setGeometry(layout.CloseButton);
+    search->setGeometry(Zoomed(layout.Search.adjusted(2, 2, -2, -2), z));
+    buttons[6]->setGeometry(Zoomed(layout.CloseButton, z));
     for (int i = 0; i < 6; ++i)
-        buttons[i]->setGeometry(layout.Buttons[i]);
-    buttons[7]->setGeometry(layout.ListButton);
-    scroll->SetMax(MaxScroll(list->Rows.size(), layout.List.height(), list->Look.RowHeight()));
+        buttons[i]->setGeometry(Zoomed(layout.Buttons[i], z));
+    buttons[7]->setGeometry(Zoomed(layout.ListButton, z));
+    scroll->SetMax(MaxScroll(list->Rows.size(), layout.List.height() * z, list->Look.RowHeight()));
     scroll->SetPosition(0);
     window.show();
     Hover(buttons[0]);
@@ -237,28 +256,30 @@ QImage GrabPlaylist(const TSkin& skin, QSize size) {
     return Shaped(window);
 }
 
-QImage GrabEqualizer(const TSkin& skin) {
+QImage GrabEqualizer(const TSkin& skin, const TSkinScale& scale) {
     using namespace SkinLayout;
-    TBackedWindow window(skin.Image(spEqBack));
+    const auto picture = [&](TSkinPart part) { return SkinPicture(skin, part, scale); };
+    const int z = scale.Zoom;
+    TBackedWindow window(picture(spEqBack));
     const int positions[EqBandCount] = {9, 7, 10, 14, 16, 17, 15, 12, 10, 8};
     for (int i = 0; i < EqBandCount; ++i) {
         auto* bar = new TImgTrackBar(&window);
-        bar->setGeometry(EqBand(i));
+        bar->setGeometry(Zoomed(EqBand(i), z));
         bar->SetOrientation(trVertical);
         bar->SetMax(30);
         bar->SetProg2Pos(true);
         bar->SetBackProgress(true);
-        bar->SetMain(skin.Image(spEqBack));
-        bar->SetOver(skin.Image(spEqOver));
-        bar->SetSliderNR(skin.Image(spEqSlider));
-        bar->SetSliderDW(skin.Image(spEqSliderDown));
+        bar->SetMain(picture(spEqBack));
+        bar->SetOver(picture(spEqOver));
+        bar->SetSliderNR(picture(spEqSlider));
+        bar->SetSliderDW(picture(spEqSliderDown));
         bar->SetPosition(positions[i]);
     }
     for (const QRect& r : {EqClose, EqPower}) {
         auto* button = new TImgButton(&window);
-        button->setGeometry(r);
-        button->SetMain(skin.Image(spEqBack));
-        button->SetOver(skin.Image(spEqOver));
+        button->setGeometry(Zoomed(r, z));
+        button->SetMain(picture(spEqBack));
+        button->SetOver(picture(spEqOver));
         if (r == EqPower) {
             button->UseAsCheckBox = true; // the equalizer is on
             button->SetChecked(true);
@@ -269,17 +290,19 @@ QImage GrabEqualizer(const TSkin& skin) {
     return Shaped(window);
 }
 
-QImage GrabHint(const TSkin& skin, const QString& text) {
+QImage GrabHint(const TSkin& skin, const QString& text, const TSkinScale& scale) {
     TImgGraphicHintWindow hint;
-    hint.SetBackground(skin.HintBack);
+    hint.SetBackground(SkinPicture(skin, spHintBack, TSkinScale{scale.DeviceRatio, 1}));
     hint.SetHintFont(MakeSkinFont(skin.Fonts.Hnt), SkinFontColor(skin.Fonts.Hnt));
     hint.ActivateHint(text, QPoint(20, 20));
     QApplication::processEvents();
     QImage shot = hint.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    shot.setDevicePixelRatio(1);
     const QRegion shape = hint.mask();
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (!shape.contains(QPoint(x, y)))
+            if (!shape.contains(QPoint(int(x / ratio), int(y / ratio))))
                 shot.setPixel(x, y, 0);
     return shot;
 }

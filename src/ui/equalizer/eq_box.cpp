@@ -5,8 +5,10 @@
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/img_track_bar.h"
+#include "skin/ratio_watch.h"
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
+#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 
 #include <QContextMenuEvent>
@@ -30,7 +32,6 @@ TEQ_BOX::TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& styl
     for (int i = 0; i < SkinLayout::EqBandCount; ++i) {
         TImgTrackBar* bar = new TImgTrackBar(this);
         bar->setObjectName(QStringLiteral("ImgTrackBar%1").arg(i + 1));
-        bar->setGeometry(SkinLayout::EqBand(i));
         bar->SetOrientation(trVertical);
         bar->SetMax(kSliderMax);
         bar->SetMaxProg(kSliderMax);
@@ -45,12 +46,10 @@ TEQ_BOX::TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& styl
     }
     closeButton_ = new TImgButton(this);
     closeButton_->setObjectName(QStringLiteral("ImgButton1"));
-    closeButton_->setGeometry(SkinLayout::EqClose);
     closeButton_->setToolTip(QStringLiteral("Закрыть"));
     connect(closeButton_, &TImgButton::released, this, &TEQ_BOX::CloseRequested);
     powerButton_ = new TImgButton(this);
     powerButton_->setObjectName(QStringLiteral("ImgButton2"));
-    powerButton_->setGeometry(SkinLayout::EqPower);
     powerButton_->UseAsCheckBox = true;
     powerButton_->setToolTip(QStringLiteral("Включить Эквалайзер"));
     connect(powerButton_, &TImgButton::pressed, this, [this] {
@@ -67,6 +66,10 @@ TEQ_BOX::TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& styl
             [this](bool use, int alpha) { setWindowOpacity(use ? alpha / 255.0 : 1.0); });
     styles_.Scan();
     BuildMenu();
+    zoom_ = options_.Values().DoubleSize ? 2 : 1;
+    PlaceControls(zoom_);
+    connect(&options_, &OptionsModel::DoubleSizeChanged, this, &TEQ_BOX::SetDoubleSize);
+    new TRatioWatch(*this, [this] { ChooseArt(); });
 }
 
 void TEQ_BOX::BuildMenu() {
@@ -155,18 +158,44 @@ void TEQ_BOX::SetKeyHandlers(std::function<bool(QKeyEvent*)> down, std::function
     keyUp_ = std::move(up);
 }
 
+void TEQ_BOX::PlaceControls(int zoom) {
+    const auto zoomed = [zoom](const QRect& r) {
+        return QRect(r.left() * zoom, r.top() * zoom, r.width() * zoom, r.height() * zoom);
+    };
+    for (int i = 0; i < SkinLayout::EqBandCount; ++i)
+        bars_[i]->setGeometry(zoomed(SkinLayout::EqBand(i)));
+    closeButton_->setGeometry(zoomed(SkinLayout::EqClose));
+    powerButton_->setGeometry(zoomed(SkinLayout::EqPower));
+}
+
+void TEQ_BOX::SetDoubleSize(bool on) {
+    zoom_ = on ? 2 : 1;
+    ChooseArt();
+}
+
 void TEQ_BOX::CallBackSkinLoad(const TSkin& skin) {
-    const QImage& back = skin.Image(spEqBack);
-    const QImage& over = skin.Image(spEqOver);
-    if (back.isNull())
+    if (skin.Image(spEqBack).isNull())
         return;
+    skin_ = &skin;
+    ChooseArt();
+}
+
+// The pictures for the window's scale now; controls are placed first, as pictures are cut there.
+void TEQ_BOX::ChooseArt() {
+    if (!skin_)
+        return;
+    const TSkinScale scale = SkinScaleOf(*this, zoom_);
+    PlaceControls(scale.Zoom);
+    const QImage back = SkinPicture(*skin_, spEqBack, scale);
+    const QImage over = SkinPicture(*skin_, spEqOver, scale);
     back_ = back;
-    setFixedSize(back.width(), over.isNull() ? back.height() : over.height());
+    const QSize size = LogicalSize(back);
+    setFixedSize(size.width(), over.isNull() ? size.height() : LogicalSize(over).height());
     for (TImgTrackBar* bar : bars_) {
         bar->SetMain(back);
         bar->SetOver(over);
-        bar->SetSliderNR(skin.Image(spEqSlider));
-        bar->SetSliderDW(skin.Image(spEqSliderDown));
+        bar->SetSliderNR(SkinPicture(*skin_, spEqSlider, scale));
+        bar->SetSliderDW(SkinPicture(*skin_, spEqSliderDown, scale));
     }
     for (TImgButton* button : {closeButton_, powerButton_}) {
         button->SetMain(back);

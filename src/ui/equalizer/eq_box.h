@@ -29,6 +29,8 @@ public:
     TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& stylesFolder, QWidget* parent = nullptr);
 
     void CallBackSkinLoad(const TSkin& skin);
+    // Twice the size, drawn from the 2x art.
+    void SetDoubleSize(bool on);
     // Sends all ten bands in order.
     void UpdateEQ();
 
@@ -67,6 +69,8 @@ private:
     void BuildMenu();
     void AddStyleEntry(int index);
     void ApplyMask();
+    void ChooseArt();
+    void PlaceControls(int zoom);
 
     EqualizerSink& sink_;
     OptionsModel& options_;
@@ -75,6 +79,8 @@ private:
     TImgButton* closeButton_ = nullptr; // ImgButton1
     TImgButton* powerButton_ = nullptr; // ImgButton2
     QImage back_;
+    const TSkin* skin_ = nullptr;
+    int zoom_ = 1;
     QMenu menu_;
     QMenu* loadMenu_ = nullptr;
     TSkinnedWindowDrag drag_{*this};

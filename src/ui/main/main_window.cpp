@@ -9,6 +9,7 @@
 #include "skin/img_graphic_hint.h"
 #include "skin/img_run_string.h"
 #include "skin/img_track_bar.h"
+#include "skin/ratio_watch.h"
 #include "skin/skin.h"
 #include "skin/skinned_window.h"
 
@@ -38,8 +39,8 @@ namespace {
 
 const QString kTitle = ProductName();
 
-void SetLabelFont(QLabel* label, const TSkinFontSpec& spec) {
-    label->setFont(MakeSkinFont(spec));
+void SetLabelFont(QLabel* label, const TSkinFontSpec& spec, int zoom) {
+    label->setFont(MakeSkinFont(spec, zoom));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, SkinFontColor(spec));
     label->setPalette(palette);
@@ -60,9 +61,14 @@ TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    zoom_ = options_.Values().DoubleSize ? 2 : 1;
     BuildControls();
     WireControls();
     WireOptions();
+    new TRatioWatch(*this, [this] {
+        if (skin_)
+            ChooseArt(FrmMode());
+    });
     connect(&autoMin_, &AutoMinimizer::FormChangeRequested, this, &TMain_Window::SetMinMax);
     ShowRunString(kTitle);
 }
@@ -226,6 +232,7 @@ void TMain_Window::WireOptions() {
         runString_->SetInterval(FrmMode() == TFrmMode::fmMini ? mini : normal);
     });
     connect(&options_, &OptionsModel::MainOpacityChanged, this, &TMain_Window::ApplyOpacity);
+    connect(&options_, &OptionsModel::DoubleSizeChanged, this, &TMain_Window::SetDoubleSize);
     connect(&options_, &OptionsModel::OutputVolumeChanged, this, [this](bool on) {
         if (controller_)
             controller_->SetOutputVolume(on);
@@ -267,44 +274,60 @@ bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
         return false;
     skin_ = &skin;
     autoMin_.SetFrmMode(TFrmMode::fmNormal);
-    SetMinMax(TFrmMode::fmNormal);
-    const QImage& back = skin.Image(spMainBack);
-    const QImage& over = skin.Image(spMainOver);
+    ChooseArt(TFrmMode::fmNormal);
+    return true;
+}
+
+// The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
+// double size changes. Controls are placed first, as their pictures are cut at their places.
+void TMain_Window::ChooseArt(TFrmMode mode) {
+    scale_ = SkinScaleOf(*this, zoom_);
+    SetMinMax(mode);
+    const QImage back = SkinPicture(*skin_, spMainBack, scale_);
+    const QImage over = SkinPicture(*skin_, spMainOver, scale_);
     for (TImgTrackBar* bar : {positionBar_, volumeBar_}) {
         bar->SetMain(back);
         bar->SetOver(over);
-        bar->SetSliderNR(skin.Image(spSlider));
-        bar->SetSliderDW(skin.Image(spSliderDown));
+        bar->SetSliderNR(SkinPicture(*skin_, spSlider, scale_));
+        bar->SetSliderDW(SkinPicture(*skin_, spSliderDown, scale_));
     }
-    volumeBar_->SetSliderNR(skin.Image(spVolumeSlider));
-    volumeBar_->SetSliderDW(skin.Image(spVolumeSliderDown));
+    volumeBar_->SetSliderNR(SkinPicture(*skin_, spVolumeSlider, scale_));
+    volumeBar_->SetSliderDW(SkinPicture(*skin_, spVolumeSliderDown, scale_));
     for (int n = 2; n <= 10; ++n) {
         Button(n)->SetMain(back);
         Button(n)->SetOver(over);
     }
     ShowStatus(shownStatus_);
-    return true;
+}
+
+void TMain_Window::SetDoubleSize(bool on) {
+    zoom_ = on ? 2 : 1;
+    if (!skin_)
+        return;
+    ChooseArt(FrmMode());
+    ApplySkinFonts(*skin_);
 }
 
 void TMain_Window::ApplySkinFonts(const TSkin& skin) {
-    runString_->setFont(MakeSkinFont(skin.Fonts.Rs));
+    runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom_));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
     runString_->RestartText();
-    SetLabelFont(label1_, skin.Fonts.Tm);
-    SetLabelFont(label3_, skin.Fonts.Mtm);
-    SetLabelFont(label5_, skin.Fonts.Bt);
+    SetLabelFont(label1_, skin.Fonts.Tm, zoom_);
+    SetLabelFont(label3_, skin.Fonts.Mtm, zoom_);
+    SetLabelFont(label5_, skin.Fonts.Bt, zoom_);
 }
 
 void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
     const PlayerOptions& o = options_.Values();
     if (skin_) {
-        const QImage& back = skin_->Image(mode == TFrmMode::fmMini ? spMiniBack : spMainBack);
-        backBMP_ = back.isNull() ? skin_->Image(spMainBack) : back;
+        const TSkinPart part =
+            mode == TFrmMode::fmMini && !skin_->Image(spMiniBack).isNull() ? spMiniBack : spMainBack;
+        backBMP_ = SkinPicture(*skin_, part, scale_);
     }
     const int oldWidth = width();
     if (!backBMP_.isNull())
-        setFixedSize(backBMP_.size());
+        setFixedSize(LogicalSize(backBMP_));
     runString_->SetInterval(mode == TFrmMode::fmMini ? o.RunstrSpeed2 : o.RunstrSpeed1);
     if (mode == TFrmMode::fmNormal) {
         move(oldPos_, y());
@@ -317,14 +340,15 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
     ApplyOpacity();
     if (skin_) {
         const auto& places = skin_->Header.Places;
+        const int z = scale_.Zoom;
         for (int n = 1; n <= 10; ++n)
-            ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode);
-        ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode);
-        ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode);
-        ApplyControlPlace(label5_, places[scLabel5], mode);
-        ApplyControlPlace(label3_, places[scLabel3], mode);
-        ApplyControlPlace(label1_, places[scLabel1], mode);
-        ApplyControlPlace(runString_, places[scImgRunString1], mode);
+            ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
+        ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
+        ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode, z);
+        ApplyControlPlace(label5_, places[scLabel5], mode, z);
+        ApplyControlPlace(label3_, places[scLabel3], mode, z);
+        ApplyControlPlace(label1_, places[scLabel1], mode, z);
+        ApplyControlPlace(runString_, places[scImgRunString1], mode, z);
         runString_->SetMain(backBMP_);
     }
     ApplyMask();
@@ -350,7 +374,7 @@ int TMain_Window::Label3MiniLeft() const {
     if (!skin_)
         return 0;
     const TControlPlace& place = skin_->Header.Places[scLabel3];
-    return place.MiniLeft >= 0 ? place.MiniLeft : place.NormLeft;
+    return (place.MiniLeft >= 0 ? place.MiniLeft : place.NormLeft) * scale_.Zoom;
 }
 
 void TMain_Window::ShowCompanion(QWidget* window, bool show) {
@@ -463,7 +487,8 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     shownStatus_ = status;
     const bool playing = status == TplayerStatus::Play;
     if (skin_)
-        Button(TMainButton::kPlay)->SetExternalButton(skin_->Image(playing ? spPauseStrip : spPlayStrip));
+        Button(TMainButton::kPlay)
+            ->SetExternalButton(SkinPicture(*skin_, playing ? spPauseStrip : spPlayStrip, scale_));
     Button(TMainButton::kPlay)
         ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
                              : QStringLiteral("Начать воспроизведение"));

@@ -2,6 +2,7 @@
 
 #include "playback/playback_ports.h"
 #include "settings/player_settings.h"
+#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 #include "ui/main/auto_minimizer.h"
 
@@ -104,6 +105,8 @@ private:
     void EndDrag();
     void ApplyOpacity();
     void ApplyMask();
+    void ChooseArt(TFrmMode mode);
+    void SetDoubleSize(bool on);
     void CloseButton();
     void ShowCompanion(QWidget* window, bool show);
     int Label3MiniLeft() const;
@@ -116,6 +119,8 @@ private:
     QWidget* equalizer_ = nullptr;
     const TSkin* skin_ = nullptr;
     QImage backBMP_;
+    TSkinScale scale_;
+    int zoom_ = 1;
 
     std::array<TImgButton*, 10> buttons_{};
     TImgTrackBar* positionBar_ = nullptr;

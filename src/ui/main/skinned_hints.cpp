@@ -2,6 +2,7 @@
 
 #include "skin/img_graphic_hint.h"
 #include "skin/skin.h"
+#include "skin/skin_scale.h"
 
 #include <QApplication>
 
@@ -28,6 +29,8 @@ void SkinnedHints::Apply(bool useSkinHint, bool useTransparency, int alpha) {
 }
 
 void SkinnedHints::SkinLoaded(const TSkin& skin) {
-    window_->SetBackground(skin.HintBack);
+    window_->SetBackground(skin.HintBack, [base = skin.HintBack, hiRes = skin.HiRes](qreal ratio) {
+        return SkinPicture(base, hiRes, spHintBack, TSkinScale{ratio, 1});
+    });
     window_->SetHintFont(MakeSkinFont(skin.Fonts.Hnt), SkinFontColor(skin.Fonts.Hnt));
 }

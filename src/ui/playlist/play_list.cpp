@@ -10,6 +10,7 @@
 #include "skin/img_track_bar.h"
 #include "skin/list_painting.h"
 #include "skin/list_update.h"
+#include "skin/ratio_watch.h"
 #include "skin/skin.h"
 #include "skin/skin_layout.h"
 #include "skin/skinned_window.h"
@@ -59,6 +60,10 @@ TPlay_List::TPlay_List(TPlaylistSession& session, UserPrompts* prompts, QWidget*
     BuildMenus();
     WireSession();
     RunLayout();
+    new TRatioWatch(*this, [this] {
+        if (FSkin)
+            ChooseArt();
+    });
 }
 
 TPlay_List::~TPlay_List() {
@@ -318,24 +323,53 @@ bool TPlay_List::SkinFits(const TSkin& skin) {
 bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
     if (!SkinFits(skin))
         return false;
-    const QImage& back = skin.Image(spListBack);
-    const QImage& over = skin.Image(spListOver);
-    FPieces = skin.ListPieces.IsValid() ? skin.ListPieces : CutListBackground(back);
+    FSkin = &skin;
+    ChooseArt();
+    return true;
+}
+
+void TPlay_List::SetDoubleSize(bool on) {
+    FZoom = on ? 2 : 1;
+    if (FSkin)
+        ChooseArt();
+}
+
+// The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
+// double size changes.
+void TPlay_List::ChooseArt() {
+    const TSkin& skin = *FSkin;
+    const QSize wanted = size() / FScale.Zoom;
+    FScale = SkinScaleOf(*this, FZoom);
+    const int z = FScale.Zoom;
+    // The background is rebuilt at design size from pictures holding every pixel the window shows;
+    // the window's own pictures are the same pixels at the window's logical size.
+    const TSkinScale designScale{FScale.ArtFactor(), 1};
+    const QImage designBack = SkinPicture(skin, spListBack, designScale);
+    QImage back = designBack;
+    back.setDevicePixelRatio(FScale.DeviceRatio);
+    QImage over = SkinPicture(skin, spListOver, designScale);
+    over.setDevicePixelRatio(FScale.DeviceRatio);
+    FPieces = designScale.DeviceRatio == 1 && skin.ListPieces.IsValid() ? skin.ListPieces
+                                                                        : CutListBackground(designBack);
     FHasSkin = true;
-    const QSize designSize(back.width(), over.height());
+    const QSize designSize(LogicalSize(back).width(), LogicalSize(over).height());
     setMinimumSize(designSize);
     FResizer->MinWidth = designSize.width();
     FResizer->MinHeight = designSize.height();
-    FScrollBar->SetSliderNR(skin.Image(spListSlider));
-    FScrollBar->SetSliderMV(skin.Image(spListSlider));
-    FScrollBar->SetSliderDW(skin.Image(spListSliderDown));
+    FScrollBar->SetSliderNR(SkinPicture(skin, spListSlider, FScale));
+    FScrollBar->SetSliderMV(SkinPicture(skin, spListSlider, FScale));
+    FScrollBar->SetSliderDW(SkinPicture(skin, spListSliderDown, FScale));
 
     const QRect listPlace = SkinLayout::PlaylistList;
     const QRect searchPlace = SkinLayout::PlaylistSearch;
-    const QPoint listProbe = listPlace.topLeft() + QPoint(4, 4);
-    const QPoint searchProbe = searchPlace.topLeft() + QPoint(4, 4);
+    const auto pixelAt = [&](const QPoint& design) {
+        return QPoint(qRound(design.x() * designScale.DeviceRatio),
+                      qRound(design.y() * designScale.DeviceRatio));
+    };
+    const QPoint listProbe = pixelAt(listPlace.topLeft() + QPoint(4, 4));
+    const QPoint searchProbe = pixelAt(searchPlace.topLeft() + QPoint(4, 4));
     const QColor listColor = back.valid(listProbe) ? QColor(back.pixel(listProbe)) : QColor(Qt::white);
-    FList->SetLook(ListLookFromSkin(skin, listColor));
+    FList->SetLook(ListLookFromSkin(skin, listColor, FScale));
     if (back.valid(searchProbe)) {
         QPalette palette = FSearch->palette();
         palette.setColor(QPalette::Base, QColor(back.pixel(searchProbe)));
@@ -351,7 +385,6 @@ bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
 
     // The buttons cut their looks from the design image at the design places; the window then
     // takes the size it had.
-    const QSize wanted = size();
     resize(designSize);
     RunLayout();
     for (TImgButton* button : FButtons) {
@@ -360,9 +393,8 @@ bool TPlay_List::CallBackSkinLoad(const TSkin& skin) {
     }
     FScrollBar->SetMain(FBackground);
     FScrollBar->SetOver(FBackground);
-    resize(wanted.expandedTo(designSize));
+    resize((wanted * z).expandedTo(designSize));
     RunLayout();
-    return true;
 }
 
 void TPlay_List::ComposeBackground() {
@@ -372,7 +404,10 @@ void TPlay_List::ComposeBackground() {
         clearMask();
         return;
     }
-    FBackground = ComposeListBackground(FPieces, width(), height());
+    // Composed at design size with every pixel the screen shows, then shown at the window's size.
+    const int z = FScale.Zoom;
+    FBackground = ComposeListBackground(FPieces, width() / z, height() / z);
+    FBackground.setDevicePixelRatio(FScale.DeviceRatio);
     // The key colour of the design image marks what is not part of the window. The inner area is
     // left transparent for the list; it must stay in the shape whatever colour the key is.
     const QRgb key = FPieces.Design.pixel(0, 0);
@@ -389,19 +424,22 @@ void TPlay_List::ComposeBackground() {
 }
 
 void TPlay_List::RunLayout() {
-    const TPlaylistLayout layout = ComputePlaylistLayout(SharedPlaylistDesign(), size());
+    // Laid out at design size; the double size multiplies every place.
+    const int z = FScale.Zoom;
+    const TPlaylistLayout layout = ComputePlaylistLayout(SharedPlaylistDesign(), size() / z);
+    const auto zoomed = [z](const QRect& r) { return QRect(r.topLeft() * z, r.size() * z); };
     ComposeBackground();
-    FResizer->setGeometry(layout.Resizer);
-    FList->setGeometry(layout.List);
-    FScrollBar->setGeometry(layout.ScrollBar);
+    FResizer->setGeometry(zoomed(layout.Resizer));
+    FList->setGeometry(zoomed(layout.List));
+    FScrollBar->setGeometry(zoomed(layout.ScrollBar));
     // The search box keeps its distance from the bottom edge, below the growing list.
-    QRect search = layout.Search;
-    search.moveTop(height() - (SkinLayout::PlaylistSize.height() - SkinLayout::PlaylistSearch.top()));
+    QRect search = zoomed(layout.Search);
+    search.moveTop(height() - (SkinLayout::PlaylistSize.height() - SkinLayout::PlaylistSearch.top()) * z);
     FSearch->setGeometry(search);
-    FButtons[6]->setGeometry(layout.CloseButton);
+    FButtons[6]->setGeometry(zoomed(layout.CloseButton));
     for (int i = 0; i < 6; ++i)
-        FButtons[i]->setGeometry(layout.Buttons[i]);
-    FButtons[7]->setGeometry(layout.ListButton);
+        FButtons[i]->setGeometry(zoomed(layout.Buttons[i]));
+    FButtons[7]->setGeometry(zoomed(layout.ListButton));
     if (FHasSkin)
         FScrollBar->SetMain(FBackground);
     UpdateScrollBar();

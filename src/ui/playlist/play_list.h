@@ -5,6 +5,7 @@
 #include "skin/img_play_list.h"
 #include "skin/list_background.h"
 #include "skin/list_update.h"
+#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 
 #include <QImage>
@@ -83,6 +84,8 @@ public:
     // The skin has the list's images: CallBackSkinLoad would take it.
     static bool SkinFits(const TSkin& skin);
     bool CallBackSkinLoad(const TSkin& skin);
+    // Twice the size, drawn from the 2x art.
+    void SetDoubleSize(bool on);
     void RunLayout();
 
     // ---- opening and adding (the session's, with the window's dialogs) ----
@@ -241,6 +244,10 @@ private:
     TListBackgroundPieces FPieces;
     QImage FBackground;
     bool FHasSkin = false;
+    const TSkin* FSkin = nullptr;
+    TSkinScale FScale;
+    int FZoom = 1;
+    void ChooseArt();
 
     // Moving by the background.
     TSkinnedWindowDrag FDrag{*this};

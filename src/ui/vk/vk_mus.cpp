@@ -7,6 +7,7 @@
 #include "skin/list_painting.h"
 #include "skin/list_update.h"
 #include "skin/skin.h"
+#include "skin/skin_scale.h"
 #include "ui/vk/img_friends_list.h"
 #include "vk/vk_music_session.h"
 
@@ -216,15 +217,18 @@ bool TVK_MUS::CallBackSkinLoad(const TSkin& skin) {
     const QImage& back = skin.Image(spListBack);
     const QColor listColor =
         back.isNull() ? QColor(Qt::white) : QColor(back.pixel(back.width() / 2, back.height() / 2));
-    const TListLook look = ListLookFromSkin(skin, listColor);
+    // The track list and scroll bar take the art of the window's screen ratio.
+    const TSkinScale scale = SkinScaleOf(*this);
+    const TListLook look = ListLookFromSkin(skin, listColor, scale);
     FList->SetLook(look);
-    FFriends->SetLook(look.SelectItemBMP, look.SelectItemTopFont, look.NormalItemTopFont, listColor);
-    FScrollBar->SetSliderNR(skin.Image(spListSlider));
-    FScrollBar->SetSliderMV(skin.Image(spListSlider));
-    FScrollBar->SetSliderDW(skin.Image(spListSliderDown));
-    if (!skin.Image(spListSlider).isNull()) {
-        FScrollBar->SetSliderSize(skin.Image(spListSlider).size());
-        FScrollBar->setFixedWidth(skin.Image(spListSlider).width() + 2);
+    FFriends->SetLook(skin.Image(spSelectItem), look.SelectItemTopFont, look.NormalItemTopFont, listColor);
+    const QImage slider = SkinPicture(skin, spListSlider, scale);
+    FScrollBar->SetSliderNR(slider);
+    FScrollBar->SetSliderMV(slider);
+    FScrollBar->SetSliderDW(SkinPicture(skin, spListSliderDown, scale));
+    if (!slider.isNull()) {
+        FScrollBar->SetSliderSize(LogicalSize(slider));
+        FScrollBar->setFixedWidth(LogicalSize(slider).width() + 2);
     }
     // The window takes the list's colours, so its captions read on a dark skin as on a light one.
     QPalette pal = palette();
