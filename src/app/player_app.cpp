@@ -42,6 +42,8 @@
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_status_keeper.h"
+#include "vk/vk_worker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +83,8 @@ PlayerApp::PlayerApp(QStringList arguments, AppPrompts* prompts, QObject* parent
 }
 
 PlayerApp::~PlayerApp() {
+    // No VK call may hold up the end: the open worker and the windows' requests are cancelled.
+    EndVkCalls();
     // The workers may still hold the engine unit; they go before the unit and the modules.
     tagFiller_.reset();
     opener_.reset();
@@ -311,8 +315,20 @@ void PlayerApp::ReceiveCommand(ForwardCommand command) {
 // Exit
 
 void PlayerApp::ExitRoutine() {
-    if (modulesReady_)
+    // Until start-up is through the list and the window places are not loaded yet: saving them
+    // then would overwrite the user's with empty ones.
+    if (modulesReady_ && startupDone_)
         exitSaver_->Run();
+}
+
+void PlayerApp::EndVkCalls() {
+    if (!vkWorker_)
+        return;
+    // The status goes back at exit if VK answers soon; a silent server gets no longer than this.
+    constexpr std::chrono::milliseconds kExitGrace(600);
+    vkWorker_->WaitIdle(kExitGrace);
+    modules_.netvora->CancelCalls(true);
+    vkWorker_.reset();
 }
 
 WindowSettings PlayerApp::CollectWindows() {
@@ -353,12 +369,17 @@ void PlayerApp::StopPlayback() {
 }
 
 void PlayerApp::RestoreVkStatus() {
+    if (!vkWorker_)
+        return;
     const PlayerOptions& o = options_.Values();
-    std::optional<QString> saved;
-    {
-        std::lock_guard lock(vkStatus_.mutex);
-        saved = vkStatus_.text;
-    }
-    if (saved && modules_.netvora && modules_.netvora->IsLoggedIn() && o.TranslateName && o.VKLogin)
-        vkRequests_->SetStatus(*saved, nullptr);
+    const bool interactionOn = o.VKLogin;
+    const bool broadcastOn = o.TranslateName;
+    TVkStatusKeeper* status = vkStatus_.get();
+    TVkRequests* requests = vkRequests_.get();
+    // Sent from the VK worker; the end of the program gives it a moment (EndVkCalls).
+    vkWorker_->Run(
+        [status, requests, interactionOn, broadcastOn] {
+            return status->Restore(*requests, interactionOn, broadcastOn);
+        },
+        [](bool) {});
 }

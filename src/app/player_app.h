@@ -12,9 +12,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 class AppEqualizerSink;
 class EngineUnitPlayback;
@@ -38,6 +37,8 @@ class TSkinList;
 class TSkinPrefetch;
 class TVkRequests;
 class TVkSignIn;
+class TVkStatusKeeper;
+class TVkWorker;
 class VkUserMenu;
 class VkWindowWiring;
 class ThreadTrackOpener;
@@ -82,12 +83,12 @@ private:
     void SwitchOffFileTypeCheck() override;
     VkSettings LoadVkSettings() override;
     bool CanSignInAtStart() override;
-    int SignIn() override;
-    void SignedIn() override;
+    void SignIn(std::function<void(int)> done) override;
+    void SignedIn(std::function<void()> done) override;
     bool IsSignedIn() override;
     void ShowBusy() override;
     void CloseBusy() override;
-    bool FillFromVk() override;
+    void FillFromVk(std::function<void(bool)> done) override;
     void FillFromCurrentList() override;
     void LoadWindows() override;
     PlayerOptions LoadOptions() override;
@@ -123,7 +124,10 @@ private:
     void ApplyCompanionSkin();
     void LoadSkinByNum(int index);
     void CopyBundledSkins();
-    void RenewFollowedVkLinks();
+    // On the track-opening thread: waits for the renewal, or until cancelled says the open ended.
+    void RenewFollowedVkLinks(const std::function<bool()>& cancelled);
+    // The VK calls still out end; the status restore of the exit gets a moment first.
+    void EndVkCalls();
     WindowMetrics Metrics() const;
     void ShowSkinName();
     QString CurListPath() const;
@@ -143,14 +147,14 @@ private:
     std::unique_ptr<TEngineUnit> engineUnit_;
     std::unique_ptr<TVkRequests> vkRequests_;
     std::unique_ptr<TVkSignIn> vkSignIn_;
-    // The status the user had before the player replaced it (none until it was read); written by
-    // the open worker.
-    struct SavedVkStatus {
-        std::mutex mutex;
-        std::optional<QString> text;
-    };
-    SavedVkStatus vkStatus_;
+    // The status the user had before the player replaced it; the open worker broadcasts through it.
+    std::unique_ptr<TVkStatusKeeper> vkStatus_;
+    // The VK requests of start-up, the options' VK page, the user library, link renewal and exit,
+    // one after another off the interface thread.
+    std::unique_ptr<TVkWorker> vkWorker_;
     std::unique_ptr<VkUserMenu> vkUserMenu_;
+    // Lives until its last step ran: the steps after the VK fill run once VK answered.
+    std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<EngineUnitPlayback> enginePlayback_;
     std::unique_ptr<ThreadTrackOpener> opener_;
     std::unique_ptr<TTagFiller> tagFiller_;

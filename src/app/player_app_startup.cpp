@@ -4,6 +4,7 @@
 #include "app/vk_window_wiring.h"
 #include "ui/downloads/download_service.h"
 #include "ui/options/options_box.h"
+#include "ui/options/vk_page.h"
 #include "ui/vk/vk_mus.h"
 
 // The steps PlayerApp runs for the start-up sequence, and what it builds on the modules.
@@ -45,7 +46,10 @@
 #include "ui/playlist/window_drop_target.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
+#include "vk/vk_list_answer.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_status_keeper.h"
+#include "vk/vk_worker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,28 +58,29 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 // ---------------------------------------------------------------------------------------------
 // Start-up steps
 
 bool PlayerApp::Startup() {
-    StartupSequence sequence(static_cast<StartupSteps&>(*this), *prompts_);
-    if (!sequence.Run(arguments_))
-        return false;
-    startupDone_ = true;
-    // The tray icon, the media-key service and the names of restored tracks follow once start-up is
-    // through: none is needed to draw the main window, and the service needs the controller built
-    // on the modules.
-    QTimer::singleShot(0, this, [this] {
-        tray_->Show();
-        if (mpris_)
-            mpris_->Register();
-        // A list restored from the last run may still hold tracks that were never opened.
-        if (tagFiller_)
-            tagFiller_->QueueNew();
+    startup_ = std::make_unique<StartupSequence>(static_cast<StartupSteps&>(*this), *prompts_);
+    // What follows the VK fill runs once VK answered, in the event loop.
+    return startup_->Run(arguments_, [this] {
+        startupDone_ = true;
+        // The tray icon, the media-key service and the names of restored tracks follow once
+        // start-up is through: none is needed to draw the main window, and the service needs the
+        // controller built on the modules.
+        QTimer::singleShot(0, this, [this] {
+            tray_->Show();
+            if (mpris_)
+                mpris_->Register();
+            // A list restored from the last run may still hold tracks that were never opened.
+            if (tagFiller_)
+                tagFiller_->QueueNew();
+        });
     });
-    return true;
 }
 
 EarlySettings PlayerApp::LoadEarly() {
@@ -141,24 +146,24 @@ void PlayerApp::BuildOnModules() {
     vkRequests_->SetMessageHandler(
         OnInterfaceThread(this, [this](const QString& text) { prompts_->Message(text); }));
     vkSignIn_ = std::make_unique<TVkSignIn>(netvora);
-    vkUserMenu_ = std::make_unique<VkUserMenu>(*session_, *playList_, *vkRequests_, netvora,
+    vkStatus_ = std::make_unique<TVkStatusKeeper>(netvora);
+    vkWorker_ = std::make_unique<TVkWorker>(this, [&netvora] { netvora.CancelCalls(false); });
+    vkUserMenu_ = std::make_unique<VkUserMenu>(*session_, *playList_, *vkRequests_, netvora, *vkWorker_,
                                                PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
                                                [this] { return options_.Values().VKLogin; });
     vkUserMenu_->SetBusyWindow(busyWindow_.get());
     VkOptionsLogin::Hooks vkHooks;
+    vkHooks.worker = vkWorker_.get();
     vkHooks.userName = [this](const QString& uid) {
         const std::unique_ptr<TUser> user = vkRequests_->GetUser(uid, false);
         return user ? user->Name : QString();
     };
-    vkHooks.signedIn = [this] { SignedIn(); };
+    vkHooks.signedIn = [this] { SignedIn({}); };
     vkHooks.restoreStatus = [this] {
-        std::optional<QString> saved;
-        {
-            std::lock_guard lock(vkStatus_.mutex);
-            saved = vkStatus_.text;
-        }
-        if (saved)
-            vkRequests_->SetStatus(*saved, nullptr);
+        // The switch was on until the user just turned it off.
+        TVkStatusKeeper* status = vkStatus_.get();
+        TVkRequests* requests = vkRequests_.get();
+        vkWorker_->Run([status, requests] { return status->Restore(*requests, true, true); }, [](bool) {});
     };
     optionsWiring_->ModulesLoaded(*vkSignIn_, netvora, std::move(vkHooks));
     engineUnit_ = std::make_unique<TEngineUnit>(*modules_.engine);
@@ -168,16 +173,9 @@ void PlayerApp::BuildOnModules() {
     TOpenHooks hooks;
     hooks.interfaceObject = mainWindow_.get();
     hooks.repaintList = [this] { session_->Refresh(); };
-    hooks.renewVkLinks = [this] { RenewFollowedVkLinks(); };
+    hooks.renewVkLinks = [this](const std::function<bool()>& cancelled) { RenewFollowedVkLinks(cancelled); };
     hooks.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
-    hooks.setVkStatus = [this](const TTrackData& track) {
-        {
-            std::lock_guard lock(vkStatus_.mutex);
-            if (!vkStatus_.text)
-                vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
-        }
-        vkRequests_->SetStatus(QString(), &track);
-    };
+    hooks.setVkStatus = [this](const TTrackData& track) { vkStatus_->Broadcast(*vkRequests_, track); };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(vkRequests_->GetLyrics(id)); };
     opener_ = std::make_unique<ThreadTrackOpener>(
         *engineUnit_, modules_.lorvane.get(),
@@ -235,10 +233,22 @@ void PlayerApp::BuildOnModules() {
 
 void PlayerApp::BuildVkWindow() {
     // An expired sign-in is renewed where the user signs in: the options window's VK page.
-    vkWindow_ = std::make_unique<VkWindowWiring>(
-        VkWindowDeps{*modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_,
-                     busyWindow_.get(), engineUnit_.get(), [this] { return options_.Values().VKLogin; },
-                     SettingsFilePath(), [this] { optionsWiring_->Window().ShowOptions(); }});
+    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
+        *modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(),
+        engineUnit_.get(), [this] { return options_.Values().VKLogin; },
+        [this] {
+            TVkProfileBases bases;
+            bases.UserPage = options_.Values().VkUserPage;
+            bases.GroupPage = options_.Values().VkGroupPage;
+            return bases;
+        },
+        [this](const QString& text) {
+            TOptions_BOX& box = optionsWiring_->Window();
+            box.ShowOptions();
+            box.Pages()->setCurrentWidget(box.Vk());
+            if (!text.isEmpty())
+                box.ShowMessage(QMessageBox::Information, text);
+        }});
     vkWindow_->SkinLoaded(SharedSkin());
     vkWindow_->SetDownloadHandler(
         [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {
@@ -251,20 +261,31 @@ void PlayerApp::BuildVkWindow() {
         [this] { return downloads_->GroupWindow() != nullptr; });
 }
 
-void PlayerApp::RenewFollowedVkLinks() {
+void PlayerApp::RenewFollowedVkLinks(const std::function<bool()>& cancelled) {
     VkLinkRenewal steps;
     steps.pauseWatchdog = [this] { controller_->PauseOpenWatchdog(); };
     steps.resumeWatchdog = [this] { controller_->ResumeOpenWatchdog(); };
     steps.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
-    steps.login = [this] { return vkSignIn_->EnsureInitialized() ? vkSignIn_->SignInWithoutSender() : -1; };
+    steps.login = [this](std::function<void(int)> done) {
+        if (!vkSignIn_->EnsureInitialized()) {
+            done(-1);
+            return;
+        }
+        TVkSignIn* signIn = vkSignIn_.get();
+        vkWorker_->Run([signIn] { return signIn->SignInWithoutSender(); }, std::move(done));
+    };
     steps.beginBusy = [this] { busyWindow_->ShowBusy(); };
     steps.endBusy = [this] { busyWindow_->CloseBusy(); };
-    steps.renewLinks = [this] {
+    steps.renewLinks = [this](std::function<void()> done) {
         FollowedList* list = controller_->CurList();
-        if (TPlayListModel* model = list ? list->ListModel() : nullptr)
-            vkRequests_->UpdateVKLinks(*model);
+        TPlayListModel* model = list ? list->ListModel() : nullptr;
+        if (!model) {
+            done();
+            return;
+        }
+        RenewVkLinksOf(*model, *vkWorker_, *vkRequests_, std::move(done));
     };
-    RenewVkLinks(steps);
+    WaitForVkLinkRenewal(mainWindow_.get(), steps, cancelled);
 }
 
 bool PlayerApp::FileTypesRegistered() {
@@ -298,18 +319,22 @@ bool PlayerApp::CanSignInAtStart() {
     return vkSignIn_->EnsureInitialized() && !vkSignIn_->SavedLogin().isEmpty();
 }
 
-int PlayerApp::SignIn() {
-    return vkSignIn_->SignInWithoutSender();
+void PlayerApp::SignIn(std::function<void(int)> done) {
+    TVkSignIn* signIn = vkSignIn_.get();
+    vkWorker_->Run([signIn] { return signIn->SignInWithoutSender(); }, std::move(done));
 }
 
-void PlayerApp::SignedIn() {
-    {
-        std::lock_guard lock(vkStatus_.mutex);
-        vkStatus_.text.reset();
-        if (modules_.netvora->IsLoggedIn())
-            vkStatus_.text = vkRequests_->GetStatus(modules_.netvora->GetUserId());
-    }
-    vkUserMenu_->BuildIfEmpty();
+void PlayerApp::SignedIn(std::function<void()> done) {
+    TVkStatusKeeper* status = vkStatus_.get();
+    TVkRequests* requests = vkRequests_.get();
+    // The status is read before the library is built: the worker keeps that order.
+    vkWorker_->Run(
+        [status, requests] {
+            status->SignedIn(*requests);
+            return true;
+        },
+        [](bool) {});
+    vkUserMenu_->BuildIfEmpty(std::move(done));
 }
 
 bool PlayerApp::IsSignedIn() {
@@ -327,11 +352,19 @@ void PlayerApp::CloseBusy() {
     busyWindow_->RestorePlace();
 }
 
-bool PlayerApp::FillFromVk() {
+void PlayerApp::FillFromVk(std::function<void(bool)> done) {
     const TVkUserLibrary& library = vkUserMenu_->Library();
-    if (!library.IsEmpty())
-        vkRequests_->GetUserAudio(library.User(0), session_->Model(), true);
-    return session_->Model().Count() > 0;
+    if (library.IsEmpty()) {
+        done(session_->Model().Count() > 0);
+        return;
+    }
+    const TVkRequests* requests = vkRequests_.get();
+    const TUser user = library.User(0);
+    vkWorker_->Run([requests, user] { return FetchUserAudio(*requests, user, true); },
+                   [this, done = std::move(done)](std::shared_ptr<TVkListAnswer>& answer) {
+                       ApplyListAnswer(*answer, session_->Model(), true);
+                       done(session_->Model().Count() > 0);
+                   });
 }
 
 void PlayerApp::FillFromCurrentList() {

@@ -30,10 +30,11 @@ struct VkWindowDeps {
     TEngineUnit* engine = nullptr;
     // "Взаимодействовать с VK".
     std::function<bool()> vkInteractionOn;
-    // Where the profile page addresses are read from.
-    QString settingsPath;
-    // An expired sign-in is renewed where the user signs in.
-    std::function<void()> signInNeeded;
+    // The profile page addresses ("VkUserPage", "VkGroupPage" in [Options]).
+    std::function<TVkProfileBases()> profileBases;
+    // The options window on its VK page, with a text over it when not empty: where the user signs
+    // in (an expired sign-in, nobody signed in yet) or switches VK interaction on.
+    std::function<void(const QString& text)> openVkOptions;
 };
 
 // The VK window with everything that leads to it: the tray's "Музыка ВК" and the playlist's "VK"

@@ -157,7 +157,8 @@ void TOpenThread::OpenCueEntry() {
 void TOpenThread::OpenVkEntry() {
     bool ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
     if (!ok && options_.VKLogin && !Cancelled()) {
-        OnInterface(hooks_.renewVkLinks);
+        if (hooks_.renewVkLinks)
+            hooks_.renewVkLinks([this] { return Cancelled(); });
         ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
     }
     if (Cancelled())

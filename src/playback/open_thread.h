@@ -29,8 +29,9 @@ struct TOpenOptions {
 struct TOpenHooks {
     QObject* interfaceObject = nullptr; // null: "interface" hooks run on the worker (tests)
     std::function<void()> repaintList;  // interface
-    // interface: with the watchdog paused, log in when needed and renew the followed list's VK links.
-    std::function<void()> renewVkLinks;
+    // worker: with the watchdog paused, log in when needed and renew the followed list's VK links;
+    // returns once renewed, or early once cancelled() (the open ended meanwhile).
+    std::function<void(const std::function<bool()>& cancelled)> renewVkLinks;
     std::function<bool()> isLoggedIn;                       // worker
     std::function<void(const TTrackData&)> setVkStatus;     // worker; keeps the old status for the exit
     std::function<QStringList(const QString&)> getLyrics;   // worker: lyrics_id to lines

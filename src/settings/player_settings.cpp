@@ -124,6 +124,8 @@ PlayerOptions LoadOptions(const IniStore& ini, const QString& downloadDefault) {
     const QString stored = ini.ReadString(kOptions, kDlPath, downloadDefault);
     o.DlPath = (!stored.isEmpty() && QDir(stored).exists() ? stored : downloadDefault) + u'/';
     o.LegacyCodePage = ini.ReadString(kOptions, kLegacyCodePage, d.LegacyCodePage);
+    o.VkUserPage = ini.ReadString(kOptions, kVkUserPage, d.VkUserPage);
+    o.VkGroupPage = ini.ReadString(kOptions, kVkGroupPage, d.VkGroupPage);
     return o;
 }
 

@@ -100,6 +100,8 @@ struct PlayerOptions {
     bool CheckExt = true;
     QString DlPath; // the download folder with its trailing "/"
     QString LegacyCodePage = QStringLiteral("windows-1251");
+    QString VkUserPage = QStringLiteral("https://vk.com/id");
+    QString VkGroupPage = QStringLiteral("https://vk.com/club");
 
     bool operator==(const PlayerOptions&) const = default;
 };

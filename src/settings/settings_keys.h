@@ -76,6 +76,9 @@ inline constexpr QLatin1String kOpenFromParams{"OpenFromParams"};
 inline constexpr QLatin1String kCheckExt{"CheckExt"};
 inline constexpr QLatin1String kDlPath{"DlPath"};
 inline constexpr QLatin1String kLegacyCodePage{"LegacyCodePage"};
+// The VK profile page addresses; read only, there is no control for them.
+inline constexpr QLatin1String kVkUserPage{"VkUserPage"};
+inline constexpr QLatin1String kVkGroupPage{"VkGroupPage"};
 
 inline constexpr int kEqBands = 10;
 inline constexpr int kEqFlat = 15;

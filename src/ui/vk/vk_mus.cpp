@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,12 +119,9 @@ void TVK_MUS::BuildControls() {
     });
     connect(FList, &TImgPlayList::Clicked, this, &TVK_MUS::ListClick);
     connect(FList, &TImgPlayList::DoubleClicked, this, &TVK_MUS::ListDoubleClick);
-    connect(FList, &TImgPlayList::KeyDown, this, [this](QKeyEvent* event, bool& consumed) {
-        consumed = HandleKey(event);
-        if (!consumed)
-            emit KeyDown(event, consumed);
-    });
-    connect(FList, &TImgPlayList::KeyUp, this, &TVK_MUS::KeyUp);
+    // The list's keys are routed where the list gets them, before its own navigation, so that the
+    // player's Ctrl+Up and Ctrl+Down win over moving the selection.
+    FList->installEventFilter(this);
     auto* listRow = new QHBoxLayout;
     listRow->setSpacing(1);
     listRow->addWidget(FList, 1);
@@ -171,6 +169,8 @@ void TVK_MUS::WireSession() {
         UpdateScrollBar();
         UpdateEnabled();
     });
+    connect(session, &TVkMusicSession::ListCaptionChanged, FListCaption, &QLabel::setText);
+    connect(session, &TVkMusicSession::UserLoadFailed, this, &TVK_MUS::HighlightShownUser);
     connect(session, &TVkMusicSession::BusyStarted, this, &TVK_MUS::BusyOn);
     connect(session, &TVkMusicSession::BusyEnded, this, &TVK_MUS::BusyOff);
     connect(session, &TVkMusicSession::Message, this,
@@ -180,6 +180,18 @@ void TVK_MUS::WireSession() {
                                                 "Войдите снова: \"Настройки\" → \"Модуль VK\" → \"Вход\"."));
         emit SignInNeeded();
     });
+}
+
+void TVK_MUS::HighlightShownUser() {
+    const QString& shown = FSession->CurrentVKUid();
+    int row = -1;
+    for (int i = 0; !shown.isEmpty() && i < FFriends->Count(); ++i) {
+        if (FFriends->GetItem_(i)->uid == shown) {
+            row = i;
+            break;
+        }
+    }
+    FFriends->SetItemIndex(row);
 }
 
 void TVK_MUS::SetBusyWindow(TList_Update* busy) {
@@ -276,18 +288,14 @@ void TVK_MUS::closeEvent(QCloseEvent* event) {
 }
 
 void TVK_MUS::keyPressEvent(QKeyEvent* event) {
-    bool consumed = HandleKey(event);
-    if (!consumed)
-        emit KeyDown(event, consumed);
-    if (!consumed)
+    if (FListKeyDispatch || !RouteKeyPress(event))
         QWidget::keyPressEvent(event);
 }
 
 void TVK_MUS::keyReleaseEvent(QKeyEvent* event) {
-    bool consumed = false;
-    emit KeyUp(event, consumed);
-    if (!consumed)
-        QWidget::keyReleaseEvent(event);
+    if (!FListKeyDispatch && FPlayerKeyUp)
+        FPlayerKeyUp(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 void TVK_MUS::contextMenuEvent(QContextMenuEvent* event) {
@@ -298,6 +306,22 @@ void TVK_MUS::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TVK_MUS::eventFilter(QObject* watched, QEvent* event) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == FList && keyEvent && !FListKeyDispatch) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            if (RouteKeyPress(key))
+                return true;
+        } else if (FPlayerKeyUp) {
+            FPlayerKeyUp(key);
+        }
+        // The list takes the key now; one it does not use comes up to the window, which must not
+        // act on it a second time.
+        FListKeyDispatch = true;
+        QCoreApplication::sendEvent(FList, event);
+        FListKeyDispatch = false;
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == FListSearch)
