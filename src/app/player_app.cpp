@@ -377,9 +377,7 @@ void PlayerApp::RestoreVkStatus() {
     TVkStatusKeeper* status = vkStatus_.get();
     TVkRequests* requests = vkRequests_.get();
     // Sent from the VK worker; the end of the program gives it a moment (EndVkCalls).
-    vkWorker_->Run(
-        [status, requests, interactionOn, broadcastOn] {
-            return status->Restore(*requests, interactionOn, broadcastOn);
-        },
-        [](bool) {});
+    vkWorker_->Run([status, requests, interactionOn,
+                    broadcastOn] { return status->Restore(*requests, interactionOn, broadcastOn); },
+                   [](bool) {});
 }

@@ -45,8 +45,8 @@
 #include "ui/playlist/play_list.h"
 #include "ui/playlist/window_drop_target.h"
 #include "vk/netvora_binding.h"
-#include "vk/vk_requests.h"
 #include "vk/vk_list_answer.h"
+#include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
 #include "vk/vk_status_keeper.h"
 #include "vk/vk_worker.h"
@@ -233,22 +233,22 @@ void PlayerApp::BuildOnModules() {
 
 void PlayerApp::BuildVkWindow() {
     // An expired sign-in is renewed where the user signs in: the options window's VK page.
-    vkWindow_ = std::make_unique<VkWindowWiring>(VkWindowDeps{
-        *modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_, busyWindow_.get(),
-        engineUnit_.get(), [this] { return options_.Values().VKLogin; },
-        [this] {
-            TVkProfileBases bases;
-            bases.UserPage = options_.Values().VkUserPage;
-            bases.GroupPage = options_.Values().VkGroupPage;
-            return bases;
-        },
-        [this](const QString& text) {
-            TOptions_BOX& box = optionsWiring_->Window();
-            box.ShowOptions();
-            box.Pages()->setCurrentWidget(box.Vk());
-            if (!text.isEmpty())
-                box.ShowMessage(QMessageBox::Information, text);
-        }});
+    vkWindow_ = std::make_unique<VkWindowWiring>(
+        VkWindowDeps{*modules_.netvora, *vkSignIn_, *vkUserMenu_, *playList_, *tray_, *controller_,
+                     busyWindow_.get(), engineUnit_.get(), [this] { return options_.Values().VKLogin; },
+                     [this] {
+                         TVkProfileBases bases;
+                         bases.UserPage = options_.Values().VkUserPage;
+                         bases.GroupPage = options_.Values().VkGroupPage;
+                         return bases;
+                     },
+                     [this](const QString& text) {
+                         TOptions_BOX& box = optionsWiring_->Window();
+                         box.ShowOptions();
+                         box.Pages()->setCurrentWidget(box.Vk());
+                         if (!text.isEmpty())
+                             box.ShowMessage(QMessageBox::Information, text);
+                     }});
     vkWindow_->SkinLoaded(SharedSkin());
     vkWindow_->SetDownloadHandler(
         [this](const std::vector<TTrackData>& tracks, const TvnPlayList& header, bool wholeList) {

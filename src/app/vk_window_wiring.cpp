@@ -119,7 +119,9 @@ void VkWindowWiring::MakeWindow() {
     connect(window, &TVK_MUS::PlayRequested, this,
             [controller](PTrackData track) { controller->Open2Play(track, 0, false); });
     window->SetPlayerKeys(
-        [controller](QKeyEvent* event) { return controller->KeyDown(event->key(), event->modifiers(), true); },
+        [controller](QKeyEvent* event) {
+            return controller->KeyDown(event->key(), event->modifiers(), true);
+        },
         [controller](QKeyEvent* event) { controller->KeyUp(event->key()); });
     connect(window, &TVK_MUS::Shown, this, [this] {
         if (trayEntry_)
@@ -168,8 +170,8 @@ void VkWindowWiring::OpenVkWindow(QAction* clicked) {
         return;
     const bool interactionOn = deps_.vkInteractionOn();
     const bool signedIn = interactionOn && deps_.netvora.IsLoggedIn();
-    const bool savedLogin =
-        interactionOn && !signedIn && deps_.signIn.EnsureInitialized() && !deps_.signIn.SavedLogin().isEmpty();
+    const bool savedLogin = interactionOn && !signedIn && deps_.signIn.EnsureInitialized() &&
+                            !deps_.signIn.SavedLogin().isEmpty();
     const TVkOpenStep step = VkOpenStep(interactionOn, signedIn, savedLogin);
     if (step == TVkOpenStep::Show) {
         ShowWindow(clicked);
@@ -191,6 +193,9 @@ void VkWindowWiring::OpenVkWindow(QAction* clicked) {
             if (result == NETVORA_LOGIN_NO_CONNECTION || result == NETVORA_LOGIN_ACCESS_ERROR)
                 QMessageBox(QMessageBox::Question, kTitle, TVkSignIn::MessageFor(result), QMessageBox::Ok)
                     .exec();
+            // The saved sign-in no longer holds: the user signs in again where that is done.
+            if (result == NETVORA_LOGIN_WRONG_PASSWORD && deps_.openVkOptions)
+                deps_.openVkOptions(VkOpenStepText(TVkOpenStep::AskToSignIn));
             if (result != NETVORA_LOGIN_OK)
                 return;
             RefreshVkState();

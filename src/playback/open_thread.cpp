@@ -11,10 +11,13 @@
 #include <condition_variable>
 #include <memory>
 
-TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options, TOpenHooks hooks)
+TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options,
+                         TOpenHooks hooks)
     : engine_(engine), lorvane_(lorvane), options_(options), hooks_(std::move(hooks)) {}
 
-TOpenThread::~TOpenThread() { Finish(); }
+TOpenThread::~TOpenThread() {
+    Finish();
+}
 
 QString TOpenThread::Rstr() const {
     std::lock_guard lock(textMutex_);

@@ -113,7 +113,7 @@ void TVkMusicSession::ReplaceList(TListAnswer& answer) {
 }
 
 std::shared_ptr<TVkMusicSession::TListAnswer> TVkMusicSession::ListRequest(const TListRequest& request,
-                                                                         TNotes& notes) {
+                                                                           TNotes& notes) {
     // Filled on the worker thread in a list of its own; the window's list is touched only when the
     // answer is applied.
     auto answer = std::make_shared<TListAnswer>();

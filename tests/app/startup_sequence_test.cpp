@@ -207,7 +207,8 @@ TEST_F(StartupTest, TheStepsAfterAnUnansweredVkFillRunOnlyOnceItCame) {
     steps.deferVk = true;
     int finished = 0;
     ASSERT_TRUE(sequence.Run({"a.mp3"}, [&] { ++finished; }));
-    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("vk settings")), QStringList({"vk settings", "busy", "sign in"}));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("vk settings")),
+              QStringList({"vk settings", "busy", "sign in"}));
     for (const char* next : {"signed in", "fill vk"}) {
         ASSERT_TRUE(steps.answer);
         EXPECT_FALSE(sequence.Finished());

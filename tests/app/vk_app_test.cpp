@@ -32,15 +32,21 @@ protected:
         setenv("VORNEL_HOME", home.path().toUtf8().constData(), 1);
         setenv("VORNEL_VK_API", fake.ApiUrl().c_str(), 1);
         setenv("VORNEL_VK_OAUTH", fake.OAuthUrl().c_str(), 1);
-        const json record = {{"aid", 1},       {"owner_id", 1234},     {"artist", "Own"},
-                             {"title", "One"}, {"duration", 100},      {"lyrics_id", ""},
+        const json record = {{"aid", 1},
+                             {"owner_id", 1234},
+                             {"artist", "Own"},
+                             {"title", "One"},
+                             {"duration", 100},
+                             {"lyrics_id", ""},
                              {"url", "http://127.0.0.1:9/expired/a1.mp3"}};
         ASSERT_TRUE(fake.Setup({{"tokens", {{"tok", 1234}}},
                                 {"audio", {{"1234", json::array({record})}}},
                                 {"delay", kVkSeconds}}));
-        WriteAll(home.filePath("netvora.json"), R"({"Login": "ann@example.com", "AccessToken": "tok", "UserId": "1234"})");
-        WriteAll(home.filePath("vornel.ini"),
-                 "[Main]\r\nOpenPl=1\r\n[Options]\r\nCheckExt=0\r\nVKLogin=1\r\nDefVkLoad=1\r\nRunPlay=0\r\n");
+        WriteAll(home.filePath("netvora.json"),
+                 R"({"Login": "ann@example.com", "AccessToken": "tok", "UserId": "1234"})");
+        WriteAll(
+            home.filePath("vornel.ini"),
+            "[Main]\r\nOpenPl=1\r\n[Options]\r\nCheckExt=0\r\nVKLogin=1\r\nDefVkLoad=1\r\nRunPlay=0\r\n");
     }
 
     static TPlay_List* PlaylistWindow() {
@@ -89,8 +95,8 @@ TEST_F(VkAppTest, NothingWaitsOnASlowVkServer) {
         fake.ClearRequests();
         session.Select(0);
         session.PlaySelected(false);
-        ASSERT_TRUE(LoopStallMeter::RunUntil([&] { return !fake.MethodRequests("audio.getById").empty(); },
-                                             10000));
+        ASSERT_TRUE(
+            LoopStallMeter::RunUntil([&] { return !fake.MethodRequests("audio.getById").empty(); }, 10000));
         LoopStallMeter::RunUntil([] { return false; }, 500);
         EXPECT_LT(stall.LongestMs(), 50);
     }

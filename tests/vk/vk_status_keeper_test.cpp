@@ -70,16 +70,15 @@ TEST(VkOpenGate, SaysWhatOpeningTheVkWindowDoesFirst) {
         bool savedLogin;
         TVkOpenStep step;
     } cases[] = {
-        {true, true, true, TVkOpenStep::Show},
-        {true, false, true, TVkOpenStep::SignInSaved},
-        {true, false, false, TVkOpenStep::AskToSignIn},
-        {false, false, false, TVkOpenStep::AskToSwitchOn},
+        {true, true, true, TVkOpenStep::Show},           {true, false, true, TVkOpenStep::SignInSaved},
+        {true, false, false, TVkOpenStep::AskToSignIn},  {false, false, false, TVkOpenStep::AskToSwitchOn},
         {false, true, true, TVkOpenStep::AskToSwitchOn},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VkOpenStep(c.interaction, c.signedIn, c.savedLogin), c.step)
             << c.interaction << c.signedIn << c.savedLogin;
     EXPECT_TRUE(VkOpenStepText(TVkOpenStep::AskToSignIn).contains(QStringLiteral("\"Вход\"")));
-    EXPECT_TRUE(VkOpenStepText(TVkOpenStep::AskToSwitchOn).contains(QStringLiteral("Взаимодействовать с VK")));
+    EXPECT_TRUE(
+        VkOpenStepText(TVkOpenStep::AskToSwitchOn).contains(QStringLiteral("Взаимодействовать с VK")));
     EXPECT_TRUE(VkOpenStepText(TVkOpenStep::Show).isEmpty());
 }

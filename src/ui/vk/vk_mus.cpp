@@ -309,17 +309,18 @@ bool TVK_MUS::eventFilter(QObject* watched, QEvent* event) {
     const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (watched == FList && keyEvent && !FListKeyDispatch) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress) {
-            if (RouteKeyPress(key))
-                return true;
-        } else if (FPlayerKeyUp) {
+        const bool used = event->type() == QEvent::KeyPress && RouteKeyPress(key);
+        if (event->type() == QEvent::KeyRelease && FPlayerKeyUp)
             FPlayerKeyUp(key);
+        if (!used) {
+            // The list takes the key now; one it does not use comes up to the window, which must
+            // not act on it a second time.
+            FListKeyDispatch = true;
+            QCoreApplication::sendEvent(FList, event);
+            FListKeyDispatch = false;
         }
-        // The list takes the key now; one it does not use comes up to the window, which must not
-        // act on it a second time.
-        FListKeyDispatch = true;
-        QCoreApplication::sendEvent(FList, event);
-        FListKeyDispatch = false;
+        // Accepted, so that the dispatch of the key ends here and nothing gets it again.
+        event->accept();
         return true;
     }
     if (event->type() == QEvent::KeyRelease) {

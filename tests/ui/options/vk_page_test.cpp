@@ -2,13 +2,13 @@
 
 #include "core/ini_store.h"
 #include "fakes/vk_fake_server.h"
+#include "support/loop_stall.h"
 #include "ui/options/vk_options_login.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
 #include "vk/vk_user.h"
 #include "vk/vk_worker.h"
-#include "support/loop_stall.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

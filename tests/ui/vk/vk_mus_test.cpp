@@ -179,7 +179,8 @@ TEST_F(VkWindowTest, AFailedRequestLeavesTheListAndSaysSo) {
     ASSERT_TRUE(fake.Setup({{"fail_status", 500}}));
     QStringList order;
     QObject::connect(&window->Session(), &TVkMusicSession::BusyEnded, [&order] { order << "busy off"; });
-    QObject::connect(&window->Session(), &TVkMusicSession::Message, [&order](const QString&) { order << "box"; });
+    QObject::connect(&window->Session(), &TVkMusicSession::Message,
+                     [&order](const QString&) { order << "box"; });
     window->FriendsList()->SetItemIndex(1); // as the click left it
     window->FriendClick(1);
     ASSERT_TRUE(WaitIdle());
@@ -208,7 +209,8 @@ TEST_F(VkWindowTest, AnExpiredTokenAsksToSignInAndKeepsTheList) {
     QSignalSpy signIn(window.get(), &TVK_MUS::SignInNeeded);
     QStringList order;
     QObject::connect(&window->Session(), &TVkMusicSession::BusyEnded, [&order] { order << "busy off"; });
-    QObject::connect(&window->Session(), &TVkMusicSession::AuthorizationLost, [&order] { order << "question"; });
+    QObject::connect(&window->Session(), &TVkMusicSession::AuthorizationLost,
+                     [&order] { order << "question"; });
     window->FriendClick(1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 2);

@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QTest>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
