@@ -160,10 +160,13 @@ void PlayerApp::BuildOnModules() {
     };
     vkHooks.signedIn = [this] { SignedIn({}); };
     vkHooks.restoreStatus = [this] {
-        // The switch was on until the user just turned it off.
+        // The same rule as at exit; broadcasting was on until the user just switched it off.
         TVkStatusKeeper* status = vkStatus_.get();
         TVkRequests* requests = vkRequests_.get();
-        vkWorker_->Run([status, requests] { return status->Restore(*requests, true, true); }, [](bool) {});
+        const bool interactionOn = options_.Values().VKLogin;
+        vkWorker_->Run(
+            [status, requests, interactionOn] { return status->Restore(*requests, interactionOn, true); },
+            [](bool) {});
     };
     optionsWiring_->ModulesLoaded(*vkSignIn_, netvora, std::move(vkHooks));
     engineUnit_ = std::make_unique<TEngineUnit>(*modules_.engine);
@@ -266,8 +269,9 @@ void PlayerApp::RenewFollowedVkLinks(const std::function<bool()>& cancelled) {
     steps.pauseWatchdog = [this] { controller_->PauseOpenWatchdog(); };
     steps.resumeWatchdog = [this] { controller_->ResumeOpenWatchdog(); };
     steps.isLoggedIn = [this] { return modules_.netvora->IsLoggedIn(); };
+    // The steps run on the interface thread; at the end the VK worker may be gone already.
     steps.login = [this](std::function<void(int)> done) {
-        if (!vkSignIn_->EnsureInitialized()) {
+        if (!vkWorker_ || !vkSignIn_->EnsureInitialized()) {
             done(-1);
             return;
         }
@@ -279,7 +283,7 @@ void PlayerApp::RenewFollowedVkLinks(const std::function<bool()>& cancelled) {
     steps.renewLinks = [this](std::function<void()> done) {
         FollowedList* list = controller_->CurList();
         TPlayListModel* model = list ? list->ListModel() : nullptr;
-        if (!model) {
+        if (!model || !vkWorker_) {
             done();
             return;
         }
