@@ -27,6 +27,10 @@ TVkMusicSession::TVkMusicSession(const TNetvoraBinding& netvora, TPlayListModel&
 
 TVkMusicSession::~TVkMusicSession() = default;
 
+QString TVkMusicSession::ListCaption() const {
+    return FCaptionFormat.arg(FList.Count());
+}
+
 bool TVkMusicSession::IsLoggedIn() const {
     return FNetvora.IsLoggedIn();
 }

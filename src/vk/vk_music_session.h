@@ -112,7 +112,7 @@ private:
     void ReplaceList(TListAnswer& answer);
     // Tells the notes; for a list that did not come, also that nothing came.
     void Tell(const TNotes& notes, const TListAnswer* failed = nullptr);
-    QString ListCaption() const { return FCaptionFormat.arg(FList.Count()); }
+    QString ListCaption() const;
     void FetchPhotos(const std::vector<std::pair<int, std::pair<QString, QString>>>& photos);
 
     const TNetvoraBinding& FNetvora;
