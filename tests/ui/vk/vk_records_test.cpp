@@ -187,7 +187,8 @@ TEST_F(VkWindowTest, OneKeyPressActsOnce) {
     QStringList player;
     window->SetPlayerKeys(
         [&player](QKeyEvent* event) {
-            player << QKeySequence(event->keyCombination()).toString();
+            if (event->key() != Qt::Key_Control) // the modifier's own press comes first
+                player << QKeySequence(event->keyCombination()).toString();
             return event->key() == Qt::Key_Down && (event->modifiers() & Qt::ControlModifier);
         },
         [](QKeyEvent*) {});
