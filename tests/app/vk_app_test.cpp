@@ -6,6 +6,7 @@
 #include "support/file_io.h"
 #include "support/loop_stall.h"
 #include "support/qt_print.h"
+#include "ui/playlist/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QApplication>
