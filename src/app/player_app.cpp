@@ -51,7 +51,7 @@ PlayerApp::PlayerApp(QStringList arguments, UserPrompts* prompts, QObject* paren
       startupSteps_(parts_, skins_,
                     PlayerStartupSteps::Wiring{[this] { emit MainWindowShown(); },
                                                [this] { MakeCompanions(); }, [this] { BuildOnModules(); },
-                                               [this] { SignedIn(); }}),
+                                               [this](std::function<void()> done) { SignedIn(std::move(done)); }}),
       exitSteps_(parts_, skins_),
       exitSaver_(exitSteps_, *prompts_,
                  ExitSaver::Paths{SettingsFilePath(), CurrentListPath(), VKMusicFolder()}),
@@ -62,29 +62,34 @@ PlayerApp::PlayerApp(QStringList arguments, UserPrompts* prompts, QObject* paren
     parts_.mainWindow = std::make_unique<TMain_Window>(parts_.options);
 }
 
-PlayerApp::~PlayerApp() = default;
+PlayerApp::~PlayerApp() {
+    // No VK call may hold up the end: the open worker and the windows' requests are cancelled.
+    EndVkCalls();
+}
 
 bool PlayerApp::Startup() {
-    StartupSequence sequence(startupSteps_, *prompts_);
-    if (!sequence.Run(arguments_))
-        return false;
-    startupDone_ = true;
-    // The tray icon, the media-key service and the names of restored tracks follow once start-up is
-    // through: none is needed to draw the main window, and the service needs the controller built
-    // on the modules.
-    QTimer::singleShot(0, this, [this] {
-        parts_.tray->Show();
-        if (parts_.mpris)
-            parts_.mpris->Register();
-        // A list restored from the last run may still hold tracks that were never opened.
-        if (parts_.tagFiller)
-            parts_.tagFiller->QueueNew();
+    startup_ = std::make_unique<StartupSequence>(startupSteps_, *prompts_);
+    // What follows the VK fill runs once VK answered, in the event loop.
+    return startup_->Run(arguments_, [this] {
+        startupDone_ = true;
+        // The tray icon, the media-key service and the names of restored tracks follow once
+        // start-up is through: none is needed to draw the main window, and the service needs the
+        // controller built on the modules.
+        QTimer::singleShot(0, this, [this] {
+            parts_.tray->Show();
+            if (parts_.mpris)
+                parts_.mpris->Register();
+            // A list restored from the last run may still hold tracks that were never opened.
+            if (parts_.tagFiller)
+                parts_.tagFiller->QueueNew();
+        });
     });
-    return true;
 }
 
 void PlayerApp::ExitRoutine() {
-    if (modulesReady_)
+    // Until start-up is through the list and the window places are not loaded yet: saving them
+    // then would overwrite the user's with empty ones.
+    if (modulesReady_ && startupDone_)
         exitSaver_.Run();
 }
 

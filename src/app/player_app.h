@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TDownloadService;
@@ -59,9 +60,12 @@ private:
     // What needs the modules (player_app_modules.cpp).
     void BuildOnModules();
     void BuildVkWindow();
-    void RenewFollowedVkLinks();
-    // After a sign-in: the user's status is kept and the VK user library built.
-    void SignedIn();
+    // On the track-opening thread: waits for the renewal, or until cancelled says the open ended.
+    void RenewFollowedVkLinks(const std::function<bool()>& cancelled);
+    // After a sign-in: the user's status is kept and the VK user library built; done follows.
+    void SignedIn(std::function<void()> done);
+    // The VK calls still out end; the status restore of the exit gets a moment first.
+    void EndVkCalls();
 
     QStringList arguments_;
     std::unique_ptr<DialogUserPrompts> ownPrompts_;
@@ -75,4 +79,6 @@ private:
     PlayerExitSteps exitSteps_;
     ExitSaver exitSaver_;
     ForwardedNames forwardedNames_;
+    // Lives until its last step ran: the steps after the VK fill run once VK answered.
+    std::unique_ptr<StartupSequence> startup_;
 };

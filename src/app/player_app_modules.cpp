@@ -27,6 +27,7 @@
 #include "ui/equalizer/eq_box.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_box.h"
+#include "ui/options/vk_page.h"
 #include "skin/img_button.h"
 #include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
@@ -34,8 +35,14 @@
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_status_keeper.h"
+#include "vk/vk_worker.h"
 
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTabWidget>
+
+#include <chrono>
 
 // What PlayerApp builds on the loaded modules: the engine unit and the playback built on it, the VK
 // requests, sign-in, user menu and window, the background tag reader and the media-key service.
@@ -48,21 +55,29 @@ void PlayerApp::BuildOnModules() {
     parts_.vkRequests->SetMessageHandler(
         OnInterfaceThread(this, [this](const QString& text) { prompts_->Notice(nullptr, text); }));
     parts_.vkSignIn = std::make_unique<TVkSignIn>(netvora);
+    parts_.vkStatus = std::make_unique<TVkStatusKeeper>(netvora);
+    parts_.vkWorker = std::make_unique<TVkWorker>(this, [&netvora] { netvora.CancelCalls(false); });
     parts_.vkUserMenu =
         std::make_unique<VkUserMenu>(*parts_.session, *parts_.playList, *parts_.vkRequests, netvora,
-                                     PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
+                                     *parts_.vkWorker, PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
                                      [this] { return parts_.options.Values().VKLogin; });
     parts_.vkUserMenu->SetBusyWindow(parts_.busyWindow.get());
     VkOptionsLogin::Hooks vkHooks;
+    vkHooks.worker = parts_.vkWorker.get();
     vkHooks.userName = [this](const QString& uid) {
         constexpr bool kWithPhoto = false;
         const std::unique_ptr<TUser> user = parts_.vkRequests->GetUser(uid, kWithPhoto);
         return user ? user->Name : QString();
     };
-    vkHooks.signedIn = [this] { SignedIn(); };
+    vkHooks.signedIn = [this] { SignedIn({}); };
     vkHooks.restoreStatus = [this] {
-        if (const std::optional<QString> saved = parts_.vkStatus.Get())
-            parts_.vkRequests->SetStatus(*saved, nullptr);
+        // The same rule as at exit; broadcasting was on until the user just switched it off.
+        TVkStatusKeeper* status = parts_.vkStatus.get();
+        TVkRequests* requests = parts_.vkRequests.get();
+        const bool interactionOn = parts_.options.Values().VKLogin;
+        parts_.vkWorker->Run(
+            [status, requests, interactionOn] { return status->Restore(*requests, interactionOn, true); },
+            [](bool) {});
     };
     parts_.optionsWiring->ModulesLoaded(*parts_.vkSignIn, netvora, std::move(vkHooks));
     parts_.engineUnit = std::make_unique<TEngineUnit>(*parts_.modules.engine);
@@ -72,16 +87,9 @@ void PlayerApp::BuildOnModules() {
     TOpenHooks hooks;
     hooks.interfaceObject = parts_.mainWindow.get();
     hooks.repaintList = [this] { parts_.session->Refresh(); };
-    hooks.renewVkLinks = [this] { RenewFollowedVkLinks(); };
+    hooks.renewVkLinks = [this](const std::function<bool()>& cancelled) { RenewFollowedVkLinks(cancelled); };
     hooks.isLoggedIn = [this] { return parts_.modules.netvora->IsLoggedIn(); };
-    hooks.setVkStatus = [this](const TTrackData& track) {
-        {
-            std::lock_guard lock(parts_.vkStatus.mutex);
-            if (!parts_.vkStatus.text)
-                parts_.vkStatus.text = parts_.vkRequests->GetStatus(parts_.modules.netvora->GetUserId());
-        }
-        parts_.vkRequests->SetStatus(QString(), &track);
-    };
+    hooks.setVkStatus = [this](const TTrackData& track) { parts_.vkStatus->Broadcast(*parts_.vkRequests, track); };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(parts_.vkRequests->GetLyrics(id)); };
     parts_.opener = std::make_unique<ThreadTrackOpener>(
         *parts_.engineUnit, parts_.modules.lorvane.get(),
@@ -170,6 +178,13 @@ void PlayerApp::BuildVkWindow() {
                          const PlayerOptions& o = parts_.options.Values();
                          return TVkProfileBases{o.VkUserPage, o.VkGroupPage};
                      },
+                     [this](const QString& text) {
+                         TOptions_BOX& box = parts_.optionsWiring->Window();
+                         box.ShowOptions();
+                         box.Pages()->setCurrentWidget(box.Vk());
+                         if (!text.isEmpty())
+                             box.ShowMessage(QMessageBox::Information, text);
+                     },
                      [this] { parts_.optionsWiring->SignInRefused(); }});
     parts_.vkWindow->SkinLoaded(SharedSkin());
     parts_.vkWindow->SetDownloadHandler(
@@ -183,30 +198,53 @@ void PlayerApp::BuildVkWindow() {
         [this] { return parts_.downloads->GroupWindow() != nullptr; });
 }
 
-void PlayerApp::RenewFollowedVkLinks() {
+void PlayerApp::RenewFollowedVkLinks(const std::function<bool()>& cancelled) {
     VkLinkRenewal steps;
     steps.pauseWatchdog = [this] { parts_.controller->PauseOpenWatchdog(); };
     steps.resumeWatchdog = [this] { parts_.controller->ResumeOpenWatchdog(); };
     steps.isLoggedIn = [this] { return parts_.modules.netvora->IsLoggedIn(); };
-    steps.login = [this] {
-        return parts_.vkSignIn->EnsureInitialized() ? parts_.vkSignIn->SignInWithoutSender() : -1;
+    // The steps run on the interface thread; at the end the VK worker may be gone already.
+    steps.login = [this](std::function<void(int)> done) {
+        if (!parts_.vkWorker || !parts_.vkSignIn->EnsureInitialized()) {
+            done(-1);
+            return;
+        }
+        TVkSignIn* signIn = parts_.vkSignIn.get();
+        parts_.vkWorker->Run([signIn] { return signIn->SignInWithoutSender(); }, std::move(done));
     };
     steps.beginBusy = [this] { parts_.busyWindow->ShowBusy(); };
     steps.endBusy = [this] { parts_.busyWindow->CloseBusy(); };
-    steps.renewLinks = [this] {
+    steps.renewLinks = [this](std::function<void()> done) {
         FollowedList* list = parts_.controller->CurList();
-        if (TPlayListModel* model = list ? list->ListModel() : nullptr)
-            parts_.vkRequests->UpdateVKLinks(*model);
+        TPlayListModel* model = list ? list->ListModel() : nullptr;
+        if (!model || !parts_.vkWorker) {
+            done();
+            return;
+        }
+        RenewVkLinksOf(*model, *parts_.vkWorker, *parts_.vkRequests, std::move(done));
     };
-    RenewVkLinks(steps);
+    WaitForVkLinkRenewal(parts_.mainWindow.get(), steps, cancelled);
 }
 
-void PlayerApp::SignedIn() {
-    {
-        std::lock_guard lock(parts_.vkStatus.mutex);
-        parts_.vkStatus.text.reset();
-        if (parts_.modules.netvora->IsLoggedIn())
-            parts_.vkStatus.text = parts_.vkRequests->GetStatus(parts_.modules.netvora->GetUserId());
-    }
-    parts_.vkUserMenu->BuildIfEmpty();
+void PlayerApp::SignedIn(std::function<void()> done) {
+    TVkStatusKeeper* status = parts_.vkStatus.get();
+    TVkRequests* requests = parts_.vkRequests.get();
+    // The status is read before the library is built: the worker keeps that order.
+    parts_.vkWorker->Run(
+        [status, requests] {
+            status->SignedIn(*requests);
+            return true;
+        },
+        [](bool) {});
+    parts_.vkUserMenu->BuildIfEmpty(std::move(done));
+}
+
+void PlayerApp::EndVkCalls() {
+    if (!parts_.vkWorker)
+        return;
+    // The status goes back at exit if VK answers soon; a silent server gets no longer than this.
+    constexpr std::chrono::milliseconds kExitGrace(600);
+    parts_.vkWorker->WaitIdle(kExitGrace);
+    parts_.modules.netvora->CancelCalls(true);
+    parts_.vkWorker.reset();
 }

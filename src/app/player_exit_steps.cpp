@@ -1,5 +1,8 @@
 #include "app/player_exit_steps.h"
 
+#include "vk/vk_status_keeper.h"
+#include "vk/vk_worker.h"
+
 #include "app/player_parts.h"
 #include "app/player_skins.h"
 #include "app/vk_user_menu.h"
@@ -55,9 +58,15 @@ void PlayerExitSteps::StopPlayback() {
 }
 
 void PlayerExitSteps::RestoreVkStatus() {
+    if (!parts_.vkWorker)
+        return;
     const PlayerOptions& o = parts_.options.Values();
-    const std::optional<QString> saved = parts_.vkStatus.Get();
-    if (saved && parts_.modules.netvora && parts_.modules.netvora->IsLoggedIn() && o.TranslateName &&
-        o.VKLogin)
-        parts_.vkRequests->SetStatus(*saved, nullptr);
+    const bool interactionOn = o.VKLogin;
+    const bool broadcastOn = o.TranslateName;
+    TVkStatusKeeper* status = parts_.vkStatus.get();
+    TVkRequests* requests = parts_.vkRequests.get();
+    // Sent from the VK worker; the end of the program gives it a moment (PlayerApp::EndVkCalls).
+    parts_.vkWorker->Run([status, requests, interactionOn,
+                          broadcastOn] { return status->Restore(*requests, interactionOn, broadcastOn); },
+                         [](bool) {});
 }

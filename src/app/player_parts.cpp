@@ -29,6 +29,8 @@
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_status_keeper.h"
+#include "vk/vk_worker.h"
 
 PlayerParts::PlayerParts()
     : session(std::make_unique<TPlaylistSession>()), eqSink(std::make_unique<AppEqualizerSink>()) {}

@@ -7,8 +7,6 @@
 #include <QString>
 
 #include <memory>
-#include <mutex>
-#include <optional>
 
 class AppEqualizerSink;
 class EngineUnitPlayback;
@@ -31,6 +29,8 @@ class TSkinList;
 class TTagFiller;
 class TVkRequests;
 class TVkSignIn;
+class TVkStatusKeeper;
+class TVkWorker;
 class ThreadTrackOpener;
 class VkUserMenu;
 class VkWindowWiring;
@@ -53,17 +53,11 @@ struct PlayerParts {
     std::unique_ptr<TEngineUnit> engineUnit;
     std::unique_ptr<TVkRequests> vkRequests;
     std::unique_ptr<TVkSignIn> vkSignIn;
-    // The status the user had before the player replaced it (none until it was read); written by
-    // the open worker.
-    struct SavedVkStatus {
-        std::mutex mutex;
-        std::optional<QString> text;
-
-        std::optional<QString> Get() {
-            std::lock_guard lock(mutex);
-            return text;
-        }
-    } vkStatus;
+    // The status the user had before the player replaced it; the open worker broadcasts through it.
+    std::unique_ptr<TVkStatusKeeper> vkStatus;
+    // The VK requests of start-up, the options' VK page, the user library, link renewal and exit,
+    // one after another off the interface thread.
+    std::unique_ptr<TVkWorker> vkWorker;
     std::unique_ptr<VkUserMenu> vkUserMenu;
     std::unique_ptr<EngineUnitPlayback> enginePlayback;
     std::unique_ptr<ThreadTrackOpener> opener;

@@ -16,7 +16,9 @@
 #include "ui/playlist/play_list.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
+#include "vk/vk_list_answer.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_worker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -106,12 +108,13 @@ bool PlayerStartupSteps::CanSignInAtStart() {
     return parts_.vkSignIn->EnsureInitialized() && !parts_.vkSignIn->SavedLogin().isEmpty();
 }
 
-int PlayerStartupSteps::SignIn() {
-    return parts_.vkSignIn->SignInWithoutSender();
+void PlayerStartupSteps::SignIn(std::function<void(int)> done) {
+    TVkSignIn* signIn = parts_.vkSignIn.get();
+    parts_.vkWorker->Run([signIn] { return signIn->SignInWithoutSender(); }, std::move(done));
 }
 
-void PlayerStartupSteps::SignedIn() {
-    wiring_.signedIn();
+void PlayerStartupSteps::SignedIn(std::function<void()> done) {
+    wiring_.signedIn(std::move(done));
 }
 
 bool PlayerStartupSteps::IsSignedIn() {
@@ -129,13 +132,20 @@ void PlayerStartupSteps::CloseBusy() {
     parts_.busyWindow->RestorePlace();
 }
 
-bool PlayerStartupSteps::FillFromVk() {
+void PlayerStartupSteps::FillFromVk(std::function<void(bool)> done) {
     const TVkUserLibrary& library = parts_.vkUserMenu->Library();
-    TPlayListModel& list = parts_.session->Model();
+    if (library.IsEmpty()) {
+        done(parts_.session->Model().Count() > 0);
+        return;
+    }
+    const TVkRequests* requests = parts_.vkRequests.get();
+    const TUser user = library.User(0);
     constexpr bool kReplaceList = true;
-    if (!library.IsEmpty())
-        parts_.vkRequests->GetUserAudio(library.User(0), list, kReplaceList);
-    return list.Count() > 0;
+    parts_.vkWorker->Run([requests, user] { return FetchUserAudio(*requests, user, kReplaceList); },
+                         [this, done = std::move(done)](std::shared_ptr<TVkListAnswer>& answer) {
+                             ApplyListAnswer(*answer, parts_.session->Model(), kReplaceList);
+                             done(parts_.session->Model().Count() > 0);
+                         });
 }
 
 void PlayerStartupSteps::FillFromCurrentList() {

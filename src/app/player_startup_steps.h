@@ -19,7 +19,7 @@ public:
         // Everything built on the loaded modules.
         std::function<void()> buildOnModules;
         // After a sign-in: the user's status is kept and the VK user library built.
-        std::function<void()> signedIn;
+        std::function<void(std::function<void()> done)> signedIn;
     };
 
     PlayerStartupSteps(PlayerParts& parts, PlayerSkins& skins, Wiring wiring);
@@ -35,12 +35,12 @@ public:
     void SwitchOffFileTypeCheck() override;
     VkSettings LoadVkSettings() override;
     bool CanSignInAtStart() override;
-    int SignIn() override;
-    void SignedIn() override;
+    void SignIn(std::function<void(int)> done) override;
+    void SignedIn(std::function<void()> done) override;
     bool IsSignedIn() override;
     void ShowBusy() override;
     void CloseBusy() override;
-    bool FillFromVk() override;
+    void FillFromVk(std::function<void(bool)> done) override;
     void FillFromCurrentList() override;
     void LoadWindows() override;
     PlayerOptions LoadOptions() override;

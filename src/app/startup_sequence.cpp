@@ -43,24 +43,57 @@ void StartupSequence::CheckFileTypes(bool checkExt) {
 
 void StartupSequence::FillPlaylist() {
     const VkSettings vk = steps_.LoadVkSettings();
-    if (vk.VKLogin && steps_.CanSignInAtStart()) {
-        const int result = steps_.SignIn();
+    if (!vk.VKLogin || !steps_.CanSignInAtStart()) {
+        FillAfterSignIn(vk);
+        return;
+    }
+    // The busy window keeps the half-started player out of reach while VK answers.
+    steps_.ShowBusy();
+    steps_.SignIn([this, vk](int result) {
+        steps_.CloseBusy();
         const QString message = TVkSignIn::MessageFor(result);
         if (!message.isEmpty())
             prompts_.Notice(nullptr, message);
         if (result == NETVORA_LOGIN_OK)
-            steps_.SignedIn();
-    }
-    steps_.ShowBusy();
-    filledFromVk_ = false;
-    if (steps_.IsSignedIn() && vk.DefVkLoad)
-        filledFromVk_ = steps_.FillFromVk();
-    else
-        steps_.FillFromCurrentList();
-    steps_.CloseBusy();
+            steps_.SignedIn([this, vk] { FillAfterSignIn(vk); });
+        else
+            FillAfterSignIn(vk);
+    });
 }
 
-bool StartupSequence::Run(const QStringList& arguments) {
+void StartupSequence::FillAfterSignIn(const VkSettings& vk) {
+    steps_.ShowBusy();
+    if (steps_.IsSignedIn() && vk.DefVkLoad) {
+        steps_.FillFromVk([this](bool filled) { FillDone(filled); });
+        return;
+    }
+    steps_.FillFromCurrentList();
+    FillDone(false);
+}
+
+void StartupSequence::FillDone(bool filledFromVk) {
+    filledFromVk_ = filledFromVk;
+    steps_.CloseBusy();
+    Finish();
+}
+
+void StartupSequence::Finish() {
+    steps_.LoadWindows();
+    const PlayerOptions options = steps_.LoadOptions();
+    // Arguments that are about to start playback win over the last run's track.
+    if (!filledFromVk_ && !(!arguments_.isEmpty() && options.OpenFromParams))
+        steps_.Resume();
+    if (!arguments_.isEmpty())
+        steps_.OpenArguments(arguments_);
+    steps_.OpenPendingNames();
+    finished_ = true;
+    if (onFinished_)
+        onFinished_();
+}
+
+bool StartupSequence::Run(const QStringList& arguments, std::function<void()> finished) {
+    arguments_ = arguments;
+    onFinished_ = std::move(finished);
     const EarlySettings early = steps_.LoadEarly();
     if (!steps_.LoadSkin(early.Skin))
         return FailForSkin();
@@ -76,13 +109,5 @@ bool StartupSequence::Run(const QStringList& arguments) {
     }
     CheckFileTypes(early.CheckExt);
     FillPlaylist();
-    steps_.LoadWindows();
-    const PlayerOptions options = steps_.LoadOptions();
-    // Arguments that are about to start playback win over the last run's track.
-    if (!filledFromVk_ && !(!arguments.isEmpty() && options.OpenFromParams))
-        steps_.Resume();
-    if (!arguments.isEmpty())
-        steps_.OpenArguments(arguments);
-    steps_.OpenPendingNames();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "ui/playlist/play_list.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_music_session.h"
+#include "vk/vk_open_gate.h"
 #include "vk/vk_sign_in.h"
 
 #include <QAction>
@@ -56,12 +57,6 @@ const QString kTitle = ProductName();
 
 VkWindowWiring::VkWindowWiring(const VkWindowDeps& deps) : deps_(deps) {
     TPlay_List* playList = &deps_.playList;
-    // The library's "Добавить к текущему" and "Вместо текущего" load through the window's worker.
-    TPlayListModel* playListModel = &playList->Model();
-    deps_.userMenu.SetListLoader(
-        [this, playListModel](const TUser& user, bool replace, std::function<void(int)> done) {
-            Window().Session().CopyUserListTo(user, *playListModel, replace, std::move(done));
-        });
     trayEntry_ = deps_.tray.VkEntry();
     playlistEntry_ = playList->VkAddEntry();
     connect(&deps_.tray, &PlayerTray::VkChosen, this, [this] { OpenVkWindow(trayEntry_); });
@@ -118,24 +113,27 @@ void VkWindowWiring::MakeWindow() {
     connect(window, &TVK_MUS::FollowMainRequested, playList, &TPlay_List::FollowMainList);
     connect(window, &TVK_MUS::PlayRequested, this,
             [controller](PTrackData track) { controller->Open2Play(track, 0, false); });
-    connect(window, &TVK_MUS::KeyDown, this, [controller](QKeyEvent* event, bool& consumed) {
-        consumed = controller->KeyDown(event->key(), event->modifiers(), true);
-    });
-    connect(window, &TVK_MUS::KeyUp, this,
-            [controller](QKeyEvent* event, bool&) { controller->KeyUp(event->key()); });
+    window->SetPlayerKeys(
+        [controller](QKeyEvent* event) {
+            return controller->KeyDown(event->key(), event->modifiers(), true);
+        },
+        [controller](QKeyEvent* event) { controller->KeyUp(event->key()); });
     connect(window, &TVK_MUS::Shown, this, [this] {
         if (trayEntry_)
             trayEntry_->setEnabled(true);
         if (playlistEntry_)
             playlistEntry_->setEnabled(true);
     });
-    if (deps_.signInNeeded)
-        connect(window, &TVK_MUS::SignInNeeded, this, deps_.signInNeeded);
+    connect(window, &TVK_MUS::SignInNeeded, this, [this] {
+        if (deps_.signInNeeded)
+            deps_.signInNeeded();
+        else if (deps_.openVkOptions)
+            deps_.openVkOptions(QString());
+    });
 }
 
 VkWindowWiring::~VkWindowWiring() {
     deps_.playList.SetShowVKTrackInfo({});
-    deps_.userMenu.SetListLoader({});
     // The window's requests end before the follower and the bindings they use.
     window_.reset();
 }
@@ -167,14 +165,23 @@ bool VkWindowWiring::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VkWindowWiring::OpenVkWindow(QAction* clicked) {
-    if (!deps_.vkInteractionOn() || signingIn_)
+    if (signingIn_)
         return;
-    if (deps_.netvora.IsLoggedIn()) {
+    const bool interactionOn = deps_.vkInteractionOn();
+    const bool signedIn = interactionOn && deps_.netvora.IsLoggedIn();
+    const bool savedLogin = interactionOn && !signedIn && deps_.signIn.EnsureInitialized() &&
+                            !deps_.signIn.SavedLogin().isEmpty();
+    const TVkOpenStep step = VkOpenStep(interactionOn, signedIn, savedLogin);
+    if (step == TVkOpenStep::Show) {
         ShowWindow(clicked);
         return;
     }
-    if (!deps_.signIn.EnsureInitialized())
+    if (step != TVkOpenStep::SignInSaved) {
+        // Nothing to open yet: the user is shown where VK is switched on and signed in to.
+        if (deps_.openVkOptions)
+            deps_.openVkOptions(VkOpenStepText(step));
         return;
+    }
     // Signing in waits for the network: it runs with the window's requests, off this thread.
     signingIn_ = true;
     TVkSignIn* signIn = &deps_.signIn;
@@ -185,6 +192,9 @@ void VkWindowWiring::OpenVkWindow(QAction* clicked) {
             if (result == NETVORA_LOGIN_NO_CONNECTION || result == NETVORA_LOGIN_ACCESS_ERROR)
                 QMessageBox(QMessageBox::Question, kTitle, TVkSignIn::MessageFor(result), QMessageBox::Ok)
                     .exec();
+            // The saved sign-in no longer holds: the user signs in again where that is done.
+            if (result == NETVORA_LOGIN_WRONG_PASSWORD && deps_.openVkOptions)
+                deps_.openVkOptions(VkOpenStepText(TVkOpenStep::AskToSignIn));
             if (result != NETVORA_LOGIN_OK)
                 return;
             RefreshVkState();
@@ -209,29 +219,20 @@ void VkWindowWiring::ShowWindow(QAction* clicked) {
 void VkWindowWiring::AddTrackToOwn(PTrackData track) {
     if (!track || !deps_.netvora.IsLoggedIn())
         return;
-    TPlayListModel* list = &deps_.playList.Model();
-    const QString aid = track->aid;
-    const QString owner = track->owner_id;
-    Window().Session().AddToOwn(*track, [this, list, aid, owner](bool added) {
-        QMessageBox::information(&deps_.playList, kTitle,
-                                 added ? QStringLiteral("Аудиозапись добавлена")
-                                       : QStringLiteral("Ошибка при добавлении"));
-        if (!added)
-            return;
-        // The record is now the user's own; the list may have changed meanwhile.
-        const QString own = deps_.netvora.GetUserId();
-        for (int i = 0; i < list->Count(); ++i) {
-            const PTrackData row = list->GetItem_(i);
-            if (row->VKFlag && row->aid == aid && row->owner_id == owner) {
-                row->owner_id = own;
-                break;
-            }
-        }
-        RefreshVkState();
-    });
+    // Once added, the playlist's record is the user's own.
+    Window().Session().AddToOwn(
+        *track,
+        [this](bool added) {
+            QMessageBox::information(&deps_.playList, kTitle,
+                                     added ? QStringLiteral("Аудиозапись добавлена")
+                                           : QStringLiteral("Ошибка при добавлении"));
+            if (added)
+                RefreshVkState();
+        },
+        &deps_.playList.Model());
 }
 
 void VkWindowWiring::AddUserToLibrary(const TUser& user) {
-    deps_.userMenu.BuildIfEmpty();
-    deps_.userMenu.AddUser(user);
+    VkUserMenu* menu = &deps_.userMenu;
+    deps_.userMenu.BuildIfEmpty([menu, user] { menu->AddUser(user); });
 }

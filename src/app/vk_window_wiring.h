@@ -30,9 +30,12 @@ struct VkWindowDeps {
     TEngineUnit* engine = nullptr;
     // "Взаимодействовать с VK".
     std::function<bool()> vkInteractionOn;
-    // The profile page addresses (options VkUserPage and VkGroupPage).
+    // The profile page addresses ("VkUserPage", "VkGroupPage" in [Options]).
     std::function<TVkProfileBases()> profileBases;
-    // VK refused this run's sign-in: it is renewed where the user signs in.
+    // The options window on its VK page, with a text over it when not empty: where the user signs
+    // in (an expired sign-in, nobody signed in yet) or switches VK interaction on.
+    std::function<void(const QString& text)> openVkOptions;
+    // VK refused this run's sign-in: the options count it as signed out and show their VK page.
     std::function<void()> signInNeeded;
 };
 

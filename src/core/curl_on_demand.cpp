@@ -21,10 +21,19 @@ struct CurlEntries {
     const char* (*easyStrerror)(CURLcode) = nullptr;
     curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
     void (*slistFreeAll)(curl_slist*) = nullptr;
+    // The multi interface, for transfers that must end at once when asked to.
+    CURLM* (*multiInit)() = nullptr;
+    CURLMcode (*multiAddHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiRemoveHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiPerform)(CURLM*, int*) = nullptr;
+    CURLMcode (*multiPoll)(CURLM*, curl_waitfd[], unsigned int, int, int*) = nullptr;
+    CURLMsg* (*multiInfoRead)(CURLM*, int*) = nullptr;
+    CURLMcode (*multiCleanup)(CURLM*) = nullptr;
 
     bool Complete() const {
         return globalInit && globalCleanup && easyInit && easySetopt && easyGetinfo && easyPerform &&
-               easyCleanup && easyStrerror && slistAppend && slistFreeAll;
+               easyCleanup && easyStrerror && slistAppend && slistFreeAll && multiInit && multiAddHandle &&
+               multiRemoveHandle && multiPerform && multiPoll && multiInfoRead && multiCleanup;
     }
 };
 
@@ -50,6 +59,13 @@ const CurlEntries& Curl() {
         Bind(library, "curl_easy_strerror", e.easyStrerror);
         Bind(library, "curl_slist_append", e.slistAppend);
         Bind(library, "curl_slist_free_all", e.slistFreeAll);
+        Bind(library, "curl_multi_init", e.multiInit);
+        Bind(library, "curl_multi_add_handle", e.multiAddHandle);
+        Bind(library, "curl_multi_remove_handle", e.multiRemoveHandle);
+        Bind(library, "curl_multi_perform", e.multiPerform);
+        Bind(library, "curl_multi_poll", e.multiPoll);
+        Bind(library, "curl_multi_info_read", e.multiInfoRead);
+        Bind(library, "curl_multi_cleanup", e.multiCleanup);
         return e.Complete() ? e : CurlEntries{};
     }();
     return entries;
@@ -126,6 +142,36 @@ curl_slist* curl_slist_append(curl_slist* list, const char* text) {
 void curl_slist_free_all(curl_slist* list) {
     if (Curl().slistFreeAll)
         Curl().slistFreeAll(list);
+}
+
+CURLM* curl_multi_init() {
+    return Curl().multiInit ? Curl().multiInit() : nullptr;
+}
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
+    return Curl().multiAddHandle ? Curl().multiAddHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
+    return Curl().multiRemoveHandle ? Curl().multiRemoveHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) {
+    return Curl().multiPerform ? Curl().multiPerform(multi, running) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int extraCount, int timeoutMs,
+                          int* ready) {
+    return Curl().multiPoll ? Curl().multiPoll(multi, extra, extraCount, timeoutMs, ready)
+                            : CURLM_INTERNAL_ERROR;
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
+    return Curl().multiInfoRead ? Curl().multiInfoRead(multi, left) : nullptr;
+}
+
+CURLMcode curl_multi_cleanup(CURLM* multi) {
+    return Curl().multiCleanup ? Curl().multiCleanup(multi) : CURLM_INTERNAL_ERROR;
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -66,7 +67,54 @@ bool EnsureCurlStarted() {
     return start.started;
 }
 
+// Every cancel moves the epoch on; a request ends when the epoch it started in is gone.
+std::atomic<unsigned> gCancelEpoch{0};
+std::atomic<bool> gRefusing{false};
+
+// How long one wait for the connection may last before the request looks at the epoch again.
+constexpr int kCancelCheckMs = 20;
+
+struct CurlMultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Runs the transfer of h like curl_easy_perform, but ends it once the cancel epoch moves.
+CURLcode PerformCancellable(CURL* h, unsigned epoch) {
+    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        if (gCancelEpoch.load() != epoch)
+            break;
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+            result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), h);
+    return result;
+}
+
 } // namespace
+
+void CancelRequests(bool refuseLater) {
+    if (refuseLater)
+        gRefusing = true;
+    ++gCancelEpoch;
+}
+
+void AllowRequests() {
+    gRefusing = false;
+}
 
 void HttpFinalize() {
     CurlStart& start = Start();
@@ -78,6 +126,11 @@ void HttpFinalize() {
 
 HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits) {
     HttpResult result;
+    const unsigned epoch = gCancelEpoch.load();
+    if (gRefusing) {
+        result.outcome = HttpOutcome::NoConnection;
+        return result;
+    }
     if (!EnsureCurlStarted())
         return result;
     std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
@@ -99,7 +152,8 @@ HttpResult HttpPostForm(const std::string& url, const std::string& formBody, con
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
 
-    result.outcome = OutcomeOf(curl_easy_perform(h));
+    const CURLcode code = PerformCancellable(h, epoch);
+    result.outcome = code == CURLE_ABORTED_BY_CALLBACK ? HttpOutcome::NoConnection : OutcomeOf(code);
     if (result.outcome == HttpOutcome::Answered)
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
     else

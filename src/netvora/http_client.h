@@ -24,6 +24,12 @@ struct HttpLimits {
 // libcurl's process-wide state starts with the first request; Finalize ends it after the last.
 void HttpFinalize();
 
+// Ends every request in flight within a few hundredths of a second (they answer NoConnection).
+// With refuseLater, requests that start afterwards end the same way at once, until AllowRequests.
+// Any thread.
+void CancelRequests(bool refuseLater);
+void AllowRequests();
+
 // One form POST (application/x-www-form-urlencoded). Only http and https addresses are taken and an
 // https address is never left for plain http: redirects are not followed. Safe from any thread.
 HttpResult HttpPostForm(const std::string& url, const std::string& formBody, const HttpLimits& limits);

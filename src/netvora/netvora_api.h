@@ -44,7 +44,8 @@ struct NetvoraStream {
     void (*Release)(NetvoraStream* self);
 };
 
-// The 13 operations, in slot order. Members are never reordered.
+// The 13 operations of the contract, in slot order, and the player's own additions after them.
+// Members are never reordered.
 typedef struct NetvoraApiTable {
     // 0: prepares the HTTP client and reads the saved sign-in. Main thread, once before anything else.
     bool (*Initialize)(uintptr_t instance, uintptr_t appWindow, uintptr_t reserved);
@@ -73,6 +74,10 @@ typedef struct NetvoraApiTable {
     // 12: the signed-in user's VK id in decimal digits, or "". Any thread; the text stays valid until
     // the next call of GetUserId or GetSavedLogin on the same thread.
     const char* (*GetUserId)(void);
+    // 13: ends every Login and CallMethod in flight at once (they answer NO_CONNECTION), so that a
+    // server that does not answer never holds up the player's exit. With refuseLater, calls that
+    // start afterwards end the same way until the next Initialize. Any thread.
+    void (*CancelCalls)(bool refuseLater);
 } NetvoraApiTable;
 
 // The module's only export. Never returns null.

@@ -1,4 +1,4 @@
-// The module's C face: one process-wide session behind the 13 entries of the table. No exception
+// The module's C face: one process-wide session behind the entries of the table. No exception
 // leaves an entry: each one that can throw sits behind the catch-all and answers its failure value.
 
 #include "core/module_boundary.h"
@@ -67,6 +67,10 @@ int32_t Login() {
 
 void Reserved() noexcept {}
 
+void CancelCalls(bool refuseLater) noexcept {
+    netvora::CancelRequests(refuseLater);
+}
+
 bool IsLoggedIn() {
     return Session().IsLoggedIn();
 }
@@ -115,6 +119,7 @@ const NetvoraApiTable kTable = {
     .IsLoggedIn = Guarded<&IsLoggedIn, false>,
     .CallMethod = Guarded<&CallMethod, NETVORA_CALL_ACCESS_ERROR>,
     .GetUserId = &UserIdOrEmpty,
+    .CancelCalls = &CancelCalls,
 };
 
 } // namespace

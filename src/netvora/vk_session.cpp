@@ -54,6 +54,7 @@ bool VkSession::Initialize() {
     std::lock_guard<std::mutex> lock(mutex_);
     initialized_ = true;
     loggedIn_ = false;
+    AllowRequests();
     file_ = std::make_unique<SettingsFile>(SettingsFolder() + "/netvora.json");
     file_->Load();
     settings_ = file_->Connection();

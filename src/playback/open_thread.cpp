@@ -11,10 +11,13 @@
 #include <condition_variable>
 #include <memory>
 
-TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options, TOpenHooks hooks)
+TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options,
+                         TOpenHooks hooks)
     : engine_(engine), lorvane_(lorvane), options_(options), hooks_(std::move(hooks)) {}
 
-TOpenThread::~TOpenThread() { Finish(); }
+TOpenThread::~TOpenThread() {
+    Finish();
+}
 
 QString TOpenThread::Rstr() const {
     std::lock_guard lock(textMutex_);
@@ -157,7 +160,8 @@ void TOpenThread::OpenCueEntry() {
 void TOpenThread::OpenVkEntry() {
     bool ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
     if (!ok && options_.VKLogin && !Cancelled()) {
-        OnInterface(hooks_.renewVkLinks);
+        if (hooks_.renewVkLinks)
+            hooks_.renewVkLinks([this] { return Cancelled(); });
         ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
     }
     if (Cancelled())

@@ -17,11 +17,11 @@ class TOpenThread;
 
 // Options of the settings store the worker reads.
 struct TOpenOptions {
-    bool ReadFromTeg = true;     // take the display name from the tags
-    bool VKReadFromTeg = false;  // ... for VK entries too
-    bool VKLogin = false;        // VK interaction on
-    bool TranslateName = false;  // the track title becomes the user's VK status
-    bool OutText = false;        // lyrics in the running string
+    bool ReadFromTeg = true;    // take the display name from the tags
+    bool VKReadFromTeg = false; // ... for VK entries too
+    bool VKLogin = false;       // VK interaction on
+    bool TranslateName = false; // the track title becomes the user's VK status
+    bool OutText = false;       // lyrics in the running string
 };
 
 // What the worker asks of the player. Hooks marked "interface" run on interfaceObject's thread while
@@ -29,12 +29,13 @@ struct TOpenOptions {
 struct TOpenHooks {
     QObject* interfaceObject = nullptr; // null: "interface" hooks run on the worker (tests)
     std::function<void()> repaintList;  // interface
-    // interface: with the watchdog paused, log in when needed and renew the followed list's VK links.
-    std::function<void()> renewVkLinks;
-    std::function<bool()> isLoggedIn;                       // worker
-    std::function<void(const TTrackData&)> setVkStatus;     // worker; keeps the old status for the exit
-    std::function<QStringList(const QString&)> getLyrics;   // worker: lyrics_id to lines
-    std::function<void(TOpenThread*)> completion;           // interface: the completion step
+    // worker: with the watchdog paused, log in when needed and renew the followed list's VK links;
+    // returns once renewed, or early once cancelled() (the open ended meanwhile).
+    std::function<void(const std::function<bool()>& cancelled)> renewVkLinks;
+    std::function<bool()> isLoggedIn;                     // worker
+    std::function<void(const TTrackData&)> setVkStatus;   // worker; keeps the old status for the exit
+    std::function<QStringList(const QString&)> getLyrics; // worker: lyrics_id to lines
+    std::function<void(TOpenThread*)> completion;         // interface: the completion step
 };
 
 // Opens one playlist entry as the current channel without blocking the windows, fills in the entry's

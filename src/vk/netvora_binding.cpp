@@ -5,7 +5,7 @@ namespace {
 bool EveryEntryPresent(const NetvoraApiTable& api) {
     return api.Initialize && api.Finalize && api.SetLogin && api.SetPassword && api.GetSavedLogin &&
            api.GetSavedPasswordData && api.SavedPasswordText && api.LoginRejected && api.Login &&
-           api.IsLoggedIn && api.CallMethod && api.GetUserId;
+           api.IsLoggedIn && api.CallMethod && api.GetUserId && api.CancelCalls;
 }
 
 } // namespace
@@ -64,4 +64,9 @@ NetvoraStream* TNetvoraBinding::CallMethod(const QString& method, const QString&
     if (FApi.CallMethod(methodBytes.constData(), paramBytes.constData(), &answer) != NETVORA_CALL_OK)
         return nullptr;
     return answer;
+}
+
+void TNetvoraBinding::CancelCalls(bool refuseLater) const {
+    if (FModule.IsLoaded())
+        FApi.CancelCalls(refuseLater);
 }

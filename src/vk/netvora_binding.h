@@ -15,7 +15,7 @@ public:
     TNetvoraBinding& operator=(const TNetvoraBinding&) = delete;
 
     // Loads the module at path, calls InitAPI once as a test (a null table counts as missing), then
-    // again to copy its 13 entries. False (nothing kept, error set) when the module, its export or any
+    // again to copy its entries. False (nothing kept, error set) when the module, its export or any
     // entry other than the reserved one is missing.
     bool Load(const QString& path, QString* error = nullptr);
     bool IsLoaded() const { return FModule.IsLoaded(); }
@@ -30,6 +30,8 @@ public:
     QString GetUserId() const;
     // The answer stream of one call, or null (not loaded, not signed in, no answer).
     NetvoraStream* CallMethod(const QString& method, const QString& params) const;
+    // Ends the calls in flight (see the table's CancelCalls); refuseLater is for shutting down.
+    void CancelCalls(bool refuseLater) const;
 
 private:
     LoadedModule FModule;

@@ -6,8 +6,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,7 +52,10 @@ public:
     // The records of the user with this id, as if chosen in the friends list.
     void LoadById(const QString& uid);
     void Search(const QString& query, const TSearchParams& params);
-    void AddToOwn(const TTrackData& track, std::function<void(bool added)> done);
+    // Adds the record to the own audio. With adoptIn, the list's row of that record (found again by
+    // its ids, the list may have changed meanwhile) becomes the user's own once VK agreed.
+    void AddToOwn(const TTrackData& track, std::function<void(bool added)> done,
+                  TPlayListModel* adoptIn = nullptr);
     // Removes the record from the own audio and, when VK agreed, its row.
     void DeleteFromOwn(const TTrackData& track, std::function<void(bool deleted)> done);
     // The shown user's records appended to target (replace: instead of its tracks). done gets the
@@ -74,6 +77,10 @@ signals:
     void PhotoArrived(int index);
     // The list now shows a user's records or a search's results; caption counts them.
     void ListLoaded(const QString& caption);
+    // A row left the list: the caption counts what remains.
+    void ListCaptionChanged(const QString& caption);
+    // A user's records did not come: the list still shows CurrentVKUser's.
+    void UserLoadFailed();
     // The first user is being loaded by UpdateVKList.
     void FriendAutoSelected(int index);
     void BusyStarted();
@@ -84,6 +91,13 @@ signals:
     void AuthorizationLost();
 
 private:
+    // What a request has to tell the user, gathered on the worker and told once its result is
+    // applied (after the busy window closed, so no box stands over the animation).
+    struct TNotes {
+        QStringList Messages;
+        bool AuthorizationLost = false;
+    };
+    using TNotesPtr = std::shared_ptr<TNotes>;
     struct TListAnswer {
         bool SignedIn = false;
         bool Ok = false;
@@ -93,10 +107,12 @@ private:
     struct TFriendsAnswer;
     using TListRequest = std::function<bool(TVkRequests& requests, TPlayListModel& list)>;
 
-    std::shared_ptr<TListAnswer> ListRequest(const TListRequest& request);
-    std::unique_ptr<TVkRequests> MakeRequests();
+    std::shared_ptr<TListAnswer> ListRequest(const TListRequest& request, TNotes& notes);
+    std::unique_ptr<TVkRequests> MakeRequests(TNotes& notes);
     void ReplaceList(TListAnswer& answer);
-    void ReportFailure(const TListAnswer& answer);
+    // Tells the notes; for a list that did not come, also that nothing came.
+    void Tell(const TNotes& notes, const TListAnswer* failed = nullptr);
+    QString ListCaption() const;
     void FetchPhotos(const std::vector<std::pair<int, std::pair<QString, QString>>>& photos);
 
     const TNetvoraBinding& FNetvora;
@@ -107,7 +123,7 @@ private:
     QString FCurrentVKUid;
     int FSavedPlayed = -1;
     int FFriendsGeneration = 0;
-    std::atomic<bool> FAuthorizationReported{false};
+    QString FCaptionFormat = QStringLiteral("В списке %1 аудиозаписей");
     // Declared last: they go first, so no result arrives into a half-destroyed session. Photos
     // have their own worker so a long row of them never delays a list.
     TVkWorker FWorker;

@@ -61,6 +61,11 @@ bool TVkUserLibrary::Remove(int index) {
     return true;
 }
 
+void TVkUserLibrary::ReplaceFirst(std::unique_ptr<TUser> user) {
+    if (!FUsers.empty() && user)
+        FUsers.front() = std::move(user);
+}
+
 bool TVkUserLibrary::FollowAccount(const TVkRequests& requests, const TNetvoraBinding& netvora) {
     if (FUsers.empty() || !netvora.IsLoggedIn())
         return false;

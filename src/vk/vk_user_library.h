@@ -31,6 +31,8 @@ public:
     void Add(std::unique_ptr<TUser> user);
     // Entry 0 cannot be removed; false then or for an index out of range.
     bool Remove(int index);
+    // Entry 0 becomes user (a change of account); nothing happens to an empty library.
+    void ReplaceFirst(std::unique_ptr<TUser> user);
     // Entry 0 follows a change of account; true when it was replaced.
     bool FollowAccount(const TVkRequests& requests, const TNetvoraBinding& netvora);
 

@@ -2,13 +2,21 @@
 
 #include <QMetaObject>
 
-TVkWorker::TVkWorker(QObject* receiver) : FReceiver(receiver), FThread([this] { Loop(); }) {}
+TVkWorker::TVkWorker(QObject* receiver, std::function<void()> cancel)
+    : FReceiver(receiver), FCancel(std::move(cancel)), FThread([this] { Loop(); }) {}
 
 TVkWorker::~TVkWorker() {
     {
-        std::lock_guard lock(FMutex);
+        std::unique_lock lock(FMutex);
         FStop = true;
         FJobs.clear();
+        // A request may make several calls one after another: each is cancelled until it ends.
+        while (FRunning && FCancel) {
+            lock.unlock();
+            FCancel();
+            lock.lock();
+            FIdle.wait_for(lock, std::chrono::milliseconds(20), [this] { return !FRunning; });
+        }
     }
     FWake.notify_all();
     FThread.join();
@@ -16,6 +24,11 @@ TVkWorker::~TVkWorker() {
 
 int TVkWorker::Pending() const {
     return FPending;
+}
+
+bool TVkWorker::WaitIdle(std::chrono::milliseconds grace) {
+    std::unique_lock lock(FMutex);
+    return FIdle.wait_for(lock, grace, [this] { return !FRunning && FJobs.empty(); });
 }
 
 void TVkWorker::Post(Job job) {
@@ -37,8 +50,14 @@ void TVkWorker::Loop() {
                 return;
             job = std::move(FJobs.front());
             FJobs.pop_front();
+            FRunning = true;
         }
         std::function<void()> deliver = job();
+        {
+            std::lock_guard lock(FMutex);
+            FRunning = false;
+        }
+        FIdle.notify_all();
         QObject* receiver = FReceiver.data();
         if (!receiver)
             continue;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,8 +17,10 @@
 class TVkWorker {
 public:
     // Results are delivered on receiver's thread while receiver lives; afterwards they are dropped.
-    explicit TVkWorker(QObject* receiver);
-    // Drops the requests not yet started and waits for the running one.
+    // cancel ends the calls in flight (Netvora's CancelCalls); without it the worker's end waits for
+    // the running request.
+    explicit TVkWorker(QObject* receiver, std::function<void()> cancel = {});
+    // Drops the requests not yet started and ends the running one through cancel.
     ~TVkWorker();
     TVkWorker(const TVkWorker&) = delete;
     TVkWorker& operator=(const TVkWorker&) = delete;
@@ -33,6 +36,9 @@ public:
 
     // Requests asked for and not yet delivered.
     int Pending() const;
+    // Waits up to grace for every request asked for to have run (not for their delivery); true when
+    // the worker went idle in time. For the exit, whose last requests should still go out.
+    bool WaitIdle(std::chrono::milliseconds grace);
 
 private:
     using Job = std::function<std::function<void()>()>;
@@ -40,10 +46,13 @@ private:
     void Loop();
 
     QPointer<QObject> FReceiver;
+    std::function<void()> FCancel;
     mutable std::mutex FMutex;
     std::condition_variable FWake;
+    std::condition_variable FIdle;
     std::deque<Job> FJobs;
     int FPending = 0; // interface thread only
+    bool FRunning = false;
     bool FStop = false;
     std::thread FThread;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // Records the steps in the order run and answers them from fields.
@@ -33,16 +35,33 @@ struct FakeSteps : StartupSteps {
     void SwitchOffFileTypeCheck() override { ran << "check off"; }
     VkSettings LoadVkSettings() override { return ran << "vk settings", vk; }
     bool CanSignInAtStart() override { return savedLogin; }
-    int SignIn() override {
-        ran << "sign in";
-        signedIn = signInResult == NETVORA_LOGIN_OK;
-        return signInResult;
+    // With deferVk, the VK steps answer only when the test calls answer().
+    bool deferVk = false;
+    std::function<void()> answer;
+    void Later(std::function<void()> step) {
+        if (deferVk)
+            answer = std::move(step);
+        else
+            step();
     }
-    void SignedIn() override { ran << "signed in"; }
+    void SignIn(std::function<void(int)> done) override {
+        ran << "sign in";
+        Later([this, done] {
+            signedIn = signInResult == NETVORA_LOGIN_OK;
+            done(signInResult);
+        });
+    }
+    void SignedIn(std::function<void()> done) override {
+        ran << "signed in";
+        Later(done);
+    }
     bool IsSignedIn() override { return signedIn; }
     void ShowBusy() override { ran << "busy"; }
     void CloseBusy() override { ran << "busy closed"; }
-    bool FillFromVk() override { return ran << "fill vk", vkFills; }
+    void FillFromVk(std::function<void(bool)> done) override {
+        ran << "fill vk";
+        Later([this, done] { done(vkFills); });
+    }
     void FillFromCurrentList() override { ran << "fill list"; }
     void LoadWindows() override { ran << "windows"; }
     PlayerOptions LoadOptions() override { return ran << "options", options; }
@@ -177,4 +196,31 @@ TEST_F(StartupTest, SigningInAtStartShowsARefusalAndFillsFromVkOnlyWhenSignedIn)
     never.savedLogin = false;
     ASSERT_TRUE(StartupSequence(never, p).Run({}));
     EXPECT_FALSE(never.ran.contains("sign in"));
+}
+
+// VK answers later than start-up would wait: the sequence returns at once and the steps that depend
+// on the list (windows, options, resume, arguments, forwarded names) run once it came.
+TEST_F(StartupTest, TheStepsAfterAnUnansweredVkFillRunOnlyOnceItCame) {
+    steps.registered = true;
+    steps.vk.VKLogin = true;
+    steps.vk.DefVkLoad = true;
+    steps.deferVk = true;
+    int finished = 0;
+    ASSERT_TRUE(sequence.Run({"a.mp3"}, [&] { ++finished; }));
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("vk settings")),
+              QStringList({"vk settings", "busy", "sign in"}));
+    for (const char* next : {"signed in", "fill vk"}) {
+        ASSERT_TRUE(steps.answer);
+        EXPECT_FALSE(sequence.Finished());
+        std::exchange(steps.answer, {})();
+        EXPECT_TRUE(steps.ran.contains(next));
+    }
+    EXPECT_FALSE(steps.ran.contains("windows"));
+    EXPECT_EQ(finished, 0);
+    std::exchange(steps.answer, {})();
+    EXPECT_EQ(steps.ran.mid(steps.ran.indexOf("fill vk")),
+              QStringList({"fill vk", "busy closed", "windows", "options", "open a.mp3", "pending"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(sequence.Finished());
+    EXPECT_TRUE(sequence.FilledFromVk());
 }

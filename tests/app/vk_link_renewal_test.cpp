@@ -6,34 +6,72 @@
 
 namespace {
 
-VkLinkRenewal Recording(QStringList& ran, bool loggedIn, int loginResult) {
-    VkLinkRenewal steps;
-    steps.pauseWatchdog = [&ran] { ran << "pause"; };
-    steps.resumeWatchdog = [&ran] { ran << "resume"; };
-    steps.isLoggedIn = [&ran, loggedIn] { return ran << "signed in?", loggedIn; };
-    steps.login = [&ran, loginResult] { return ran << "login", loginResult; };
-    steps.beginBusy = [&ran] { ran << "busy"; };
-    steps.endBusy = [&ran] { ran << "busy closed"; };
-    steps.renewLinks = [&ran] { ran << "renew"; };
-    return steps;
-}
+// The sign-in and the renewal answer when the test says so (held), else at once.
+struct Recording {
+    QStringList ran;
+    std::function<void()> held;
+    bool hold = false;
+
+    VkLinkRenewal Steps(bool loggedIn, int loginResult) {
+        VkLinkRenewal steps;
+        steps.pauseWatchdog = [this] { ran << "pause"; };
+        steps.resumeWatchdog = [this] { ran << "resume"; };
+        steps.isLoggedIn = [this, loggedIn] { return ran << "signed in?", loggedIn; };
+        steps.login = [this, loginResult](std::function<void(int)> done) {
+            ran << "login";
+            Later([done, loginResult] { done(loginResult); });
+        };
+        steps.beginBusy = [this] { ran << "busy"; };
+        steps.endBusy = [this] { ran << "busy closed"; };
+        steps.renewLinks = [this](std::function<void()> done) {
+            ran << "renew";
+            Later(done);
+        };
+        return steps;
+    }
+    void Later(std::function<void()> step) {
+        if (hold)
+            held = std::move(step);
+        else
+            step();
+    }
+};
 
 } // namespace
 
 // The renewal runs with the watchdog paused and signs in first when signed out; it used to do
 // nothing while signed out and the watchdog could fire in the middle of it.
 TEST(VkLinkRenewal, SignsInFirstWhenSignedOutWithTheWatchdogPaused) {
-    QStringList ran;
-    EXPECT_TRUE(RenewVkLinks(Recording(ran, false, 0)));
-    EXPECT_EQ(ran, QStringList({"pause", "signed in?", "login", "busy", "renew", "busy closed", "resume"}));
+    Recording r;
+    std::vector<bool> results;
+    RenewVkLinks(r.Steps(false, 0), [&](bool renewed) { results.push_back(renewed); });
+    EXPECT_EQ(r.ran, QStringList({"pause", "signed in?", "login", "busy", "renew", "busy closed", "resume"}));
 
-    ran.clear();
-    EXPECT_TRUE(RenewVkLinks(Recording(ran, true, -1)));
-    EXPECT_EQ(ran, QStringList({"pause", "signed in?", "busy", "renew", "busy closed", "resume"}));
+    r.ran.clear();
+    RenewVkLinks(r.Steps(true, -1), [&](bool renewed) { results.push_back(renewed); });
+    EXPECT_EQ(r.ran, QStringList({"pause", "signed in?", "busy", "renew", "busy closed", "resume"}));
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
 }
 
 TEST(VkLinkRenewal, ARefusedSignInEndsTheRenewalAndRestartsTheWatchdog) {
-    QStringList ran;
-    EXPECT_FALSE(RenewVkLinks(Recording(ran, false, -1)));
-    EXPECT_EQ(ran, QStringList({"pause", "signed in?", "login", "resume"}));
+    Recording r;
+    bool renewed = true;
+    RenewVkLinks(r.Steps(false, -1), [&](bool result) { renewed = result; });
+    EXPECT_EQ(r.ran, QStringList({"pause", "signed in?", "login", "resume"}));
+    EXPECT_FALSE(renewed);
+}
+
+// VK answers later: nothing after the request runs until it came, and the watchdog stays paused.
+TEST(VkLinkRenewal, TheStepsAfterARequestWaitForItsAnswer) {
+    Recording r;
+    r.hold = true;
+    int finished = 0;
+    RenewVkLinks(r.Steps(false, 0), [&](bool) { ++finished; });
+    EXPECT_EQ(r.ran.last(), "login");
+    std::exchange(r.held, {})();
+    EXPECT_EQ(r.ran.last(), "renew");
+    EXPECT_EQ(finished, 0);
+    std::exchange(r.held, {})();
+    EXPECT_EQ(r.ran.mid(r.ran.indexOf("renew")), QStringList({"renew", "busy closed", "resume"}));
+    EXPECT_EQ(finished, 1);
 }

@@ -1,6 +1,7 @@
 #include "netvora_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -26,12 +27,14 @@ bool FolderHoldsText(const std::string& folder, const std::string& needle) {
 } // namespace
 
 TEST_F(NetvoraTest, TableHoldsThirteenEntriesAndNoSavedPassword) {
-    static_assert(sizeof(NetvoraApiTable) == 13 * sizeof(void*));
+    // The thirteen of the contract, then the cancel the player added after them.
+    static_assert(sizeof(NetvoraApiTable) == 14 * sizeof(void*));
     const void* const* slots = reinterpret_cast<const void* const*>(api);
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 14; ++i)
         EXPECT_NE(slots[i], nullptr) << "slot " << i;
     EXPECT_EQ(reinterpret_cast<const void*>(api->Login), slots[8]);
     EXPECT_EQ(reinterpret_cast<const void*>(api->GetUserId), slots[12]);
+    EXPECT_EQ(reinterpret_cast<const void*>(api->CancelCalls), slots[13]);
     ASSERT_TRUE(api->Initialize(0, 0, 0));
     EXPECT_STREQ(api->SavedPasswordText(api->GetSavedPasswordData()), "");
     EXPECT_FALSE(api->IsLoggedIn());
@@ -254,4 +257,28 @@ TEST_F(NetvoraTest, TwoThreadsCallAtOnceAndEachGetsItsOwnAnswer) {
     second.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(fake.MethodRequests("users.get").size(), 30u);
+}
+
+// A call that hangs on a silent server ends at once when cancelled; a refusing cancel also ends the
+// calls that follow, until the next Initialize.
+TEST_F(NetvoraTest, CancelEndsAHangingCallAtOnce) {
+    ASSERT_TRUE(api->Initialize(0, 0, 0));
+    ASSERT_EQ(SignInWithPassword(), NETVORA_LOGIN_OK);
+    ASSERT_TRUE(fake.Setup({{"delay", 5}}));
+    const std::string noConnection = "error " + std::to_string(NETVORA_CALL_NO_CONNECTION);
+    for (bool refuseLater : {false, true}) {
+        std::string answer;
+        const auto started = std::chrono::steady_clock::now();
+        std::thread caller([&] { answer = Call("users.get", "uid=5678"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        api->CancelCalls(refuseLater);
+        caller.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(answer, noConnection);
+    }
+    EXPECT_EQ(Call("users.get", "uid=5678"), noConnection); // refused without a request
+    ASSERT_TRUE(fake.Setup({{"delay", 0}}));
+    ASSERT_TRUE(api->Initialize(0, 0, 0));
+    ASSERT_EQ(SignInWithPassword(), NETVORA_LOGIN_OK);
+    EXPECT_NE(Call("users.get", "uid=5678").find("Bob"), std::string::npos);
 }

@@ -92,7 +92,8 @@ TEST_F(OpenThread, VkEntryRenewsItsLinkOnceAndShowsLyricsInTheRunningString) {
     int renewals = 0;
     QString askedLyrics;
     TOpenHooks hooks;
-    hooks.renewVkLinks = [&] {
+    hooks.renewVkLinks = [&](const std::function<bool()>& cancelled) {
+        EXPECT_FALSE(cancelled());
         ++renewals;
         item.filename = fresh;
     };

@@ -2,8 +2,9 @@
 
 #include "vk/netvora_binding.h"
 #include "vk/vk_sign_in.h"
+#include "vk/vk_worker.h"
 
-#include <QThread>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -11,11 +12,7 @@ VkOptionsLogin::VkOptionsLogin(TVkSignIn& signIn, const TNetvoraBinding& netvora
                                QObject* parent)
     : QObject(parent), signIn_(signIn), netvora_(netvora), hooks_(std::move(hooks)) {}
 
-VkOptionsLogin::~VkOptionsLogin() {
-    // The worker holds references into the component; it ends (Login returns) before they go.
-    if (worker_)
-        worker_->wait();
-}
+VkOptionsLogin::~VkOptionsLogin() = default;
 
 VkOptionsLogin::Fields VkOptionsLogin::InteractionOn() {
     Fields fields;
@@ -37,33 +34,46 @@ QString VkOptionsLogin::SignedInText() {
     if (!IsLoggedIn())
         return QString();
     const QString uid = netvora_.GetUserId();
-    if (uid != nameFor_ && hooks_.userName) {
-        name_ = hooks_.userName(uid);
-        nameFor_ = uid;
+    if (uid != nameFor_ && uid != nameAsked_ && hooks_.userName && hooks_.worker) {
+        nameAsked_ = uid;
+        QPointer<VkOptionsLogin> self(this);
+        auto userName = hooks_.userName;
+        hooks_.worker->Run([userName, uid] { return userName(uid); },
+                           [self, uid](const QString& name) {
+                               if (!self || self->nameAsked_ != uid)
+                                   return;
+                               self->nameAsked_.clear();
+                               self->nameFor_ = uid;
+                               self->name_ = name;
+                               emit self->StateChanged();
+                           });
     }
-    return QStringLiteral("Вход выполнен: ") + (name_.isEmpty() ? uid : name_);
+    const QString name = uid == nameFor_ ? name_ : QString();
+    return QStringLiteral("Вход выполнен: ") + (name.isEmpty() ? uid : name);
 }
 
 bool VkOptionsLogin::StartSignIn(const QString& login, const QString& password) {
-    if (worker_)
+    if (signingIn_ || !hooks_.worker)
         return false;
     // The component is initialised on this thread, never by the worker.
     signIn_.EnsureInitialized();
-    auto result = std::make_shared<int>(NETVORA_LOGIN_ACCESS_ERROR);
-    worker_.reset(
-        QThread::create([this, result, login, password] { *result = signIn_.SignIn(login, password); }));
-    connect(
-        worker_.get(), &QThread::finished, this, [this, result] { Finish(*result); }, Qt::QueuedConnection);
-    worker_->start();
+    signingIn_ = true;
+    TVkSignIn* signIn = &signIn_;
+    QPointer<VkOptionsLogin> self(this);
+    hooks_.worker->Run([signIn, login, password] { return signIn->SignIn(login, password); },
+                       [self](int result) {
+                           if (self)
+                               self->Finish(result);
+                       });
     return true;
 }
 
 void VkOptionsLogin::Finish(int result) {
-    worker_->wait();
-    worker_.reset();
+    signingIn_ = false;
     nameFor_.clear();
     if (result == NETVORA_LOGIN_OK)
         refused_ = false;
+    nameAsked_.clear();
     if (result == NETVORA_LOGIN_OK && hooks_.signedIn)
         hooks_.signedIn();
     emit SignInFinished(result);

@@ -82,8 +82,10 @@ VkPage::VkPage(OptionBinder& binder, MessageFn message, BrowseFn browse, QWidget
 
 void VkPage::SetLogin(VkOptionsLogin* login) {
     login_ = login;
-    if (login_)
+    if (login_) {
         connect(login_, &VkOptionsLogin::SignInFinished, this, &VkPage::SignInFinished);
+        connect(login_, &VkOptionsLogin::StateChanged, this, &VkPage::ShowState);
+    }
     InteractionToggled(binder_.Model().Values().VKLogin);
 }
 

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,12 +120,9 @@ void TVK_MUS::BuildControls() {
     });
     connect(FList, &TImgPlayList::Clicked, this, &TVK_MUS::ListClick);
     connect(FList, &TImgPlayList::DoubleClicked, this, &TVK_MUS::ListDoubleClick);
-    connect(FList, &TImgPlayList::KeyDown, this, [this](QKeyEvent* event, bool& consumed) {
-        consumed = HandleKey(event);
-        if (!consumed)
-            emit KeyDown(event, consumed);
-    });
-    connect(FList, &TImgPlayList::KeyUp, this, &TVK_MUS::KeyUp);
+    // The list's keys are routed where the list gets them, before its own navigation, so that the
+    // player's Ctrl+Up and Ctrl+Down win over moving the selection.
+    FList->installEventFilter(this);
     auto* listRow = new QHBoxLayout;
     listRow->setSpacing(1);
     listRow->addWidget(FList, 1);
@@ -172,6 +170,8 @@ void TVK_MUS::WireSession() {
         UpdateScrollBar();
         UpdateEnabled();
     });
+    connect(session, &TVkMusicSession::ListCaptionChanged, FListCaption, &QLabel::setText);
+    connect(session, &TVkMusicSession::UserLoadFailed, this, &TVK_MUS::HighlightShownUser);
     connect(session, &TVkMusicSession::BusyStarted, this, &TVK_MUS::BusyOn);
     connect(session, &TVkMusicSession::BusyEnded, this, &TVK_MUS::BusyOff);
     connect(session, &TVkMusicSession::Message, this,
@@ -181,6 +181,18 @@ void TVK_MUS::WireSession() {
                                               "Войдите снова: \"Настройки\" → \"Модуль VK\" → \"Вход\"."));
         emit SignInNeeded();
     });
+}
+
+void TVK_MUS::HighlightShownUser() {
+    const QString& shown = FSession->CurrentVKUid();
+    int row = -1;
+    for (int i = 0; !shown.isEmpty() && i < FFriends->Count(); ++i) {
+        if (FFriends->GetItem_(i)->uid == shown) {
+            row = i;
+            break;
+        }
+    }
+    FFriends->SetItemIndex(row);
 }
 
 void TVK_MUS::SetBusyWindow(TList_Update* busy) {
@@ -280,18 +292,14 @@ void TVK_MUS::closeEvent(QCloseEvent* event) {
 }
 
 void TVK_MUS::keyPressEvent(QKeyEvent* event) {
-    bool consumed = HandleKey(event);
-    if (!consumed)
-        emit KeyDown(event, consumed);
-    if (!consumed)
+    if (FListKeyDispatch || !RouteKeyPress(event))
         QWidget::keyPressEvent(event);
 }
 
 void TVK_MUS::keyReleaseEvent(QKeyEvent* event) {
-    bool consumed = false;
-    emit KeyUp(event, consumed);
-    if (!consumed)
-        QWidget::keyReleaseEvent(event);
+    if (!FListKeyDispatch && FPlayerKeyUp)
+        FPlayerKeyUp(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 void TVK_MUS::contextMenuEvent(QContextMenuEvent* event) {
@@ -302,6 +310,23 @@ void TVK_MUS::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TVK_MUS::eventFilter(QObject* watched, QEvent* event) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == FList && keyEvent && !FListKeyDispatch) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool used = event->type() == QEvent::KeyPress && RouteKeyPress(key);
+        if (event->type() == QEvent::KeyRelease && FPlayerKeyUp)
+            FPlayerKeyUp(key);
+        if (!used) {
+            // The list takes the key now; one it does not use comes up to the window, which must
+            // not act on it a second time.
+            FListKeyDispatch = true;
+            QCoreApplication::sendEvent(FList, event);
+            FListKeyDispatch = false;
+        }
+        // Accepted, so that the dispatch of the key ends here and nothing gets it again.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == FListSearch)

@@ -69,6 +69,13 @@ public:
     void SetProfileBases(const TVkProfileBases& bases) { FProfileBases = bases; }
     // Reads the tags over a link; runs off the interface thread.
     void SetTagReader(std::function<TExtTag(const QString& link)> read) { FReadTags = std::move(read); }
+    // The player's key handling: down answers whether it used the key.
+    using TKeyDown = std::function<bool(QKeyEvent* event)>;
+    using TKeyUp = std::function<void(QKeyEvent* event)>;
+    void SetPlayerKeys(TKeyDown down, TKeyUp up) {
+        FPlayerKeyDown = std::move(down);
+        FPlayerKeyUp = std::move(up);
+    }
 
     bool CallBackSkinLoad(const TSkin& skin);
 
@@ -93,8 +100,11 @@ public:
     void DownloadAllClick();
     void ListSearchKeyUp(int key);
     void FriendsSearchKeyUp(int key);
-    // The key handling of the window and its list; true when the key was used here.
+    // The window's own keys (P, Ctrl+P, Delete); true when the player's key handling must not get
+    // the key as well.
     bool HandleKey(QKeyEvent* event);
+    // One key press of the window or its list: its own keys, then the player's. True when used.
+    bool RouteKeyPress(QKeyEvent* event);
 
     // Controls and menus, for the wiring and for tests.
     QLabel* FriendsCaption() const { return FFriendsCaption; }
@@ -121,9 +131,6 @@ signals:
     // The playlist window's list becomes the followed list again.
     void FollowMainRequested();
     void PlayRequested(PTrackData track);
-    // Keys not used here, for the player's key handling.
-    void KeyDown(QKeyEvent* event, bool& consumed);
-    void KeyUp(QKeyEvent* event, bool& consumed);
     // The window was shown (the opening entries come back).
     void Shown();
     // VK refused the session: the user has to sign in again.
@@ -149,6 +156,8 @@ private:
     bool CanAddUser() const;
     void BusyOn();
     void BusyOff();
+    // The friends row of the user whose records are shown (none after a search) is highlighted.
+    void HighlightShownUser();
 
     UserPrompts* FPrompts;
     std::unique_ptr<DialogUserPrompts> FOwnPrompts;
@@ -192,4 +201,9 @@ private:
     std::function<void(const TUser&)> FAddToLibrary;
     std::function<TExtTag(const QString&)> FReadTags;
     TVkProfileBases FProfileBases;
+    TKeyDown FPlayerKeyDown;
+    TKeyUp FPlayerKeyUp;
+    // True while a key the list did not use is handed to it: when it comes up to the window it has
+    // been routed already.
+    bool FListKeyDispatch = false;
 };

@@ -281,6 +281,12 @@ QWidget* TVK_MUS::ShowTrackInfo(const TTrackData& track) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
+bool TVK_MUS::RouteKeyPress(QKeyEvent* event) {
+    if (HandleKey(event))
+        return true;
+    return FPlayerKeyDown && FPlayerKeyDown(event);
+}
+
 bool TVK_MUS::HandleKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_P) {
         const bool ctrl = event->modifiers() & Qt::ControlModifier;

@@ -1,5 +1,5 @@
 #include "app/exit_saver.h"
-#include "app/fake_app_prompts.h"
+#include "support/fake_user_prompts.h"
 #include "app/options_wiring.h"
 #include "core/app_folders.h"
 #include "core/ini_store.h"
@@ -96,7 +96,7 @@ TEST_F(OptionsWiringTest, DeviceNamesAreAskedForWhenTheWindowIsMade) {
 // left to write, and the exit leaves the file as the close made it.
 TEST_F(OptionsWiringTest, ExitWithTheWindowOpenSavesItsChanges) {
     QuietExitSteps steps;
-    FakeAppPrompts prompts;
+    FakeUserPrompts prompts;
     ExitSaver saver(steps, prompts, {SettingsFilePath(), AppFolder() + "CurList.vnpl", AppFolder()});
     saver.SetOpenOptionsSave([this] { return wiring.SaveOptionsIfOpen(); });
     const IniStore ini(SettingsFilePath());

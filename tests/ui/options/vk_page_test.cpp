@@ -2,11 +2,13 @@
 
 #include "core/ini_store.h"
 #include "fakes/vk_fake_server.h"
+#include "support/loop_stall.h"
 #include "ui/options/vk_options_login.h"
 #include "vk/netvora_binding.h"
 #include "vk/vk_requests.h"
 #include "vk/vk_sign_in.h"
 #include "vk/vk_user.h"
+#include "vk/vk_worker.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -37,7 +39,9 @@ protected:
         ASSERT_TRUE(netvora.Load(modules, &loadError)) << loadError.toStdString();
         requests = std::make_unique<TVkRequests>(netvora);
         signIn = std::make_unique<TVkSignIn>(netvora);
+        worker = std::make_unique<TVkWorker>(&receiver, [this] { netvora.CancelCalls(false); });
         VkOptionsLogin::Hooks hooks;
+        hooks.worker = worker.get();
         hooks.userName = [this](const QString& uid) {
             const auto user = requests->GetUser(uid, false);
             return user ? user->Name : QString();
@@ -49,6 +53,7 @@ protected:
     void TearDown() override {
         window.reset();
         login.reset();
+        worker.reset();
         netvora.Unload();
         OptionsWindowTest::TearDown();
     }
@@ -72,8 +77,15 @@ protected:
         return all;
     }
 
+    // The signed-in user's name comes from VK after the sign-in.
+    bool WaitForState(const QString& text) {
+        return LoopStallMeter::RunUntil([&] { return Find<QLabel>("SignInState")->text() == text; }, 20000);
+    }
+
     VkFakeServer fake;
     TNetvoraBinding netvora;
+    QObject receiver;
+    std::unique_ptr<TVkWorker> worker;
     std::unique_ptr<TVkRequests> requests;
     std::unique_ptr<TVkSignIn> signIn;
     std::unique_ptr<VkOptionsLogin> login;
@@ -90,7 +102,7 @@ TEST_F(VkPageTest, SignInShowsTheUserAndKeepsNoPassword) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_TRUE(login->IsLoggedIn());
     EXPECT_EQ(signedIn, 1);
-    EXPECT_EQ(Find<QLabel>("SignInState")->text(), "Вход выполнен: Ann Lee");
+    EXPECT_TRUE(WaitForState("Вход выполнен: Ann Lee")) << Find<QLabel>("SignInState")->text().toStdString();
     EXPECT_TRUE(Find<QPushButton>("SignIn")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>("Password")->text().isEmpty());
     window->close();
@@ -143,6 +155,19 @@ TEST_F(VkPageTest, SlowServerLeavesTheWindowUsable) {
     EXPECT_FALSE(Find<QPushButton>("SignIn")->isEnabled());
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(Find<QPushButton>("SignIn")->isEnabled());
+}
+
+// The sign-in and the name that follows it are both VK's to answer: the loop turns all along.
+TEST_F(VkPageTest, NeitherTheSignInNorTheUsersNameHoldsTheLoop) {
+    ASSERT_TRUE(fake.Setup({{"delay", 1}}));
+    window->SetVkLogin(login.get());
+    window->ShowOptions();
+    LoopStallMeter stall;
+    Find<QLineEdit>("Login")->setText("ann@example.com");
+    Find<QLineEdit>("Password")->setText("s3cret pass");
+    Find<QPushButton>("SignIn")->click();
+    EXPECT_TRUE(WaitForState("Вход выполнен: Ann Lee"));
+    EXPECT_LT(stall.LongestMs(), 50);
 }
 
 TEST_F(VkPageTest, NoServerShowsTheConnectionMessage) {

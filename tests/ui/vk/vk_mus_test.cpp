@@ -172,27 +172,52 @@ TEST_F(VkWindowTest, TheWindowKeepsPaintingWhileVkTakesTwoSeconds) {
     EXPECT_EQ(List().Count(), 3);
 }
 
+// A friend's records that do not come leave the list, the highlight on the friend whose records it
+// shows, and the box comes only after the busy window closed.
 TEST_F(VkWindowTest, AFailedRequestLeavesTheListAndSaysSo) {
     OpenWindow();
     ASSERT_TRUE(fake.Setup({{"fail_status", 500}}));
+    QStringList order;
+    QObject::connect(&window->Session(), &TVkMusicSession::BusyEnded, [&order] { order << "busy off"; });
+    QObject::connect(&window->Session(), &TVkMusicSession::Message,
+                     [&order](const QString&) { order << "box"; });
+    window->FriendsList()->SetItemIndex(1); // as the click left it
     window->FriendClick(1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 2);
     EXPECT_EQ(window->Session().CurrentVKUid(), QStringLiteral("1234"));
+    EXPECT_EQ(window->Session().CurrentVKUser().uid, QStringLiteral("1234"));
+    EXPECT_EQ(window->FriendsList()->ItemIndex(), 0);
     ASSERT_EQ(prompts.informations.size(), 1);
     EXPECT_EQ(prompts.informations[0], TVkMusicSession::kNoAnswerMessage);
+    EXPECT_EQ(order, QStringList({"busy off", "box"}));
+
+    // After a search no friend's records are shown: the highlight goes.
+    ASSERT_TRUE(fake.Setup({{"fail_status", 0}}));
+    window->SearchVKClick();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(fake.Setup({{"fail_status", 500}}));
+    window->FriendsList()->SetItemIndex(1);
+    window->FriendClick(1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(window->FriendsList()->ItemIndex(), -1);
 }
 
 TEST_F(VkWindowTest, AnExpiredTokenAsksToSignInAndKeepsTheList) {
     OpenWindow();
     ASSERT_TRUE(fake.Setup({{"tokens", json::object()}}));
     QSignalSpy signIn(window.get(), &TVK_MUS::SignInNeeded);
+    QStringList order;
+    QObject::connect(&window->Session(), &TVkMusicSession::BusyEnded, [&order] { order << "busy off"; });
+    QObject::connect(&window->Session(), &TVkMusicSession::AuthorizationLost,
+                     [&order] { order << "question"; });
     window->FriendClick(1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(List().Count(), 2);
     EXPECT_EQ(signIn.count(), 1);
     EXPECT_EQ(prompts.notices.size(), 1);
     EXPECT_TRUE(prompts.informations.isEmpty());
+    EXPECT_EQ(order, QStringList({"busy off", "question"}));
 }
 
 TEST_F(VkWindowTest, NotSignedInShowsTheMessageAndNothingElse) {

@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -78,6 +81,7 @@ TEST_F(VkWindowTest, DeletingAskProtectsTheRecordUntilConfirmed) {
     EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Аудиозапись удалина")});
     ASSERT_EQ(List().Count(), 1);
     EXPECT_EQ(List().GetItem_(0)->aid, QStringLiteral("1"));
+    EXPECT_EQ(window->ListCaption()->text(), QStringLiteral("В списке 1 аудиозаписей"));
 
     // VK refusing leaves the row.
     SelectRow(0);
@@ -173,6 +177,44 @@ TEST_F(VkWindowTest, KeysAddAndDeleteTheSelectedRecord) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(prompts.confirmations.size(), 1);
     EXPECT_EQ(List().Count(), 2 + 1 - 1); // the own list had the added record, one is gone
+}
+
+// A key reaches the window's list, the list's navigation and the player's key handling once, in
+// that order of precedence: one P adds one copy, one Ctrl+P sends one request and shows one box.
+TEST_F(VkWindowTest, OneKeyPressActsOnce) {
+    TPlayListModel playlist;
+    window->SetPlaylistTarget({&playlist, {}, {}});
+    QStringList player;
+    window->SetPlayerKeys(
+        [&player](QKeyEvent* event) {
+            if (event->key() != Qt::Key_Control) // the modifier's own press comes first
+                player << QKeySequence(event->keyCombination()).toString();
+            return event->key() == Qt::Key_Down && (event->modifiers() & Qt::ControlModifier);
+        },
+        [](QKeyEvent*) {});
+    OpenWindow();
+    window->FriendClick(1);
+    ASSERT_TRUE(WaitIdle());
+    SelectRow(0);
+    TImgPlayList* list = window->Main_PlayList();
+
+    QTest::keyClick(list, Qt::Key_P);
+    EXPECT_EQ(playlist.Count(), 1);
+    QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ParamsOf("audio.add").size(), 1);
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Аудиозапись добавлена")});
+    EXPECT_EQ(playlist.Count(), 1);
+    QTest::keyClick(window.get(), Qt::Key_P); // a key of the window itself
+    EXPECT_EQ(playlist.Count(), 2);
+    EXPECT_EQ(player, QStringList({"P", "Ctrl+P", "P"}));
+
+    // The player's Ctrl+Down wins over moving the selection; a plain Down moves it.
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(player.size(), 5);
 }
 
 TEST_F(VkWindowTest, DownloadEntriesNeedAHandler) {
