@@ -43,9 +43,11 @@ SAN_ENV := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 	ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ASAN_CORE_ONLY=ON limits it to the core and format libraries with their tests.
+ASAN_CORE_ONLY ?= OFF
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-		-DCMAKE_C_FLAGS_DEBUG="-g -O1" -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=OFF $(CMAKE_FLAGS)
+		-DCMAKE_C_FLAGS_DEBUG="-g -O1" -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=$(ASAN_CORE_ONLY) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 

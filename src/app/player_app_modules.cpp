@@ -22,14 +22,14 @@
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
 #include "playlist/track_list_model.h"
+#include "skin/img_button.h"
+#include "skin/list_update.h"
 #include "skin/skin_loader.h"
 #include "ui/downloads/download_service.h"
 #include "ui/equalizer/eq_box.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_box.h"
 #include "ui/options/vk_page.h"
-#include "skin/img_button.h"
-#include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 #include "ui/vk/vk_mus.h"
 #include "vk/netvora_binding.h"
@@ -57,10 +57,10 @@ void PlayerApp::BuildOnModules() {
     parts_.vkSignIn = std::make_unique<TVkSignIn>(netvora);
     parts_.vkStatus = std::make_unique<TVkStatusKeeper>(netvora);
     parts_.vkWorker = std::make_unique<TVkWorker>(this, [&netvora] { netvora.CancelCalls(false); });
-    parts_.vkUserMenu =
-        std::make_unique<VkUserMenu>(*parts_.session, *parts_.playList, *parts_.vkRequests, netvora,
-                                     *parts_.vkWorker, PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
-                                     [this] { return parts_.options.Values().VKLogin; });
+    parts_.vkUserMenu = std::make_unique<VkUserMenu>(
+        *parts_.session, *parts_.playList, *parts_.vkRequests, netvora, *parts_.vkWorker,
+        PlayListsFolder() + QLatin1String(TVkUserLibrary::kFileName),
+        [this] { return parts_.options.Values().VKLogin; });
     parts_.vkUserMenu->SetBusyWindow(parts_.busyWindow.get());
     VkOptionsLogin::Hooks vkHooks;
     vkHooks.worker = parts_.vkWorker.get();
@@ -89,7 +89,9 @@ void PlayerApp::BuildOnModules() {
     hooks.repaintList = [this] { parts_.session->Refresh(); };
     hooks.renewVkLinks = [this](const std::function<bool()>& cancelled) { RenewFollowedVkLinks(cancelled); };
     hooks.isLoggedIn = [this] { return parts_.modules.netvora->IsLoggedIn(); };
-    hooks.setVkStatus = [this](const TTrackData& track) { parts_.vkStatus->Broadcast(*parts_.vkRequests, track); };
+    hooks.setVkStatus = [this](const TTrackData& track) {
+        parts_.vkStatus->Broadcast(*parts_.vkRequests, track);
+    };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(parts_.vkRequests->GetLyrics(id)); };
     parts_.opener = std::make_unique<ThreadTrackOpener>(
         *parts_.engineUnit, parts_.modules.lorvane.get(),

@@ -9,6 +9,7 @@
 #include "core/name_helpers.h"
 #include "core/widgets/user_prompts.h"
 #include "desktop/player_tray.h"
+#include "skin/list_update.h"
 #include "skin/skin_chooser.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_switch.h"
@@ -16,7 +17,6 @@
 #include "ui/equalizer/eq_box.h"
 #include "ui/main/main_window.h"
 #include "ui/main/skinned_hints.h"
-#include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QDir>

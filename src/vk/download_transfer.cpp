@@ -1,7 +1,7 @@
 #include "vk/download_transfer.h"
 
-#include "vk/download_names.h"
 #include "vk/download_head.h"
+#include "vk/download_names.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "support/fake_user_prompts.h"
 #include "app/player_app.h"
 #include "fakes/vk_fake_server.h"
 #include "playlist/playlist_session.h"
 #include "playlist/track_list_model.h"
+#include "skin/list_update.h"
+#include "support/fake_user_prompts.h"
 #include "support/file_io.h"
 #include "support/loop_stall.h"
 #include "support/qt_print.h"
-#include "skin/list_update.h"
 #include "ui/playlist/play_list.h"
 
 #include <QApplication>

@@ -49,8 +49,8 @@ AppearancePage::AppearancePage(OptionBinder& binder, QWidget* parent)
     skinRow->addWidget(skinName_, 1);
     skinRow->addWidget(browse);
     mainGrid->addLayout(skinRow, 4, 0, 1, 2);
-    mainGrid->addWidget(
-        binder.Check(QStringLiteral("Двойной размер"), kDoubleSize, &PlayerOptions::DoubleSize), 5, 0, 1, 2);
+    mainGrid->addWidget(binder.Check(QStringLiteral("Двойной размер"), &PlayerOptions::DoubleSize), 5, 0, 1,
+                        2);
 
     auto* running = new QGroupBox(QStringLiteral("Бегущая строка"));
     auto* runningGrid = new QGridLayout(running);

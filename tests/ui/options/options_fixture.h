@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/options_model.h"
 #include "desktop/file_type_choices.h"
+#include "settings/options_model.h"
 #include "ui/options/options_box.h"
 
 #include <QMessageBox>

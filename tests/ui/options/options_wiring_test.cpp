@@ -1,5 +1,4 @@
 #include "app/exit_saver.h"
-#include "support/fake_user_prompts.h"
 #include "app/options_wiring.h"
 #include "core/app_folders.h"
 #include "core/ini_store.h"
@@ -8,6 +7,7 @@
 #include "settings/options_model.h"
 #include "skin/list_update.h"
 #include "skin/skin_chooser.h"
+#include "support/fake_user_prompts.h"
 #include "ui/options/options_box.h"
 #include "ui/options/vk_page.h"
 #include "ui/playlist/play_list.h"
