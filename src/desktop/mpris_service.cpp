@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTimer>
 #include <QUrl>
 
@@ -228,7 +229,17 @@ void MprisService::SetShuffle(bool on) {
 }
 
 QStringList MprisService::SupportedMimeTypes() {
-    return PlayerMimeTypes();
+    QStringList mimeTypes = PlayerMimeTypes();
+    // An extension the shared database gives to several types (".m3u": audio/x-mpegurl and
+    // application/vnd.apple.mpegurl) is opened by us under each of them.
+    const QMimeDatabase db;
+    for (const PlayerFileType& type : PlayerFileTypes()) {
+        for (const QMimeType& other : db.mimeTypesForFileName(QStringLiteral("file.") + type.ext)) {
+            if (!mimeTypes.contains(other.name()))
+                mimeTypes.append(other.name());
+        }
+    }
+    return mimeTypes;
 }
 
 void MprisService::OrderChanged() {

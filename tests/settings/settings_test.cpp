@@ -263,19 +263,20 @@ TEST(SettingsTable, FirstSavesWriteTheFileAsEver) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(
         file.readAll().replace("\r\n", "|"),
-        QByteArray("[Main]|pos_x=0|pos_y=0|volume=50|setplay=1|playpos=0|repeatOne=0|OpenPl=0|OpenEQ=0|"
-                   "StayOnTop=0|CountDown=0|Pause=0|Skin=||"
-                   "[PlayList]|Width=0|Height=0|pos_x=0|pos_y=0|Playind=0|repeatAll=0|random=0||"
-                   "[EQ]|pos_x=0|pos_y=0|EqStart=0||"
-                   "[Eq_Pos]|1=0|2=0|3=0|4=0|5=0|6=0|7=0|8=0|9=0|10=0||"
-                   "[Options]|AutoMin=1|RunstrSpeed1=28|RunstrSpeed2=24|UseTranspMain1=1|TranspValMain1=75|"
-                   "UseTranspMain2=1|TranspValMain2=65|NoLeaveDeskEQ=1|UseTranspEQ=1|TranspvalEQ=84|"
-                   "NoLeaveDeskPl=1|UseTranspPl=1|TranspvalPl=92|UseTranspHint=1|TranspvalHint=60|"
-                   "UseSkinHint=1|DevUse=0|BufferSize=2000|MinimizeTime=1500|Autorun=0|CangeSysVol=0|"
-                   "CloseMode=0|top2down=1|FileAddMode=1|PlayListAddMode=1|AddNum=1|RunPlay=1|"
-                   "ShowItemHint=1|RandIncBest=1|VKLogin=1|TranslateName=0|OutText=0|DefVkLoad=0|"
-                   "ReadFromTeg=1|CueReadFromTeg=0|VKReadFromTeg=0|OpenFromParams=1|CheckExt=1|"
-                   "DlPath=/music|LegacyCodePage=windows-1251|"));
+        QByteArray(
+            "[Main]|pos_x=0|pos_y=0|volume=50|setplay=1|playpos=0|repeatOne=0|OpenPl=0|OpenEQ=0|"
+            "StayOnTop=0|CountDown=0|Pause=0|Skin=||"
+            "[PlayList]|Width=0|Height=0|pos_x=0|pos_y=0|Playind=0|repeatAll=0|random=0||"
+            "[EQ]|pos_x=0|pos_y=0|EqStart=0||"
+            "[Eq_Pos]|1=0|2=0|3=0|4=0|5=0|6=0|7=0|8=0|9=0|10=0||"
+            "[Options]|AutoMin=1|RunstrSpeed1=28|RunstrSpeed2=24|UseTranspMain1=1|TranspValMain1=75|"
+            "UseTranspMain2=1|TranspValMain2=65|NoLeaveDeskEQ=1|UseTranspEQ=1|TranspvalEQ=84|"
+            "NoLeaveDeskPl=1|UseTranspPl=1|TranspvalPl=92|UseTranspHint=1|TranspvalHint=60|"
+            "UseSkinHint=1|DoubleSize=0|DevUse=0|BufferSize=2000|MinimizeTime=1500|Autorun=0|CangeSysVol=0|"
+            "CloseMode=0|top2down=1|FileAddMode=1|PlayListAddMode=1|AddNum=1|RunPlay=1|"
+            "ShowItemHint=1|RandIncBest=1|VKLogin=1|TranslateName=0|OutText=0|DefVkLoad=0|"
+            "ReadFromTeg=1|CueReadFromTeg=0|VKReadFromTeg=0|OpenFromParams=1|CheckExt=1|"
+            "DlPath=/music|LegacyCodePage=windows-1251|"));
     EXPECT_TRUE(HasEveryOption(ini));
 }
 

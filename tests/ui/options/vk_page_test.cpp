@@ -213,7 +213,7 @@ TEST_F(VkPageTest, SessionRefusedByVkShowsTheSignedOutState) {
     window->SetVkLogin(login.get());
     window->ShowOptions();
     SignInWith("ann@example.com", "s3cret pass");
-    ASSERT_EQ(Find<QLabel>("SignInState")->text(), "Вход выполнен: Ann Lee");
+    ASSERT_TRUE(WaitForState("Вход выполнен: Ann Lee")) << Find<QLabel>("SignInState")->text().toStdString();
     // The app hands VK's refusal of a request to the options' VK side.
     requests->SetAuthorizationLostHandler([this] { login->SessionRefused(); });
     ASSERT_TRUE(fake.Setup({{"tokens", nlohmann::json::object()}}));
@@ -227,5 +227,5 @@ TEST_F(VkPageTest, SessionRefusedByVkShowsTheSignedOutState) {
 
     SignInWith("ann@example.com", "s3cret pass");
     EXPECT_TRUE(login->IsLoggedIn());
-    EXPECT_EQ(Find<QLabel>("SignInState")->text(), "Вход выполнен: Ann Lee");
+    EXPECT_TRUE(WaitForState("Вход выполнен: Ann Lee")) << Find<QLabel>("SignInState")->text().toStdString();
 }
