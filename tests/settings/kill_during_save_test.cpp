@@ -81,9 +81,12 @@ void ExpectWholeFileAfterEveryKill(const Saver& saver) {
         const QByteArray after = Bytes(path);
         EXPECT_TRUE(after == first || after == second)
             << saver.name << " round " << round << ": " << after.size() << " bytes";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList{saver.file})
-            << saver.name << " round " << round;
+        // A kill between the temporary file's creation and its rename can leave that temporary
+        // beside the file (a named temporary; the tag saves' unnamed one cannot be left): never
+        // anything else, and never in the file's place.
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(name == saver.file || name.startsWith(saver.file + u'.'))
+                << saver.name << " round " << round << ": " << name.toStdString();
     }
 }
 
