@@ -17,6 +17,8 @@ long g_status = 200;
 } // namespace
 
 void HttpFinalize() {}
+void CancelRequests(bool) {}
+void AllowRequests() {}
 
 HttpResult HttpPostForm(const std::string&, const std::string&, const HttpLimits&) {
     return HttpResult{HttpOutcome::Answered, g_status, g_answer};
