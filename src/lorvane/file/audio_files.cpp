@@ -60,17 +60,22 @@ public:
     }
 };
 
-// A FLAC file's tags are its Vorbis comment: it is named by the field rule like Ogg.
-class FlacFile final : public FormatFile<TFLACfile> {
+// FLAC and Ogg keep their tags in a Vorbis comment and are named by the field rule.
+template <class R> class VorbisCommentFile : public FormatFile<R> {
 public:
-    FlacFile() : FormatFile(FileFormat::Flac) {}
-    VorbisCommentTag* Vorbis() override { return &reader_; }
-    bool SaveVorbisComment(const std::string& path) const override { return reader_.SaveTag(path); }
+    explicit VorbisCommentFile(FileFormat format) : FormatFile<R>(format) {}
+    VorbisCommentTag* Vorbis() override { return &this->reader_; }
+    bool SaveVorbisComment(const std::string& path) const override { return this->reader_.SaveTag(path); }
     std::optional<std::string> DisplayName(const std::string& path) const override {
-        if (!readOk_)
+        if (!this->readOk_)
             return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
+        return FieldRuleName(this->reader_.Artist(), this->reader_.Title(), path);
     }
+};
+
+class FlacFile final : public VorbisCommentFile<TFLACfile> {
+public:
+    FlacFile() : VorbisCommentFile(FileFormat::Flac) {}
     Pictures ReadPictures(const std::string&) const override {
         Pictures out;
         out.ok = readOk_;
@@ -80,16 +85,9 @@ public:
     }
 };
 
-class OggFile final : public FormatFile<TOggVorbis> {
+class OggFile final : public VorbisCommentFile<TOggVorbis> {
 public:
-    OggFile() : FormatFile(FileFormat::Ogg) {}
-    VorbisCommentTag* Vorbis() override { return &reader_; }
-    bool SaveVorbisComment(const std::string& path) const override { return reader_.SaveTag(path); }
-    std::optional<std::string> DisplayName(const std::string& path) const override {
-        if (!readOk_)
-            return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
-    }
+    OggFile() : VorbisCommentFile(FileFormat::Ogg) {}
 };
 
 class WmaFile final : public FormatFile<TWMAfile> {
