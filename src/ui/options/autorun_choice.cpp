@@ -8,7 +8,7 @@
 
 namespace {
 
-// Where the desktop looks for autostart entries (XDG Autostart specification).
+// Where the desktop looks for autostart entries ($XDG_CONFIG_HOME/autostart, the freedesktop rule).
 QString AutostartFolder() {
     return XdgConfigHome() + QStringLiteral("/autostart");
 }
