@@ -57,7 +57,12 @@
     X(bool, OpenFromParams, true, 0, 0, "\"Начинать воспр.\": files given at start play")                    \
     X(bool, CheckExt, true, 0, 0, "\"Проверять ассоциации\" at start")                                       \
     X(QString, DlPath, {}, 0, 0, "\"Сохранять файлы в:\": held with a trailing \"/\", stored without it")    \
-    X(QString, LegacyCodePage, QStringLiteral("windows-1251"), 0, 0, "code page of old 8-bit lists and tags")
+    X(QString, LegacyCodePage, QStringLiteral("windows-1251"), 0, 0,                                         \
+      "code page of old 8-bit lists and tags")                                                               \
+    X(int, RGMode, 3, 0, 3,                                                                                  \
+      "ReplayGain: 0 off, 1 track, 2 album, 3 album in order and track in random order")                     \
+    X(int, RGPreamp, 0, -15, 15, "ReplayGain pre-amplification of tagged files, dB")                         \
+    X(int, RGPreampUntagged, 0, -15, 15, "pre-amplification of files without ReplayGain values, dB")
 
 // Options only ever set by hand in vornel.ini: read with the others, never written.
 #define VORNEL_HAND_SET_OPTIONS(X)                                                                           \

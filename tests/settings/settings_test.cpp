@@ -276,7 +276,7 @@ TEST(SettingsTable, FirstSavesWriteTheFileAsEver) {
             "CloseMode=0|top2down=1|FileAddMode=1|PlayListAddMode=1|AddNum=1|RunPlay=1|"
             "ShowItemHint=1|RandIncBest=1|VKLogin=1|TranslateName=0|OutText=0|DefVkLoad=0|"
             "ReadFromTeg=1|CueReadFromTeg=0|VKReadFromTeg=0|OpenFromParams=1|CheckExt=1|"
-            "DlPath=/music|LegacyCodePage=windows-1251|"));
+            "DlPath=/music|LegacyCodePage=windows-1251|RGMode=3|RGPreamp=0|RGPreampUntagged=0|"));
     EXPECT_TRUE(HasEveryOption(ini));
 }
 
