@@ -12,14 +12,16 @@ set(VORNEL_TEST_ENV
 
 # vornel_test(<name> SOURCES ... LIBS ...): a GoogleTest program under build/tests, each case a CTest test.
 function(vornel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RUNNER;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The environment rides in front of the program, so test discovery sees it too (a plain
   # ENVIRONMENT property loses all but its first entry in pre-test discovery).
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${VORNEL_TEST_ENV}")
+  # RUNNER: a program the test runs under (an X server); ENV: entries that override the common ones.
+  set(emulator ${T_RUNNER} ${CMAKE_COMMAND} -E env ${VORNEL_TEST_ENV} ${T_ENV})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -13,8 +13,9 @@ TListFont FontOf(const TSkinFontSpec& spec, int zoom) {
     return {MakeSkinFont(spec, zoom), SkinFontColor(spec)};
 }
 
-// The row image in three slices: two edge columns each side kept, columns 3–17 stretched between.
-void DrawRowImage(QPainter& p, const QRect& row, const QImage& image) {
+// The row image in three slices: two edge columns each side kept, columns 3–17 stretched between
+// (design columns, zoom times as many in a double-size picture).
+void DrawRowImage(QPainter& p, const QRect& row, const QImage& image, int zoom) {
     if (image.isNull())
         return;
     // Source columns are logical; the picture may hold more pixels per column than one.
@@ -22,23 +23,24 @@ void DrawRowImage(QPainter& p, const QRect& row, const QImage& image) {
     const int h = row.height();
     const int iw = LogicalSize(image).width();
     const qreal ih = image.height();
+    const int edge = 2 * zoom;
     const auto columns = [r, ih](qreal left, qreal width) { return QRectF(left * r, 0, width * r, ih); };
-    p.drawImage(QRectF(row.left(), row.top(), 2, h), image, columns(0, 2));
-    p.drawImage(QRectF(row.left() + 2, row.top(), row.width() - 4, h), image,
-                columns(3, qMax(1, qMin(15, iw - 3))));
-    p.drawImage(QRectF(row.right() - 1, row.top(), 2, h), image, columns(qMax(0, iw - 2), 2));
+    p.drawImage(QRectF(row.left(), row.top(), edge, h), image, columns(0, edge));
+    p.drawImage(QRectF(row.left() + edge, row.top(), row.width() - 2 * edge, h), image,
+                columns(3 * zoom, qMax(1, qMin(15 * zoom, iw - 3 * zoom))));
+    p.drawImage(QRectF(row.right() + 1 - edge, row.top(), edge, h), image, columns(qMax(0, iw - edge), edge));
 }
 
 void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& texts, int listWidth,
                const TListLook& look, const TListFont& top, const TListFont& down) {
     const int d = LogicalSize(look.ItemImageNormBMP).width();
-    const int c = listWidth - (look.ShowScroll ? 18 : 0);
+    const int c = listWidth - (look.ShowScroll ? 18 * look.Zoom : 0);
     const QFontMetrics topMetrics(top.Font);
     const int timeWidth = topMetrics.horizontalAdvance(texts.time);
     QString name = texts.Name;
     if (look.AddNum)
         name = QString::number(index + 1) + QLatin1Char('.') + name;
-    name = ShortenItemName(name, topMetrics, c - d - timeWidth - 15);
+    name = ShortenItemName(name, topMetrics, c - d - timeWidth - 15 * look.Zoom);
 
     p.setFont(top.Font);
     p.setPen(top.Color);
@@ -55,7 +57,7 @@ void DrawTexts(QPainter& p, const QRect& row, int index, const TListRowTexts& te
 } // namespace
 
 int TListLook::RowHeight() const {
-    return SelectItemBMP.isNull() ? 30 : LogicalSize(SelectItemBMP).height();
+    return SelectItemBMP.isNull() ? 30 * Zoom : LogicalSize(SelectItemBMP).height();
 }
 
 TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor) {
@@ -77,6 +79,7 @@ TListLook ListLookFromSkin(const TSkin& skin, const QColor& listColor, const TSk
     look.ItemImageSelectBMP = SkinPicture(skin, spItemImageSelect, scale);
     look.ItemImagePlayBMP = SkinPicture(skin, spItemImagePlay, scale);
     look.ListColor = listColor;
+    look.Zoom = scale.Zoom;
     return look;
 }
 
@@ -98,7 +101,7 @@ void DrawListItem(QPainter& p, const QRect& row, int index, const TListRowTexts&
                   bool playing, int listWidth, const TListLook& look) {
     p.save();
     if (selected) {
-        DrawRowImage(p, row, look.SelectItemBMP);
+        DrawRowImage(p, row, look.SelectItemBMP, look.Zoom);
         p.drawImage(row.topLeft(), look.ItemImageSelectBMP);
         DrawTexts(p, row, index, texts, listWidth, look, look.SelectItemTopFont, look.SelectItemDownFont);
     } else {
@@ -107,7 +110,7 @@ void DrawListItem(QPainter& p, const QRect& row, int index, const TListRowTexts&
         DrawTexts(p, row, index, texts, listWidth, look, look.NormalItemTopFont, look.NormalItemDownFont);
     }
     if (playing) {
-        DrawRowImage(p, row, look.PlayItemBMP);
+        DrawRowImage(p, row, look.PlayItemBMP, look.Zoom);
         p.drawImage(row.topLeft(), look.ItemImagePlayBMP);
         DrawTexts(p, row, index, texts, listWidth, look, look.PlayItemTopFont, look.PlayItemDownFont);
     }

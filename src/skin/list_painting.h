@@ -32,6 +32,8 @@ struct TListLook {
     QColor ListColor{Qt::white};
     bool ShowScroll = false;
     bool AddNum = false;
+    // The double size's whole zoom: the row's fixed margins grow with the pictures.
+    int Zoom = 1;
 
     // Rows are as high as the selection image.
     int RowHeight() const;

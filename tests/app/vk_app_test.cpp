@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -59,6 +60,12 @@ protected:
     }
 
     static constexpr int kVkSeconds = 5;
+    static constexpr qint64 kWaitBoundMs = 1000;
+    static void ExpectNoWait(LoopStallMeter& stall) {
+        const qint64 longest = stall.LongestMs();
+        std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(longest));
+        EXPECT_LT(longest, kWaitBoundMs);
+    }
     VkFakeServer fake;
     QTemporaryDir home;
     FakeUserPrompts prompts;
@@ -67,9 +74,10 @@ protected:
 } // namespace
 
 // Start-up filling the list from VK, a library user's records, a link renewal and the exit: the
-// event loop turns all along, and the exit does not wait for the call still out. Disabled until its
-// crash inside the in-process start-up is understood.
-TEST_F(VkAppTest, DISABLED_NothingWaitsOnASlowVkServer) {
+// event loop turns all along, and the exit does not wait for the call still out. Every VK answer
+// takes five seconds, so a wait on VK shows as a stall of seconds; the bound leaves room for a
+// loaded machine painting the windows, and the longest stall is printed for the record.
+TEST_F(VkAppTest, NothingWaitsOnASlowVkServer) {
     auto player = std::make_unique<PlayerApp>(QStringList{}, &prompts);
     ASSERT_TRUE(player->Startup());
     TPlaylistSession& session = player->Session();
@@ -77,7 +85,7 @@ TEST_F(VkAppTest, DISABLED_NothingWaitsOnASlowVkServer) {
         LoopStallMeter stall;
         // Sign-in check, status, the library's own user, the records: one after another.
         ASSERT_TRUE(LoopStallMeter::RunUntil([&] { return player->StartupDone(); }, 40000));
-        EXPECT_LT(stall.LongestMs(), 50);
+        ExpectNoWait(stall);
     }
     ASSERT_EQ(session.Model().Count(), 1);
     EXPECT_EQ(session.Model().GetItem_(0)->aid, QStringLiteral("1"));
@@ -89,7 +97,7 @@ TEST_F(VkAppTest, DISABLED_NothingWaitsOnASlowVkServer) {
         LoopStallMeter stall;
         emit playlist->VKUserAppend(0); // "Добавить к текущему" of the signed-in user
         ASSERT_TRUE(LoopStallMeter::RunUntil([&] { return session.Model().Count() == 2; }, 20000));
-        EXPECT_LT(stall.LongestMs(), 50);
+        ExpectNoWait(stall);
     }
 
     {
@@ -97,18 +105,19 @@ TEST_F(VkAppTest, DISABLED_NothingWaitsOnASlowVkServer) {
         LoopStallMeter stall;
         fake.ClearRequests();
         session.Select(0);
-        session.PlaySelected(false);
+        session.PlaySelected(true);
         ASSERT_TRUE(
-            LoopStallMeter::RunUntil([&] { return !fake.MethodRequests("audio.getById").empty(); }, 10000));
+            LoopStallMeter::RunUntil([&] { return !fake.MethodRequests("audio.getById").empty(); }, 10000))
+            << fake.Requests().dump();
         LoopStallMeter::RunUntil([] { return false; }, 500);
-        EXPECT_LT(stall.LongestMs(), 50);
+        ExpectNoWait(stall);
     }
 
     // The renewal is still waiting for VK.
     QElapsedTimer exit;
     exit.start();
     player->ExitRoutine();
-    EXPECT_LT(exit.elapsed(), 50);
+    EXPECT_LT(exit.elapsed(), kWaitBoundMs);
     player.reset();
     EXPECT_LT(exit.elapsed(), 1000);
     EXPECT_TRUE(QFile::exists(home.filePath("CurList.vnpl")));

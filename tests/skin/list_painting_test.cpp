@@ -156,3 +156,32 @@ TEST(HintBackground, StretchesOnlyTheMiddleColumn) {
     EXPECT_TRUE(SameRect(wide, {80, 0}, background, {20, 0}, {20, 22}));
     EXPECT_EQ(ComposeHintBackground(background, 30).width(), 30);
 }
+
+// In double size a row keeps the design's slices (sampled above the texts): the two kept edge
+// columns become four, and the stretched middle starts at design column 3, not picture column 3.
+TEST(ListPainting, DoubleSizeRowsKeepTheDesignSlices) {
+    EnsureApp();
+    QImage design(20, 30, QImage::Format_RGB32);
+    for (int x = 0; x < design.width(); ++x)
+        for (int y = 0; y < design.height(); ++y)
+            design.setPixel(x, y, qRgb(x * 10, 100, 200 - x * 5));
+    auto paintRow = [&](int zoom) {
+        TListLook look;
+        look.Zoom = zoom;
+        look.SelectItemBMP = design.scaled(design.size() * zoom); // sharp doubling: same slices
+        QImage canvas(200 * zoom, 30 * zoom, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        QPainter p(&canvas);
+        DrawListItem(p, QRect(QPoint(0, 0), canvas.size()), 0, {}, true, false, canvas.width(), look);
+        return canvas;
+    };
+    const QImage single = paintRow(1);
+    const QImage doubled = paintRow(2);
+    TListLook imageless;
+    imageless.Zoom = 2;
+    EXPECT_EQ(imageless.RowHeight(), 60);
+    for (int x : {0, 1, 2, 198, 199})
+        EXPECT_EQ(doubled.pixel(2 * x, 4), single.pixel(x, 2)) << x;
+    for (int x : {0, 1, 198, 199})
+        EXPECT_EQ(doubled.pixel(2 * x + 1, 5), single.pixel(x, 2)) << x;
+}
