@@ -79,8 +79,12 @@ WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
     pl.Height = qMax(ini.ReadInteger(kPlayList, kHeight, m.listHeight), m.listHeight);
     const int plDefaultX = m.workWidth - pl.Width;
     pl.pos_x = qMin(ini.ReadInteger(kPlayList, kPosX, plDefaultX), plDefaultX);
-    const int plDefaultY = m.workHeight - m.mainHeight - pl.Height;
-    pl.pos_y = qMin(ini.ReadInteger(kPlayList, kPosY, plDefaultY), m.workHeight - pl.Height);
+    // The first places stack the windows up from the lower edge; on a screen too low for all three
+    // they overlap from the top instead of starting above it.
+    const int plDefaultY = qMax(0, m.workHeight - m.mainHeight - pl.Height);
+    pl.pos_y = ini.HasKey(kPlayList, kPosY)
+                   ? qMin(ini.ReadInteger(kPlayList, kPosY, plDefaultY), m.workHeight - pl.Height)
+                   : plDefaultY;
     pl.Playind = ini.ReadInteger(kPlayList, kPlayind, 0);
     pl.repeatAll = ini.ReadBool(kPlayList, kRepeatAll, false);
     pl.random = ini.ReadBool(kPlayList, kRandom, false);
@@ -88,8 +92,10 @@ WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
     EQSettings& eq = w.EQ;
     const int eqDefaultX = m.workWidth - m.eqWidth;
     eq.pos_x = qMin(ini.ReadInteger(kEQ, kPosX, eqDefaultX), eqDefaultX);
-    const int eqDefaultY = m.workHeight - m.mainHeight - m.eqHeight - pl.Height;
-    eq.pos_y = qMin(ini.ReadInteger(kEQ, kPosY, eqDefaultY), m.workHeight - m.eqHeight);
+    const int eqDefaultY = qMax(0, m.workHeight - m.mainHeight - m.eqHeight - pl.Height);
+    eq.pos_y = ini.HasKey(kEQ, kPosY)
+                   ? qMin(ini.ReadInteger(kEQ, kPosY, eqDefaultY), m.workHeight - m.eqHeight)
+                   : eqDefaultY;
     eq.EqStart = ini.ReadBool(kEQ, kEqStart, false);
 
     w.Main = LoadMainSettings(ini, m);
@@ -100,7 +106,7 @@ WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
 MainSettings LoadMainSettings(const IniStore& ini, const WindowMetrics& m) {
     MainSettings main;
     const int mainDefaultX = m.workWidth - m.mainWidth;
-    const int mainDefaultY = m.workHeight - m.mainHeight;
+    const int mainDefaultY = qMax(0, m.workHeight - m.mainHeight);
     main.pos_x = qMin(ini.ReadInteger(kMain, kPosX, mainDefaultX), mainDefaultX);
     main.pos_y = qMin(ini.ReadInteger(kMain, kPosY, mainDefaultY), mainDefaultY);
     main.volume = ini.ReadInteger(kMain, kVolume, 50);

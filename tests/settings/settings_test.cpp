@@ -49,6 +49,21 @@ TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
     }());
 }
 
+// A low screen (a small one at scale 2) cannot stack all three windows: the first places overlap
+// them from the top rather than putting the list and the equalizer above the screen.
+TEST(Settings, FirstRunOnALowScreenKeepsEveryWindowOnIt) {
+    QTemporaryDir dir;
+    const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
+    WindowMetrics low = kMetrics;
+    low.workWidth = 683;
+    low.workHeight = 384;
+    const WindowSettings w = LoadWindowSettings(ini, low);
+    EXPECT_EQ(w.Main.pos_y, 384 - 120);
+    EXPECT_EQ(w.PlayList.pos_y, 0);
+    EXPECT_EQ(w.EQ.pos_y, 0);
+    EXPECT_EQ(w.PlayList.pos_x, 683 - 300);
+}
+
 TEST(Settings, GarbageAndOutOfScreenValuesAreCappedOrDefaulted) {
     QTemporaryDir dir;
     const IniStore ini(WriteFile(dir, "[Main]\r\npos_x=99999\r\npos_y=-40\r\nvolume=abc\r\n"
