@@ -4,6 +4,8 @@
 #include "settings/window_keys.h"
 
 #include <QDir>
+#include <QPoint>
+#include <QSize>
 
 #include <variant>
 
@@ -72,30 +74,57 @@ EqPositions ReadEqPositions(const IniStore& ini) {
     return positions;
 }
 
+namespace {
+
+// Where a window first shows when vornel.ini has no place for it.
+struct FirstPlaces {
+    QPoint list;
+    QPoint equalizer;
+};
+
+// The windows stack up from the lower right corner: main window, list, equalizer. On a screen too
+// low for that column (a small one at scale 2) the list stands beside the main window and the
+// equalizer above it, and nothing starts above the screen.
+FirstPlaces FirstPlacesOf(const WindowMetrics& m, QSize list) {
+    const int listX = m.workWidth - list.width();
+    const int eqX = m.workWidth - m.eqWidth;
+    if (m.mainHeight + list.height() + m.eqHeight <= m.workHeight)
+        return {{listX, m.workHeight - m.mainHeight - list.height()},
+                {eqX, m.workHeight - m.mainHeight - m.eqHeight - list.height()}};
+    return {{qMax(0, listX - m.mainWidth), qMax(0, m.workHeight - list.height())},
+            {eqX, qMax(0, m.workHeight - m.mainHeight - m.eqHeight)}};
+}
+
+// A stored place, pulled back when right of or below cap; the first place where none is stored.
+QPoint PlaceOf(const IniStore& ini, const QString& section, QPoint first, QPoint cap) {
+    const auto coordinate = [&](const QString& key, int firstValue, int capValue) {
+        return ini.HasKey(section, key) ? qMin(ini.ReadInteger(section, key, firstValue), capValue)
+                                        : firstValue;
+    };
+    return {coordinate(kPosX, first.x(), cap.x()), coordinate(kPosY, first.y(), cap.y())};
+}
+
+} // namespace
+
 WindowSettings LoadWindowSettings(const IniStore& ini, const WindowMetrics& m) {
     WindowSettings w;
     PlayListSettings& pl = w.PlayList;
     pl.Width = qMax(ini.ReadInteger(kPlayList, kWidth, m.listWidth), m.listWidth);
     pl.Height = qMax(ini.ReadInteger(kPlayList, kHeight, m.listHeight), m.listHeight);
-    const int plDefaultX = m.workWidth - pl.Width;
-    pl.pos_x = qMin(ini.ReadInteger(kPlayList, kPosX, plDefaultX), plDefaultX);
-    // The first places stack the windows up from the lower edge; on a screen too low for all three
-    // they overlap from the top instead of starting above it.
-    const int plDefaultY = qMax(0, m.workHeight - m.mainHeight - pl.Height);
-    pl.pos_y = ini.HasKey(kPlayList, kPosY)
-                   ? qMin(ini.ReadInteger(kPlayList, kPosY, plDefaultY), m.workHeight - pl.Height)
-                   : plDefaultY;
+    const FirstPlaces first = FirstPlacesOf(m, QSize(pl.Width, pl.Height));
+    const QPoint listPlace =
+        PlaceOf(ini, kPlayList, first.list, {m.workWidth - pl.Width, m.workHeight - pl.Height});
+    pl.pos_x = listPlace.x();
+    pl.pos_y = listPlace.y();
     pl.Playind = ini.ReadInteger(kPlayList, kPlayind, 0);
     pl.repeatAll = ini.ReadBool(kPlayList, kRepeatAll, false);
     pl.random = ini.ReadBool(kPlayList, kRandom, false);
 
     EQSettings& eq = w.EQ;
-    const int eqDefaultX = m.workWidth - m.eqWidth;
-    eq.pos_x = qMin(ini.ReadInteger(kEQ, kPosX, eqDefaultX), eqDefaultX);
-    const int eqDefaultY = qMax(0, m.workHeight - m.mainHeight - m.eqHeight - pl.Height);
-    eq.pos_y = ini.HasKey(kEQ, kPosY)
-                   ? qMin(ini.ReadInteger(kEQ, kPosY, eqDefaultY), m.workHeight - m.eqHeight)
-                   : eqDefaultY;
+    const QPoint eqPlace =
+        PlaceOf(ini, kEQ, first.equalizer, {m.workWidth - m.eqWidth, m.workHeight - m.eqHeight});
+    eq.pos_x = eqPlace.x();
+    eq.pos_y = eqPlace.y();
     eq.EqStart = ini.ReadBool(kEQ, kEqStart, false);
 
     w.Main = LoadMainSettings(ini, m);

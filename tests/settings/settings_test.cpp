@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,8 +50,8 @@ TEST(Settings, FirstRunPlacesWindowsInLowerRightCorner) {
     }());
 }
 
-// A low screen (a small one at scale 2) cannot stack all three windows: the first places overlap
-// them from the top rather than putting the list and the equalizer above the screen.
+// A low screen (a small one at scale 2) cannot stack all three windows: the list first stands
+// beside the main window, the equalizer above it, and none starts above the screen.
 TEST(Settings, FirstRunOnALowScreenKeepsEveryWindowOnIt) {
     QTemporaryDir dir;
     const IniStore ini(dir.filePath(QStringLiteral("vornel.ini")));
@@ -58,10 +59,9 @@ TEST(Settings, FirstRunOnALowScreenKeepsEveryWindowOnIt) {
     low.workWidth = 683;
     low.workHeight = 384;
     const WindowSettings w = LoadWindowSettings(ini, low);
-    EXPECT_EQ(w.Main.pos_y, 384 - 120);
-    EXPECT_EQ(w.PlayList.pos_y, 0);
-    EXPECT_EQ(w.EQ.pos_y, 0);
-    EXPECT_EQ(w.PlayList.pos_x, 683 - 300);
+    EXPECT_EQ(QPoint(w.Main.pos_x, w.Main.pos_y), QPoint(683 - 300, 384 - 120));
+    EXPECT_EQ(QPoint(w.PlayList.pos_x, w.PlayList.pos_y), QPoint(683 - 300 - 300, 0));
+    EXPECT_EQ(QPoint(w.EQ.pos_x, w.EQ.pos_y), QPoint(683 - 300, 384 - 120 - 150));
 }
 
 TEST(Settings, GarbageAndOutOfScreenValuesAreCappedOrDefaulted) {
