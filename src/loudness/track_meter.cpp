@@ -1,6 +1,7 @@
 #include "loudness/track_meter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 extern "C" {
@@ -109,6 +110,58 @@ private:
     std::vector<float> buffer_;
 };
 
+// The true peak as ffmpeg's ebur128 filter finds it: the signal resampled to 192 kHz by
+// libswresample with its default filter, and the largest magnitude of any resulting sample. The
+// same interpolation keeps the figures within a hundredth of a dB of that reference, where
+// libebur128's own 4x oversampling differs by a few tenths on noisy material.
+class TruePeakMeter {
+public:
+    static constexpr int kRate = 192000;
+
+    bool Start(const AVChannelLayout& layout, int rate) {
+        channels_ = layout.nb_channels;
+        if (rate >= kRate)
+            return true; // nothing to interpolate: the sample peak is the true peak
+        SwrContext* raw = nullptr;
+        auto* l = const_cast<AVChannelLayout*>(&layout);
+        if (swr_alloc_set_opts2(&raw, l, AV_SAMPLE_FMT_DBL, kRate, l, AV_SAMPLE_FMT_FLT, rate, 0, nullptr) <
+            0)
+            return false;
+        swr_.reset(raw);
+        return swr_init(swr_.get()) >= 0;
+    }
+
+    // Interleaved samples of every channel; nullptr with 0 frames drains the resampler at the end.
+    bool Add(const float* samples, int frames) {
+        if (!swr_) {
+            for (std::size_t i = 0;
+                 i < static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_); ++i)
+                peak_ = std::max(peak_, static_cast<double>(std::fabs(samples[i])));
+            return true;
+        }
+        const int room = swr_get_out_samples(swr_.get(), frames);
+        if (room < 0)
+            return false;
+        buffer_.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(channels_));
+        auto* out = reinterpret_cast<std::uint8_t*>(buffer_.data());
+        const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
+        const int made = swr_convert(swr_.get(), &out, room, samples ? &in : nullptr, frames);
+        if (made < 0)
+            return false;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(made) * static_cast<std::size_t>(channels_); ++i)
+            peak_ = std::max(peak_, std::fabs(buffer_[i]));
+        return true;
+    }
+
+    double Peak() const { return peak_; }
+
+private:
+    ResamplerPtr swr_;
+    int channels_ = 0;
+    std::vector<double> buffer_;
+    double peak_ = 0;
+};
+
 class Measurer {
 public:
     Measurer(const std::string& path, const std::function<bool()>& cancelled)
@@ -119,11 +172,7 @@ public:
             return Fail();
         result_.ok = true;
         ebur128_loudness_global(result_.state.get(), &result_.integratedLufs);
-        for (unsigned c = 0; c < static_cast<unsigned>(channels_); ++c) {
-            double peak = 0;
-            if (ebur128_true_peak(result_.state.get(), c, &peak) == EBUR128_SUCCESS)
-                result_.truePeak = std::max(result_.truePeak, peak);
-        }
+        result_.truePeak = peak_.Peak();
         return std::move(result_);
     }
 
@@ -163,8 +212,8 @@ private:
         if (channels_ <= 0 || rate_ <= 0)
             return Error("the decoder gives no channels or rate");
         result_.state.reset(ebur128_init(static_cast<unsigned>(channels_), static_cast<unsigned long>(rate_),
-                                         EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
-        if (!result_.state)
+                                         EBUR128_MODE_I));
+        if (!result_.state || !peak_.Start(frame.ch_layout, rate_))
             return Error("the meter does not take " + std::to_string(channels_) + " channels at " +
                          std::to_string(rate_) + " Hz");
         if (frame.ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
@@ -185,7 +234,8 @@ private:
         if (!samples)
             return Error("cannot convert the decoded samples");
         if (ebur128_add_frames_float(result_.state.get(), samples,
-                                     static_cast<std::size_t>(frame.nb_samples)) != EBUR128_SUCCESS)
+                                     static_cast<std::size_t>(frame.nb_samples)) != EBUR128_SUCCESS ||
+            !peak_.Add(samples, frame.nb_samples))
             return Error("the meter refused the samples");
         return true;
     }
@@ -234,6 +284,8 @@ private:
             return false;
         if (!result_.state)
             return Error("no audio decoded");
+        if (!peak_.Add(nullptr, 0))
+            return Error("the peak meter failed");
         return true;
     }
 
@@ -250,6 +302,7 @@ private:
     int channels_ = 0;
     int rate_ = 0;
     FloatConverter converter_;
+    TruePeakMeter peak_;
     TrackMeasurement result_;
     std::string error_;
 };
