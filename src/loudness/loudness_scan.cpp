@@ -18,6 +18,8 @@ namespace {
 
 // Runs job(i) for i in [0, count) on up to threads threads, each taking the next index in turn.
 template <class Job> void RunPool(std::size_t count, unsigned threads, Job&& job) {
+    if (count == 0)
+        return;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;)
@@ -32,7 +34,9 @@ template <class Job> void RunPool(std::size_t count, unsigned threads, Job&& job
 }
 
 std::string FolderOf(const std::string& path) {
-    return std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+    return (error ? std::filesystem::path(path) : full).parent_path().string();
 }
 
 FileOutcome OutcomeOf(lorvane::ReplayGainWriteStatus status) {

@@ -152,6 +152,10 @@ TEST(LoudnessScanner, ReportsEachFailedFileAndGoesOn) {
     EXPECT_EQ(report.Failed(), 4u);
     EXPECT_TRUE(lorvane::ReadReplayGain(good).trackGainDb);
     EXPECT_FALSE(lorvane::ReadReplayGain(silent).trackGainDb);
+
+    const loudness::ScanReport nothing = Scan({});
+    EXPECT_TRUE(nothing.files.empty());
+    EXPECT_FALSE(nothing.cancelled);
 }
 
 TEST(LoudnessScanner, CountsProgressAndACancelledScanWritesNothing) {

@@ -127,6 +127,9 @@ TEST_F(LoudnessWindowTest, WritesTheTagsInTheBackgroundAndSumsUp) {
     EXPECT_EQ(progress->Summary(),
               QStringLiteral("Записано файлов: 2 из 3.\nНе удалось: 1\nc.mp3 — не удалось прочитать звук"));
     EXPECT_TRUE(progress->findChild<QPushButton*>(QStringLiteral("CloseButton"))->isVisible());
+    // With VORNEL_SCREENSHOT_DIR set, the summary is also saved as a picture.
+    if (const QString shots = qEnvironmentVariable("VORNEL_SCREENSHOT_DIR"); !shots.isEmpty())
+        progress->grab().save(shots + QStringLiteral("/loudness-summary.png"));
     EXPECT_FALSE(progress->findChild<QPushButton*>(QStringLiteral("CancelButton"))->isVisible());
 
     const lorvane::ReplayGainValues a = lorvane::ReadReplayGain(loud.toStdString());
