@@ -85,6 +85,8 @@ bool FfmpegFigures(const std::string& path, double& lufs, double& peakDb) {
 }
 
 TEST(LoudnessScanner, AgreesWithFfmpegsMeter) {
+    if (RunCommand("ffmpeg -hide_banner -filters 2>/dev/null | grep -q ebur128") != 0)
+        GTEST_SKIP() << "no ffmpeg with its ebur128 filter to compare with";
     TempDir dir;
     const std::vector<std::string> paths = {
         Noise(dir, "pink.flac",
