@@ -5,7 +5,8 @@
 #include "lorvane/builders.h"
 #include "lorvane/file/replay_gain.h"
 #include "lorvane/file/replay_gain_write.h"
-#include "lorvane/ogg/vorbis_comment.h"
+#include "lorvane/ogg/ogg_opus.h"
+#include "lorvane/ogg/ogg_page.h"
 #include "lorvane/toolkit/file_rewrite.h"
 
 using namespace lvtest;
@@ -133,6 +134,60 @@ TEST(WriteReplayGain, ReplacesFieldsOfAnyLetterCaseAndKeepsTheRest) {
     const Bytes after = ReadAll(mp3), frames = MpegFrames(6);
     EXPECT_TRUE(
         std::equal(frames.begin(), frames.end(), after.end() - static_cast<std::ptrdiff_t>(frames.size())));
+}
+
+// Every page of the Ogg file checks out and the sequence numbers run without gaps; returns the
+// bodies of the pages with a granule position (the audio: header pages have 0, or -1 where a
+// packet goes on).
+Bytes CheckedAudioPages(const std::string& path) {
+    Bytes audio;
+    auto source = FileSource::open(path);
+    EXPECT_TRUE(source);
+    std::uint64_t pos = 0;
+    std::uint32_t expected = 0;
+    std::vector<std::uint8_t> bytes;
+    while (source && pos < source->size()) {
+        OggPage page;
+        if (!ReadOggPage(*source, pos, page)) {
+            ADD_FAILURE() << "no page at " << pos;
+            break;
+        }
+        EXPECT_EQ(page.sequence, expected++);
+        source->readExact(pos, static_cast<std::size_t>(page.totalLength()), bytes);
+        const std::uint32_t stored = ByteView(bytes).u32le(22);
+        std::fill(bytes.begin() + 22, bytes.begin() + 26, 0);
+        EXPECT_EQ(OggCrc(0, bytes.data(), bytes.size()), stored) << "page " << page.sequence;
+        if (page.granule != 0 && page.granule != ~std::uint64_t(0))
+            audio.insert(audio.end(), bytes.begin() + static_cast<std::ptrdiff_t>(page.headerLength()),
+                         bytes.end());
+        pos += page.totalLength();
+    }
+    return audio;
+}
+
+TEST(WriteReplayGain, AnOpusCommentThatOutgrowsItsPageRenumbersTheAudioPages) {
+    TempDir dir;
+    const std::string path = dir.write("a.opus", OggOpusFile(0, {"TITLE=t", "R128_TRACK_GAIN=100"}, 3));
+    const Bytes audio = CheckedAudioPages(path);
+    ASSERT_FALSE(audio.empty());
+
+    TOggOpus opus;
+    ASSERT_TRUE(opus.ReadFromFile(path));
+    opus.SetExtraField("LYRICS", std::string(70000, 'x')); // more than one page holds
+    ASSERT_TRUE(opus.SaveTag(path));
+    EXPECT_EQ(CheckedAudioPages(path), audio);
+    ASSERT_TRUE(WriteReplayGain(path, {-2.0, 0.5, std::nullopt, std::nullopt}).ok());
+    EXPECT_EQ(CheckedAudioPages(path), audio);
+    ASSERT_TRUE(opus.ReadFromFile(path));
+    EXPECT_EQ(opus.Comment().Get("R128_TRACK_GAIN"), "-1792");
+    EXPECT_EQ(opus.Comment().Get("TITLE"), "t");
+    EXPECT_EQ(opus.Comment().Get("LYRICS").size(), 70000u);
+
+    // Shrinking back to one page renumbers the other way.
+    opus.SetExtraField("LYRICS", "");
+    ASSERT_TRUE(opus.SaveTag(path));
+    EXPECT_EQ(CheckedAudioPages(path), audio);
+    EXPECT_NEAR(ReadReplayGain(path).trackGainDb.value_or(0), -2.0, 1.0 / 256);
 }
 
 TEST(WriteReplayGain, SaysWhenTheFormatHasNoPlaceOrTheSaveFails) {
