@@ -40,6 +40,8 @@ QString FailureText(const loudness::FileLoudness& file) {
 int CmdLoudness(const QStringList& args) {
     QStringList files = args;
     const bool write = !files.removeAll(QStringLiteral("--no-write"));
+    // A file named twice would count twice in its album.
+    files.removeDuplicates();
     if (files.isEmpty() ||
         std::any_of(files.begin(), files.end(), [](const QString& a) { return a.startsWith("--"); }))
         return CliFail(QStringLiteral("usage: vornelctl loudness [--no-write] FILE..."));
