@@ -14,6 +14,7 @@ int CmdProbe(const QStringList& args);       // cmd_engine.cpp
 int CmdRender(const QStringList& args);      // cmd_engine.cpp
 int CmdSkinInfo(const QStringList& args);    // cmd_skin.cpp
 int CmdSkinPack(const QStringList& args);    // cmd_skin.cpp
+int CmdLoudness(const QStringList& args);    // cmd_loudness.cpp
 int CmdVk(const QStringList& args);          // cmd_vk.cpp
 int CmdVkLogin(const QStringList& args);     // cmd_vk.cpp
 

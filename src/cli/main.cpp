@@ -22,6 +22,9 @@ const CommandEntry kCommands[] = {
     {"render", "render FILE OUT.wav [--seek S] [--seconds N] [--eq BAND=DB,...]", CmdRender},
     {"skin-info", "skin-info FILE.vnsk            skin package contents as JSON", CmdSkinInfo},
     {"skin-pack", "skin-pack DIR OUT.vnsk         pack a skin folder", CmdSkinPack},
+    {"loudness",
+     "loudness [--no-write] FILE...  EBU R128 loudness per file and album, written as ReplayGain tags",
+     CmdLoudness},
     {"vk", "vk METHOD PARAMS               one VK API call, answer on stdout", CmdVk},
     {"vk-login", "vk-login LOGIN                 sign in to VK (password asked without echo)", CmdVkLogin},
 };

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,4 +99,67 @@ TEST(Vornelctl, ListCommandsRejectBadArguments) {
         EXPECT_TRUE(result.err.startsWith("vornelctl: ")) << c.args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
+
+namespace {
+
+// Runs a program to its end; its exit status, or -1 when it did not run.
+int RunTool(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (out)
+        *out = process.readAllStandardOutput();
+    return process.exitCode();
+}
+
+} // namespace
+
+TEST(Vornelctl, LoudnessPrintsFiguresWritesTagsAndNamesFailures) {
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.flac"), other = dir.filePath("other.mp3"),
+                  junk = dir.filePath("junk.flac");
+    for (const auto& [path, level] : {std::pair{tone, "0.1"}, std::pair{other, "0.05"}})
+        ASSERT_EQ(
+            RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                               QStringLiteral("aevalsrc=%1*sin(2*PI*1000*t)|%1*sin(2*PI*1000*t):s=44100:d=3")
+                                   .arg(QLatin1String(level)),
+                               "-metadata", "album=Demo", path}),
+            0);
+    WriteAll(junk, "no audio in here");
+
+    CliResult result = RunCli({"loudness", tone, other, junk});
+    EXPECT_EQ(result.exitCode, 1);
+    const QString out = QString::fromUtf8(result.out);
+    const QRegularExpressionMatch figures =
+        QRegularExpression(QRegularExpression::escape(tone) + ": (-[0-9.]+) LUFS, true peak ([0-9.]+)")
+            .match(out);
+    ASSERT_TRUE(figures.hasMatch()) << out.toStdString();
+    EXPECT_NEAR(figures.captured(1).toDouble(), -20.0, 0.1);
+    EXPECT_NEAR(figures.captured(2).toDouble(), 0.1, 0.002);
+    EXPECT_TRUE(out.contains(other + ": -2")) << out.toStdString();
+    EXPECT_TRUE(out.contains("album \"Demo\"")) << out.toStdString();
+    EXPECT_TRUE(result.err.contains(junk.toUtf8())) << result.err.constData();
+    EXPECT_FALSE(result.err.contains(tone.toUtf8())) << result.err.constData();
+
+    // An independent reader finds the values under their standard names.
+    QByteArray tags;
+    ASSERT_EQ(RunTool("/usr/bin/python3",
+                      {"-c",
+                       "import sys, mutagen\nf = mutagen.File(sys.argv[1])\n"
+                       "print(f.tags['TXXX:REPLAYGAIN_TRACK_GAIN'].text[0])\nprint(f.tags['TXXX:REPLAYGAIN_"
+                       "ALBUM_PEAK'].text[0])",
+                       other},
+                      &tags),
+              0);
+    const QList<QByteArray> lines = tags.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" dB")) << tags.constData();
+    EXPECT_NEAR(lines[0].chopped(3).toDouble(), 8.0, 0.5) << tags.constData();
+    EXPECT_NEAR(lines[1].toDouble(), 0.1, 0.01) << tags.constData();
+
+    CliResult good = RunCli({"loudness", "--no-write", tone});
+    EXPECT_EQ(good.exitCode, 0) << good.err.constData();
+    EXPECT_EQ(RunCli({"loudness"}).exitCode, 1);
 }

@@ -391,4 +391,67 @@ Bytes Cda(std::uint16_t track, std::uint32_t serial, std::uint32_t start, std::u
     return out;
 }
 
+namespace {
+
+std::uint32_t OggChecksum(const Bytes& page) {
+    std::uint32_t crc = 0;
+    for (std::uint8_t byte : page) {
+        crc ^= std::uint32_t(byte) << 24;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : (crc << 1);
+    }
+    return crc;
+}
+
+} // namespace
+
+Bytes OggPageBytes(std::uint32_t serial, std::uint32_t sequence, std::uint64_t granule,
+                   std::uint8_t headerType, const std::vector<Bytes>& packets) {
+    Bytes lacing, body;
+    for (const Bytes& packet : packets) {
+        std::size_t left = packet.size();
+        for (; left >= 255; left -= 255)
+            lacing.push_back(255);
+        lacing.push_back(static_cast<std::uint8_t>(left));
+        body.insert(body.end(), packet.begin(), packet.end());
+    }
+    Bytes page = B("OggS");
+    page.push_back(0);
+    page.push_back(headerType);
+    PutLe32(page, static_cast<std::uint32_t>(granule));
+    PutLe32(page, static_cast<std::uint32_t>(granule >> 32));
+    PutLe32(page, serial);
+    PutLe32(page, sequence);
+    PutLe32(page, 0);
+    page.push_back(static_cast<std::uint8_t>(lacing.size()));
+    page.insert(page.end(), lacing.begin(), lacing.end());
+    page.insert(page.end(), body.begin(), body.end());
+    const std::uint32_t crc = OggChecksum(page);
+    for (int k = 0; k < 4; ++k)
+        page[22 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
+    return page;
+}
+
+Bytes OggOpusFile(std::int16_t outputGainQ8, const std::vector<std::string>& fields, std::size_t audioPages) {
+    constexpr std::uint32_t kSerial = 0x0B0E0F01;
+    Bytes head = B("OpusHead");
+    head.push_back(1);  // version
+    head.push_back(2);  // channels
+    PutLe16(head, 312); // pre-skip
+    PutLe32(head, 44100);
+    PutLe16(head, static_cast<std::uint16_t>(outputGainQ8));
+    head.push_back(0); // mapping family
+    Bytes out = OggPageBytes(kSerial, 0, 0, 0x02, {head});
+    Bytes tags = Cat({B("OpusTags"), VorbisCommentBlock("builder", fields)});
+    out = Cat({out, OggPageBytes(kSerial, 1, 0, 0, {tags})});
+    for (std::size_t i = 0; i < audioPages; ++i) {
+        Bytes packet(40, static_cast<std::uint8_t>(0x10 + i));
+        packet[0] = 0xFC; // TOC byte: CELT, 20 ms, stereo, one frame
+        const std::uint8_t type = i + 1 == audioPages ? 0x04 : 0;
+        out = Cat(
+            {out, OggPageBytes(kSerial, static_cast<std::uint32_t>(2 + i), 960 * (i + 1), type, {packet})});
+    }
+    return out;
+}
+
 } // namespace lvtest

@@ -66,6 +66,13 @@ Bytes ApeTag(std::uint32_t version, const std::vector<ApeItem>& items, bool head
 // --- Ogg / FLAC ---
 Bytes VorbisCommentBlock(const std::string& vendor, const std::vector<std::string>& fields);
 Bytes FlacFile(const std::vector<std::string>& fields, std::size_t padding, const Bytes& audio);
+// One Ogg page (RFC 3533) holding whole packets, its checksum computed here.
+Bytes OggPageBytes(std::uint32_t serial, std::uint32_t sequence, std::uint64_t granule,
+                   std::uint8_t headerType, const std::vector<Bytes>& packets);
+// An Ogg Opus stream (RFC 7845): OpusHead with the output gain (Q7.8 dB), OpusTags with the fields
+// and then audioPages pages of one made-up audio packet each.
+Bytes OggOpusFile(std::int16_t outputGainQ8, const std::vector<std::string>& fields,
+                  std::size_t audioPages = 2);
 
 // --- RIFF / ASF / CDA ---
 Bytes Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,

@@ -261,6 +261,8 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
     apply(kKeys[7], now.copyright, f_.copyright);
     if (pictures_)
         PutPictures(items, *pictures_);
+    for (const auto& [key, value] : extraItems_)
+        SetItem(items, key, value);
 
     FileRewrite rewrite;
     rewrite.addOriginal(0, p.start);

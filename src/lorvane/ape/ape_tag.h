@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lorvane/pictures/picture_info.h"
@@ -41,6 +42,11 @@ public:
     // The next saves replace every listed cover picture with these, in this order; a later picture
     // of the same type replaces an earlier one (a key is held once in a tag).
     void ReplacePictures(std::vector<TPictureInfo> pictures) { pictures_ = std::move(pictures); }
+    // A text item outside the edited fields (ReplayGain values, say) that the next saves set to
+    // value, or remove when value is empty.
+    void SetExtraItem(const std::string& key, const std::string& value) {
+        extraItems_.emplace_back(key, value);
+    }
 
     const std::string& Title() const { return f_.title; }
     const std::string& Artist() const { return f_.artist; }
@@ -71,6 +77,7 @@ private:
     std::vector<Item> items_;
     Fields f_;
     std::optional<std::vector<TPictureInfo>> pictures_;
+    std::vector<std::pair<std::string, std::string>> extraItems_;
 };
 
 } // namespace lorvane

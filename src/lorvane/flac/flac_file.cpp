@@ -165,7 +165,7 @@ bool TFLACfile::SaveTag(const std::string& path) const {
             comment.Parse(ByteView(data));
             break;
         }
-    ApplyVorbisFields(comment, EditedFields());
+    ApplyEdits(comment);
     std::vector<std::uint8_t> newComment = comment.Serialize();
     if (newComment.size() > kMaxBlockLength)
         return false;

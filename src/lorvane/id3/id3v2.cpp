@@ -315,6 +315,29 @@ void ApplySlot(Id3TagData& tag, int slot, const std::string& value) {
         tag.frames.push_back(std::move(frame));
 }
 
+// TXXX frames (ID3v2.4 section 4.2.6) are told apart by their description alone.
+void ApplyUserText(Id3TagData& tag, const std::string& description, const std::string& value) {
+    const std::string id = tag.version < 3 ? "TXX" : "TXXX";
+    const std::string wanted = ToUpperAscii(description);
+    std::erase_if(tag.frames, [&](const Id3Frame& f) {
+        return f.id == id && !f.content.empty() &&
+               ToUpperAscii(DecodeDescribed(f, false).description) == wanted;
+    });
+    if (value.empty())
+        return;
+    const std::uint8_t enc = EncodeText(description + value, tag.version).first;
+    Id3Frame frame;
+    frame.id = id;
+    frame.body = {enc};
+    PutText(frame.body, EncodeIn(enc, description));
+    frame.body.push_back(0);
+    if (enc == 1)
+        frame.body.push_back(0);
+    PutText(frame.body, EncodeIn(enc, value));
+    frame.content = frame.body;
+    tag.frames.push_back(std::move(frame));
+}
+
 std::string TrimmedSetting(const std::string& v) {
     return Trim(v);
 }
@@ -379,6 +402,8 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     apply(sLink, now.link, f_.link);
     if (pictures_)
         ReplacePictureFrames(tag, *pictures_);
+    for (const auto& [description, value] : userTexts_)
+        ApplyUserText(tag, description, value);
 
     std::vector<std::uint8_t> frames;
     for (const Id3Frame& frame : tag.frames) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lorvane/id3/id3v2_frames.h"
@@ -59,6 +60,11 @@ public:
     void SetLink(const std::string& v);
     // The next saves replace every attached picture of the tag with these, in this order.
     void ReplacePictures(std::vector<TPictureInfo> pictures) { pictures_ = std::move(pictures); }
+    // The next saves replace every TXXX frame of this description (in any letter case) with one
+    // holding value, or remove them when value is empty.
+    void SetUserText(const std::string& description, const std::string& value) {
+        userTexts_.emplace_back(description, value);
+    }
 
     struct Fields {
         std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright,
@@ -72,6 +78,7 @@ private:
     std::uint64_t size_ = 0;
     Fields f_;
     std::optional<std::vector<TPictureInfo>> pictures_;
+    std::vector<std::pair<std::string, std::string>> userTexts_;
 };
 
 } // namespace lorvane

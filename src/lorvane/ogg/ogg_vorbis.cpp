@@ -169,7 +169,7 @@ bool TOggVorbis::SaveTag(const std::string& path) const {
 
     VorbisComment comment;
     comment.Parse(ByteView(h.packets[1]).sub(7));
-    ApplyVorbisFields(comment, EditedFields());
+    ApplyEdits(comment);
     std::vector<std::uint8_t> packet{3, 'v', 'o', 'r', 'b', 'i', 's'};
     auto body = comment.Serialize();
     packet.insert(packet.end(), body.begin(), body.end());

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lorvane/ogg/vorbis_comment.h"
 #include "lorvane/toolkit/byte_view.h"
@@ -30,6 +32,11 @@ public:
     void SetDate(const std::string& v) { f_.date = v; }
     void SetGenre(const std::string& v) { f_.genre = v; }
     void SetComment(const std::string& v) { f_.comment = v; }
+    // A field outside the edited ones (ReplayGain values, say) that the next saves set to value,
+    // or remove when value is empty.
+    void SetExtraField(const std::string& name, const std::string& value) {
+        extra_.emplace_back(name, value);
+    }
 
 protected:
     // Takes the file's comment block (without any packet header in front of it).
@@ -38,12 +45,18 @@ protected:
         comment_.Parse(block);
         f_ = ReadVorbisFields(comment_);
     }
-    const VorbisFields& EditedFields() const { return f_; }
+    // Writes the edited fields and the extra ones into comment.
+    void ApplyEdits(VorbisComment& comment) const {
+        ApplyVorbisFields(comment, f_);
+        for (const auto& [name, value] : extra_)
+            comment.Set(name, value);
+    }
 
 private:
     bool hasComment_ = false;
     VorbisComment comment_;
     VorbisFields f_;
+    std::vector<std::pair<std::string, std::string>> extra_;
 };
 
 } // namespace lorvane

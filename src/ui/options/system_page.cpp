@@ -2,6 +2,7 @@
 
 #include "ui/options/legacy_text_sample.h"
 #include "ui/options/option_binder.h"
+#include "ui/options/replay_gain_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,7 @@ SystemPage::SystemPage(OptionBinder& binder, QWidget* parent)
     layout->addWidget(binder.Check(QStringLiteral("Добавить в автозагрузку "), &PlayerOptions::Autorun));
     layout->addWidget(closeBox);
     layout->addWidget(binder.Check(QStringLiteral("Возобновлять воспр."), &PlayerOptions::RunPlay));
+    layout->addWidget(MakeReplayGainGroup(binder));
     layout->addStretch();
 
     connect(devices_, &QComboBox::activated, this,

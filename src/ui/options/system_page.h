@@ -7,8 +7,8 @@ class OptionBinder;
 class QComboBox;
 class QLabel;
 
-// "Системные": output device, buffer, system volume, autostart, the close button, resuming, and the
-// code page of old 8-bit files with a preview of a sample in it.
+// "Системные": output device, buffer, system volume, autostart, the close button, resuming, the
+// code page of old 8-bit files with a preview of a sample in it, and ReplayGain.
 class SystemPage : public QWidget {
     Q_OBJECT
 public:

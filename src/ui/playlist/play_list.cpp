@@ -228,6 +228,8 @@ void TPlay_List::BuildMenus() {
 
     FContextMenu = new QMenu(this);
     FContextMenu->addAction(QStringLiteral("Информация"), this, [this] { ShowTrackInfo(Selected()); });
+    FContextMenu->addAction(QStringLiteral("Рассчитать громкость"), this, &TPlay_List::ComputeLoudnessClick)
+        ->setObjectName(QStringLiteral("LoudnessAction"));
     FContextMenu->addAction(QStringLiteral("Добавить"), this, &TPlay_List::AddFilesClick);
     FContextMenu->addAction(QStringLiteral("Удалить"), this, &TPlay_List::DeleteSelectedClick);
     FContextMenu->addAction(QStringLiteral("Очистить"), this, &TPlay_List::DeleteAllClick);

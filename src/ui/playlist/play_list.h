@@ -22,6 +22,7 @@ class TImgTrackBar;
 class TimgFormResizer;
 class TList_Open;
 class TList_TEG;
+class TLoudnessWindow;
 class TNet_OpenDLG;
 class TEventPump;
 class TTagFiller;
@@ -58,6 +59,8 @@ public:
     void SetShowVKTrackInfo(std::function<QWidget*(TTrackData& track)> show) {
         FShowVKInfo = std::move(show);
     }
+    // The loudness scanner module; Modules/VornelLoudness.so of the program folder unless set.
+    void SetLoudnessModule(const QString& path) { FLoudnessModule = path; }
     // The background filler of names and figures: told which rows are on screen, so they fill first.
     void SetTagFiller(TTagFiller* filler);
     // The saved lists' folder; scanned now and the "Мои списки" menu rebuilt.
@@ -125,6 +128,11 @@ public:
     void MyListReplace(int index);
     void MyListDelete(int index);
     void ShowTrackInfo(PTrackData track);
+    // "Рассчитать громкость": measures the selected file, with the list's other files of its folder
+    // (album values need the whole album), and writes ReplayGain tags, in the background with a
+    // progress window; one scan at a time.
+    void ComputeLoudnessClick();
+    TLoudnessWindow* LoudnessWindow() const;
     // A key coming up in the search box.
     void SearchKeyUp(int key);
     void UpdateScrollBar();
@@ -228,6 +236,8 @@ private:
     QMenu* FContextMenu = nullptr;
     QAction* FDownloadAction = nullptr;
     QAction* FAddToVKAction = nullptr;
+    QPointer<TLoudnessWindow> FLoudnessWindow;
+    QString FLoudnessModule;
     QPointer<TList_Update> FBusy;
     QPointer<TList_TEG> FHeaderEditor;
     QPointer<TList_Open> FOpenDialog;

@@ -9,6 +9,9 @@
 #include "skin/list_update.h"
 #include "ui/playlist/cue_info.h"
 #include "ui/playlist/list_teg.h"
+#include "ui/playlist/loudness_job.h"
+#include "ui/playlist/loudness_targets.h"
+#include "ui/playlist/loudness_window.h"
 #include "ui/playlist/net_open_dlg.h"
 
 #include <QLineEdit>
@@ -299,4 +302,32 @@ void TPlay_List::RemoveVKUserEntry(int index) {
 
 int TPlay_List::VKUserEntryCount() const {
     return static_cast<int>(FVKUsersMenu->actions().size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loudness
+
+void TPlay_List::ComputeLoudnessClick() {
+    if (FLoudnessWindow && FLoudnessWindow->Running()) {
+        FLoudnessWindow->raise();
+        FLoudnessWindow->activateWindow();
+        return;
+    }
+    const TLoudnessTargets targets = LoudnessTargetsFor(Model(), Model().ItemIndex());
+    if (targets.files.isEmpty()) {
+        if (targets.skipped > 0)
+            FPrompts->Information(this, QStringLiteral("Громкость рассчитывается только для файлов на диске: "
+                                                       "потоки, записи VK и дорожки CD пропускаются."));
+        return;
+    }
+    if (FLoudnessWindow)
+        FLoudnessWindow->close();
+    const QString module =
+        FLoudnessModule.isEmpty() ? ModulesFolder() + QStringLiteral("VornelLoudness.so") : FLoudnessModule;
+    FLoudnessWindow = new TLoudnessWindow(new TLoudnessJob(module), targets.files, targets.skipped, this);
+    FLoudnessWindow->show();
+}
+
+TLoudnessWindow* TPlay_List::LoudnessWindow() const {
+    return FLoudnessWindow;
 }

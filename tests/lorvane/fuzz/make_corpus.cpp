@@ -52,5 +52,12 @@ int main(int argc, char** argv) {
     Seed(root, "wav_cda", "wav", Wav(1, 2, 44100, 16, 64));
     Seed(root, "wav_cda", "fact", Wav(2, 1, 22050, 4, 64, 18, 100));
     Seed(root, "wav_cda", "cda", Cda(5, 0x0A1B2C3D, 750, 7500));
+    const Bytes rva2 = Cat({B("track"), {0, 1, 0xF3, 0x00, 16, 0x40, 0x00}});
+    Seed(
+        root, "replay_gain", "id3",
+        Cat({Id3v2(4, {{"TXXX", Cat({{0}, B("REPLAYGAIN_TRACK_GAIN"), {0}, B("-3.21 dB")})}, {"RVA2", rva2}}),
+             MpegFrames(2), ApeTag(2000, {{"REPLAYGAIN_ALBUM_GAIN", B("-1.5 dB")}}, true)}));
+    Seed(root, "replay_gain", "flac", FlacFile({"REPLAYGAIN_TRACK_PEAK=0.5"}, 0, Bytes(8, 0)));
+    Seed(root, "replay_gain", "opus", OggOpusFile(256, {"R128_TRACK_GAIN=-512"}, 1));
     return 0;
 }

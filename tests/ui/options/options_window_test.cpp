@@ -216,5 +216,49 @@ TEST_F(OptionsWindowTest, NumericControlsOfferTheTablesRanges) {
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(checked, 15);
+}
+
+TEST_F(OptionsWindowTest, ReplayGainGroupSetsItsThreeOptionsWithTheTablesRanges) {
+    SaveOnClose(*window, model, IniPath());
+    window->ShowOptions();
+    auto* group = Find<QWidget>("ReplayGainGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(window->Pages()->indexOf(group->parentWidget()), 0) << "on the page of the playback options";
+    auto* mode = window->findChild<QButtonGroup*>("RGMode");
+    auto* preamp = Find<QSpinBox>("RGPreamp");
+    auto* untagged = Find<QSpinBox>("RGPreampUntagged");
+    ASSERT_TRUE(mode && preamp && untagged);
+    const QStringList captions{"Выкл.", "По треку", "По альбому", "Автоматически"};
+    ASSERT_EQ(mode->buttons().size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mode->button(i)->text(), captions[i]);
+    EXPECT_TRUE(mode->button(3)->isChecked());
+    for (QSpinBox* spin : {preamp, untagged}) {
+        const OptionRow& row =
+            OptionRowOf(spin == preamp ? &PlayerOptions::RGPreamp : &PlayerOptions::RGPreampUntagged);
+        EXPECT_EQ(spin->minimum(), row.minimum);
+        EXPECT_EQ(spin->maximum(), row.maximum);
+    }
+
+    mode->button(1)->click();
+    EXPECT_EQ(model.Values().RGMode, 1);
+    preamp->setValue(6);
+    untagged->setValue(-4);
+    mode->button(0)->click();
+    EXPECT_FALSE(preamp->isEnabled());
+    EXPECT_FALSE(untagged->isEnabled());
+    mode->button(2)->click();
+    EXPECT_TRUE(preamp->isEnabled());
+    window->close();
+    const QByteArray saved = IniText();
+    for (const char* line : {"RGMode=2\r\n", "RGPreamp=6\r\n", "RGPreampUntagged=-4\r\n"})
+        EXPECT_TRUE(saved.contains(line)) << line << saved.toStdString();
+
+    model.Change([] {
+        PlayerOptions v;
+        v.RGMode = 3;
+        return v;
+    }());
+    EXPECT_TRUE(mode->button(3)->isChecked()) << "the window follows the model";
 }
