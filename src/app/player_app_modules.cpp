@@ -13,6 +13,7 @@
 #include "core/widgets/user_prompts.h"
 #include "desktop/mpris_service.h"
 #include "desktop/player_tray.h"
+#include "lorvane/file/replay_gain.h"
 #include "playback/engine_adapters.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
@@ -38,6 +39,7 @@
 #include "vk/vk_status_keeper.h"
 #include "vk/vk_worker.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -93,6 +95,9 @@ void PlayerApp::BuildOnModules() {
         parts_.vkStatus->Broadcast(*parts_.vkRequests, track);
     };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(parts_.vkRequests->GetLyrics(id)); };
+    hooks.replayGain = [](const TTrackData& track) {
+        return lorvane::ReadReplayGain(QFile::encodeName(track.filename).toStdString());
+    };
     parts_.opener = std::make_unique<ThreadTrackOpener>(
         *parts_.engineUnit, parts_.modules.lorvane.get(),
         [this] {
@@ -118,6 +123,7 @@ void PlayerApp::BuildOnModules() {
     parts_.controller->SetOrderSource([this] { return parts_.playList->RandomOrder(); },
                                       [this] { return parts_.playList->RepeatAll(); });
     parts_.mainWindow->SetController(parts_.controller.get());
+    WireGaplessAndGain();
 
     connect(parts_.session.get(), &TPlaylistSession::PlayRequested, this, [this](PTrackData track) {
         constexpr int kFromStart = 0;
