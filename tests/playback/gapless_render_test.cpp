@@ -88,7 +88,7 @@ protected:
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output_));
         ASSERT_TRUE(Modules().IsLoaded());
         source_ = dir_.filePath(QStringLiteral("source.wav"));
-        ASSERT_TRUE(enginetest::MakeWithFfmpeg(QStringLiteral("anoisesrc=d=3:c=white:r=44100:a=0.3:seed=11"),
+        ASSERT_TRUE(enginetest::MakeWithFfmpeg(QStringLiteral("anoisesrc=d=4:c=white:r=44100:a=0.3:seed=11"),
                                                source_, {QStringLiteral("-ac"), QStringLiteral("2")}));
         sourceFrames_ = enginetest::FfmpegDecode(source_);
         ASSERT_GE(sourceFrames_.size(), size_t(kHalf * 4));
@@ -247,7 +247,7 @@ TEST_F(GaplessRender, TracksOfOneCueSheetFollowByDecodingOn) {
         track.CUEFlag = true;
         track.OneFile = true;
         track.Index01 = i == 0 ? QStringLiteral("00:00:00") : QStringLiteral("00:02:00");
-        track.time = i == 0 ? 2 : 1;
+        track.time = i == 0 ? 2 : 0; // the last track: the rest of the file
         tracks.push_back(track);
     }
     const std::vector<float> out = Render(tracks, [this] {
@@ -296,8 +296,10 @@ TEST_F(GaplessRender, TrackGainTurnsATaggedFileDownByItsValue) {
     const int64_t start =
         FindTemplate(out, sourceFrames_, 0, FirstSound(out) - kSearch, FirstSound(out) + kSearch).first;
     ASSERT_GE(start, 0);
-    const double quiet = Rms(out, start + 4096, start + kHalf - 4096);
-    const double loud = Rms(out, start + kHalf + 4096, start + 2 * kHalf - 4096);
+    // The second track has been heard for half a second at least.
+    ASSERT_GE(static_cast<int64_t>(out.size() / 2), start + kHalf + 17408);
+    const double quiet = Rms(out, start + 1024, start + 17408);
+    const double loud = Rms(out, start + kHalf + 1024, start + kHalf + 17408);
     EXPECT_NEAR(20 * std::log10(quiet / loud), -6.0, 0.05);
 }
 
