@@ -1,0 +1,86 @@
+// CPU of a play that crosses ten gapless track changes (each next track opened ahead on a channel of
+// its own and handed over inside one device callback), against one file of the same length played
+// through. Both play in real time to the dummy output. Goal: ratio <= 1.05.
+#include "bench_support.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kTracks = 11; // ten changes
+constexpr int kTrackSeconds = 3;
+
+// Plays files one after the other, each prepared as soon as the one before it is heard; returns the
+// process CPU per wall second in percent of one core.
+double PlayGapless(TEngineUnit& unit, const QStringList& files, int* switches) {
+    std::atomic<int> switched{0};
+    std::atomic<bool> ended{false};
+    unit.SetSwitchNotice([&switched] { ++switched; });
+    unit.SetEndNotice([&ended] { ended = true; });
+    if (!unit.EngineOpen(files.front()))
+        return -1;
+    const double cpu = ProcessCpuSeconds();
+    const double wall = WallSeconds();
+    unit.EnginePlay();
+    int next = 1;
+    while (!ended) {
+        if (next < files.size() && switched == next - 1) {
+            if (!unit.EnginePrepare(files[next]))
+                return -1;
+            ++next;
+        }
+        unit.ReleaseRetired();
+        QThread::msleep(100);
+    }
+    const double share = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
+    *switches = switched;
+    unit.EngineStop(TStopMode::FreeChannel);
+    unit.SetSwitchNotice({});
+    unit.SetEndNotice({});
+    return share;
+}
+
+} // namespace
+
+int main() {
+    qputenv("SDL_AUDIODRIVER",
+            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
+    BenchEngine engine;
+    if (!engine.Load())
+        return 1;
+    QTemporaryDir dir;
+    const QStringList mp3 = {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"),
+                             QStringLiteral("192k")};
+    QStringList tracks;
+    for (int i = 0; i < kTracks; ++i) {
+        tracks << dir.filePath(QStringLiteral("track%1.mp3").arg(i));
+        if (!MakeInput(
+                QStringLiteral("anoisesrc=d=%1:c=pink:r=44100:a=0.3:seed=%2").arg(kTrackSeconds).arg(i + 1),
+                tracks.back(), mp3))
+            return 1;
+    }
+    const QString whole = dir.filePath(QStringLiteral("whole.mp3"));
+    if (!MakeInput(QStringLiteral("anoisesrc=d=%1:c=pink:r=44100:a=0.3").arg(kTracks * kTrackSeconds), whole,
+                   mp3))
+        return 1;
+    if (!engine.unit->EngineInit(1, 44100)) {
+        std::fprintf(stderr, "no output\n");
+        return 1;
+    }
+    int switches = 0;
+    int none = 0;
+    const double baseline = PlayGapless(*engine.unit, {whole}, &none);
+    const double gapless = PlayGapless(*engine.unit, tracks, &switches);
+    if (baseline <= 0 || gapless < 0)
+        return 1;
+    const double ratio = gapless / baseline;
+    std::printf(
+        "playing %d MP3 tracks of %d s with %d gapless changes: %.2f%% of one core; baseline: one MP3 of "
+        "%d s: %.2f%%; ratio %.2f (goal: <= 1.05)%s\n",
+        kTracks, kTrackSeconds, switches, gapless, kTracks * kTrackSeconds, baseline, ratio,
+        ratio <= 1.05 && switches == kTracks - 1 ? "" : "  MISSED");
+    return 0;
+}
