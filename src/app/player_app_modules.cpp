@@ -13,12 +13,12 @@
 #include "core/widgets/user_prompts.h"
 #include "desktop/mpris_service.h"
 #include "desktop/player_tray.h"
-#include "lorvane/file/replay_gain.h"
 #include "playback/engine_adapters.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
 #include "playback/playback_controller.h"
+#include "playback/replay_gain_reader.h"
 #include "playback/track_info.h"
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
@@ -39,7 +39,6 @@
 #include "vk/vk_status_keeper.h"
 #include "vk/vk_worker.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -95,9 +94,7 @@ void PlayerApp::BuildOnModules() {
         parts_.vkStatus->Broadcast(*parts_.vkRequests, track);
     };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(parts_.vkRequests->GetLyrics(id)); };
-    hooks.replayGain = [](const TTrackData& track) {
-        return lorvane::ReadReplayGain(QFile::encodeName(track.filename).toStdString());
-    };
+    hooks.replayGain = &ReadEntryReplayGain;
     parts_.opener = std::make_unique<ThreadTrackOpener>(
         *parts_.engineUnit, parts_.modules.lorvane.get(),
         [this] {

@@ -263,14 +263,13 @@ TEST_F(EngineModules, ChannelVolumeScalesTheDecodedSignal) {
     EXPECT_NEAR(Rms(half.data() + 22050, 11025) / Rms(full.data() + 22050, 11025), 0.5, 0.01);
 }
 
-// A gain that would take a sine at half scale to +9 dB over full scale: with the limiter the samples
-// stay below full scale with their shape, where a clip would flatten half of every cycle; without
-// it the gain is exact.
+// A gain of +9 dB on a sine peaking at half scale: with the limiter the samples stay below full scale
+// with their shape, where a clip would flatten half of every cycle; without it the gain is exact.
 TEST_F(EngineModules, GainAppliesExactlyAndTheLimiterKeepsPeaksBelowFullScaleWithoutClipping) {
     const QString file = Path(QStringLiteral("g.wav"));
     ASSERT_TRUE(MakeWithFfmpeg(
         QStringLiteral("sine=f=441:d=1"), file,
-        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-af"), QStringLiteral("volume=0.5")}));
+        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-af"), QStringLiteral("volume=15dB")}));
     const std::vector<float> full = ReadAll(Decode(file));
     const float boost = std::pow(10.f, 9.f / 20.f);
 
@@ -288,7 +287,7 @@ TEST_F(EngineModules, GainAppliesExactlyAndTheLimiterKeepsPeaksBelowFullScaleWit
         peak = std::max(peak, std::fabs(sample));
     EXPECT_LE(peak, 1.f);
     EXPECT_GT(peak, 0.95f); // turned up to full scale, not merely down
-    // After the first cycle the level holds still: each output sample is the input times one gain.
+    // Once the limiter has settled, each output sample is the input times one gain.
     const size_t settled = 4410 * 2;
     const double level = Rms(loud.data() + settled, 22050) / Rms(full.data() + settled, 22050);
     size_t nearPeak = 0;
