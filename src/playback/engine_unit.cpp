@@ -652,7 +652,10 @@ bool TEngineUnit::PrepareChannel(const QString& name, const TCueStruct* cue, con
     Release(std::move(previous));
     if (cue && cue->OneFile) {
         std::lock_guard lock(mutex_);
-        if (cueMode_ && cue->File_ == cue_.File_ && !(abort && abort->load())) {
+        // Only the track that starts where this one ends follows by decoding on; any other (a repeat of
+        // this one) starts at its own place on a channel of its own.
+        if (cueMode_ && cue->File_ == cue_.File_ && cue->Index01 == cue_.Index01 + cue_.Length &&
+            !(abort && abort->load())) {
             prepared_.continuation = true;
             prepared_.cue = *cue;
             prepared_.cueMode = true;

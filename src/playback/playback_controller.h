@@ -39,7 +39,7 @@ public:
                        QObject* parent = nullptr);
     ~PlaybackController() override;
 
-    void SetFollowedList(FollowedList* list) { list_ = list; }
+    void SetFollowedList(FollowedList* list) { list_ = list, NextEntryMayHaveChanged(); }
     FollowedList* CurList() const { return list_; }
     // Run after every successful open, before playback starts (the equalizer re-sends its bands).
     void SetOnOpened(std::function<void()> hook) { onOpened_ = std::move(hook); }
