@@ -206,8 +206,8 @@ protected:
     int64_t underruns_ = 0;
 };
 
-// Encoder delay and padding: FFmpeg takes them off (LAME/Xing header, Ogg granule positions, FLAC and
-// WAV have none); the engine's part is the handover.
+// Encoder delay and padding: FFmpeg takes them off (LAME/Xing header, Ogg granule positions, Opus
+// pre-skip; FLAC and WAV have none); the engine's part is the handover.
 TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
     struct Case {
         const char* extension;
@@ -221,6 +221,8 @@ TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
         {"mp3",
          {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
           QStringLiteral("256k")}},
+        {"opus",
+         {QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-b:a"), QStringLiteral("256k")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -234,6 +236,19 @@ TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
         EXPECT_EQ(started_, 2);
         EXPECT_EQ(underruns_, 0);
     }
+}
+
+// The second half at 48 kHz and mono: resampled and spread to stereo, its first frame still lands
+// right after the first half's last (the resampler's delay is taken off, its tail flushed).
+TEST_F(GaplessRender, ARateAndChannelChangeBetweenTracksStaysSeamless) {
+    const QString first = Half(0, QStringLiteral("flac"));
+    const QString second =
+        Half(1, QStringLiteral("flac"),
+             {QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("1")});
+    const std::vector<float> out =
+        Render({Plain(first, QStringLiteral("one")), Plain(second, QStringLiteral("two"))},
+               SecondTrackHeard(QStringLiteral("two")));
+    EXPECT_EQ(GapBetweenHalves(out), 0);
 }
 
 TEST_F(GaplessRender, TracksOfOneCueSheetFollowByDecodingOn) {
