@@ -1,6 +1,7 @@
 // CPU of a play that crosses ten gapless track changes (each next track opened ahead on a channel of
 // its own and handed over inside one device callback), against one file of the same length played
-// through. Both play in real time to the dummy output. Goal: ratio <= 1.05.
+// through. Both play in real time to the dummy output. Goal: ratio <= 1.05. For comparison, the same
+// tracks each opened when the one before has ended, as without gapless changes.
 #include "bench_support.h"
 
 #include <QTemporaryDir>
@@ -13,9 +14,10 @@ namespace {
 constexpr int kTracks = 11; // ten changes
 constexpr int kTrackSeconds = 3;
 
-// Plays files one after the other, each prepared as soon as the one before it is heard; returns the
-// process CPU per wall second in percent of one core.
-double PlayGapless(TEngineUnit& unit, const QStringList& files, int* switches) {
+// Plays files one after the other, each prepared as soon as the one before it is heard (or, with
+// atEnd, opened when the one before has ended); returns the process CPU per wall second in percent
+// of one core.
+double Play(TEngineUnit& unit, const QStringList& files, bool atEnd, int* switches, double* openSeconds) {
     std::atomic<int> switched{0};
     std::atomic<bool> ended{false};
     unit.SetSwitchNotice([&switched] { ++switched; });
@@ -26,10 +28,23 @@ double PlayGapless(TEngineUnit& unit, const QStringList& files, int* switches) {
     const double wall = WallSeconds();
     unit.EnginePlay();
     int next = 1;
-    while (!ended) {
-        if (next < files.size() && switched == next - 1) {
+    while (true) {
+        if (ended && atEnd && next < files.size()) {
+            ended = false;
+            const double before = ProcessCpuSeconds();
+            if (!unit.EngineOpen(files[next++]))
+                return -1;
+            *openSeconds += ProcessCpuSeconds() - before;
+            unit.EnginePlay();
+            ++switched;
+        }
+        if (ended)
+            break;
+        if (!atEnd && next < files.size() && switched == next - 1) {
+            const double before = ProcessCpuSeconds();
             if (!unit.EnginePrepare(files[next]))
                 return -1;
+            *openSeconds += ProcessCpuSeconds() - before;
             ++next;
         }
         unit.ReleaseRetired();
@@ -72,9 +87,13 @@ int main() {
     }
     int switches = 0;
     int none = 0;
-    const double baseline = PlayGapless(*engine.unit, {whole}, &none);
-    const double gapless = PlayGapless(*engine.unit, tracks, &switches);
-    if (baseline <= 0 || gapless < 0)
+    double opening = 0;
+    double openingAtEnd = 0;
+    const double baseline = Play(*engine.unit, {whole}, false, &none, &opening);
+    opening = 0;
+    const double gapless = Play(*engine.unit, tracks, false, &switches, &opening);
+    const double atEnd = Play(*engine.unit, tracks, true, &none, &openingAtEnd);
+    if (baseline <= 0 || gapless < 0 || atEnd < 0)
         return 1;
     const double ratio = gapless / baseline;
     std::printf(
@@ -82,5 +101,11 @@ int main() {
         "%d s: %.2f%%; ratio %.2f (goal: <= 1.05)%s\n",
         kTracks, kTrackSeconds, switches, gapless, kTracks * kTrackSeconds, baseline, ratio,
         ratio <= 1.05 && switches == kTracks - 1 ? "" : "  MISSED");
+    std::printf(
+        "the same tracks each opened at the end of the one before, with gaps: %.2f%%; ratio %.2f against "
+        "the one file\n",
+        atEnd, atEnd / baseline);
+    std::printf("opening a track on the caller's thread: %.1f ms CPU ahead, %.1f ms at the end\n",
+                opening * 1000 / (kTracks - 1), openingAtEnd * 1000 / (kTracks - 1));
     return 0;
 }
