@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+
 namespace {
 
 bool Verdict(const auto* api, const vornel::engine::TableVerdict& verdict, QString* why) {
