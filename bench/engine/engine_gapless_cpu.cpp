@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
 
 constexpr int kTracks = 11; // ten changes
 constexpr int kTrackSeconds = 3;
+constexpr int kRounds = 2;
 
 // Plays files one after the other, each prepared as soon as the one before it is heard (or, with
 // atEnd, opened when the one before has ended); returns the process CPU per wall second in percent
@@ -85,14 +87,20 @@ int main() {
         std::fprintf(stderr, "no output\n");
         return 1;
     }
+    // The machine is shared: each play runs kRounds times, alternating, and the least disturbed
+    // (lowest) figure of each counts.
     int switches = 0;
     int none = 0;
     double opening = 0;
     double openingAtEnd = 0;
-    const double baseline = Play(*engine.unit, {whole}, false, &none, &opening);
-    opening = 0;
-    const double gapless = Play(*engine.unit, tracks, false, &switches, &opening);
-    const double atEnd = Play(*engine.unit, tracks, true, &none, &openingAtEnd);
+    double baseline = 1e9, gapless = 1e9, atEnd = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        baseline = std::min(baseline, Play(*engine.unit, {whole}, false, &none, &opening));
+        opening = 0;
+        gapless = std::min(gapless, Play(*engine.unit, tracks, false, &switches, &opening));
+        openingAtEnd = 0;
+        atEnd = std::min(atEnd, Play(*engine.unit, tracks, true, &none, &openingAtEnd));
+    }
     if (baseline <= 0 || gapless < 0 || atEnd < 0)
         return 1;
     const double ratio = gapless / baseline;

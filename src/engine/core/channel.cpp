@@ -360,12 +360,13 @@ int64_t VornelChannel::ReadDecoded(float* out, int64_t frames) {
 
 VornelChannel* VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames, int64_t* handoffAt) {
     VornelChannel* handoff = nullptr;
-    scratch_.assign(static_cast<size_t>(frames) * 2, 0.f);
     {
         std::lock_guard lock(mutex_);
         latencyFrames_ = latencyFrames;
+        // A channel waiting to take over (or stopped) costs the callback nothing more.
         if (state_ != State::Playing)
             return nullptr;
+        scratch_.assign(static_cast<size_t>(frames) * 2, 0.f);
         const size_t take = std::min(static_cast<size_t>(frames), ringCount_);
         const size_t first = std::min(take, ringFrames_ - ringRead_);
         std::copy_n(ring_.data() + ringRead_ * 2, first * 2, scratch_.data());
