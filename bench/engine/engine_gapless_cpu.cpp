@@ -24,6 +24,15 @@ double Play(TEngineUnit& unit, const QStringList& files, bool atEnd, int* switch
     std::atomic<bool> ended{false};
     unit.SetSwitchNotice([&switched] { ++switched; });
     unit.SetEndNotice([&ended] { ended = true; });
+    // The notices write to this frame's counters: they go, with the channels, on every way out.
+    struct Quiet {
+        TEngineUnit& unit;
+        ~Quiet() {
+            unit.EngineStop(TStopMode::FreeChannel);
+            unit.SetSwitchNotice({});
+            unit.SetEndNotice({});
+        }
+    } quiet{unit};
     if (!unit.EngineOpen(files.front()))
         return -1;
     const double cpu = ProcessCpuSeconds();
@@ -54,9 +63,6 @@ double Play(TEngineUnit& unit, const QStringList& files, bool atEnd, int* switch
     }
     const double share = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
     *switches = switched;
-    unit.EngineStop(TStopMode::FreeChannel);
-    unit.SetSwitchNotice({});
-    unit.SetEndNotice({});
     return share;
 }
 
