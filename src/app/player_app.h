@@ -60,6 +60,9 @@ private:
     // What needs the modules (player_app_modules.cpp).
     void BuildOnModules();
     void BuildVkWindow();
+    // Gapless track changes and ReplayGain: what tells the controller and the engine unit about
+    // changes of the list, the play order and the options.
+    void WireGaplessAndGain();
     // On the track-opening thread: waits for the renewal, or until cancelled says the open ended.
     void RenewFollowedVkLinks(const std::function<bool()>& cancelled);
     // After a sign-in: the user's status is kept and the VK user library built; done follows.

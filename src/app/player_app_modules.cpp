@@ -18,6 +18,7 @@
 #include "playback/engine_unit.h"
 #include "playback/lorvane_binding.h"
 #include "playback/playback_controller.h"
+#include "playback/replay_gain_reader.h"
 #include "playback/track_info.h"
 #include "playlist/playlist_session.h"
 #include "playlist/tag_filler.h"
@@ -93,6 +94,7 @@ void PlayerApp::BuildOnModules() {
         parts_.vkStatus->Broadcast(*parts_.vkRequests, track);
     };
     hooks.getLyrics = [this](const QString& id) { return SplitTextLines(parts_.vkRequests->GetLyrics(id)); };
+    hooks.replayGain = &ReadEntryReplayGain;
     parts_.opener = std::make_unique<ThreadTrackOpener>(
         *parts_.engineUnit, parts_.modules.lorvane.get(),
         [this] {
@@ -118,6 +120,7 @@ void PlayerApp::BuildOnModules() {
     parts_.controller->SetOrderSource([this] { return parts_.playList->RandomOrder(); },
                                       [this] { return parts_.playList->RepeatAll(); });
     parts_.mainWindow->SetController(parts_.controller.get());
+    WireGaplessAndGain();
 
     connect(parts_.session.get(), &TPlaylistSession::PlayRequested, this, [this](PTrackData track) {
         constexpr int kFromStart = 0;

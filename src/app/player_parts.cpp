@@ -38,6 +38,8 @@ PlayerParts::PlayerParts()
 PlayerParts::~PlayerParts() {
     // The workers may still hold the engine unit; they go before the unit and the modules.
     tagFiller.reset();
+    if (controller)
+        controller->SetPreparer(nullptr); // its notices point at the controller
     opener.reset();
     vkWindow.reset();
     vkUserMenu.reset();

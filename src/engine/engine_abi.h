@@ -17,7 +17,7 @@ extern "C" {
 #endif
 
 #define VORNEL_ENGINE_ABI_MAJOR 1
-#define VORNEL_ENGINE_ABI_MINOR 1
+#define VORNEL_ENGINE_ABI_MINOR 2
 
 #define VORNEL_ENGINE_RATE 44100
 #define VORNEL_ENGINE_CHANNELS 2
@@ -164,6 +164,21 @@ typedef struct VornelEngineCoreApi {
     /* How many times the output found the channel's buffer empty while its source had more to
      * give: each one a gap the listener hears. 0 for a decode-only channel. */
     int64_t (*channel_underruns)(VornelChannel* channel);
+
+    /* ABI 1.2 and later. */
+
+    /* Queues next to follow channel without a gap: in the device callback that plays channel's last
+     * frame, next's first frame follows it, and next plays from then on as after channel_play. next
+     * must be a playing channel of the same engine, not playing yet (a channel decodes its first
+     * frames as it is made, so it is ready at once). NULL unqueues. Returns 1 when queued (or
+     * unqueued), 0 when refused, also once channel has handed over. Freeing next unqueues it. Once
+     * handed over, channel stays at its end: plays and seeks are refused. Its end notice comes when
+     * its last frame is heard, which is when next starts being heard. */
+    int (*channel_set_next)(VornelChannel* channel, VornelChannel* next);
+    /* A gain (linear, 0..16, 1 = none) applied before the equalizer, glided so that a change does not
+     * click; a channel not heard yet takes it at once. limit non-zero adds a peak limiter after it that
+     * keeps every sample below full scale by turning the level down smoothly (never clipping). */
+    void (*channel_set_gain)(VornelChannel* channel, float gain, int limit);
 } VornelEngineCoreApi;
 
 typedef struct VornelEngineAddonApi {

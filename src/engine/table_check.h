@@ -77,7 +77,7 @@ template <typename Table> std::string TableFaultText(const Table* table, const T
 
 // The core's and the add-ons' tables hold nothing but pointers after their header.
 static_assert(sizeof(VornelEngineCoreApi) - offsetof(VornelEngineCoreApi, engine_create) ==
-                  32 * sizeof(void*),
+                  34 * sizeof(void*),
               "the core table holds only function pointers after its header");
 static_assert(sizeof(VornelEngineAddonApi) - offsetof(VornelEngineAddonApi, name) == 3 * sizeof(void*),
               "the add-on table holds only function pointers after its header");

@@ -33,7 +33,8 @@ private:
 };
 
 // Opens entries on a TOpenThread; the completion step reaches the controller on the interface thread.
-class ThreadTrackOpener : public TrackOpener {
+// Entries opened ahead run on a second worker.
+class ThreadTrackOpener : public TrackOpener, public TrackPreparer {
 public:
     using OptionsSource = std::function<TOpenOptions()>;
     using Completion = std::function<void(const OpenResult&)>;
@@ -47,7 +48,15 @@ public:
     void Finish() override;
     OpenResult Abandon() override;
 
+    void SetNotices(std::function<void(bool ok)> ready, std::function<void()> switched) override;
+    void Prepare(PTrackData item) override;
+    bool Drop() override;
+    bool StartPrepared() override;
+    void Switched() override;
+
 private:
+    void FinishPrepare();
+
     static OpenResult ResultOf(TOpenThread& worker);
     void CollectAbandoned();
 
@@ -57,6 +66,8 @@ private:
     TOpenHooks hooks_;
     Completion completion_;
     std::unique_ptr<TOpenThread> worker_;
+    std::unique_ptr<TOpenThread> prepareWorker_;
+    std::function<void(bool)> prepared_;
     // Given up by the watchdog: they change nothing any more and are freed once they have ended.
     std::vector<std::unique_ptr<TOpenThread>> abandoned_;
 };

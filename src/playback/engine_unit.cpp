@@ -9,7 +9,9 @@
 #include <cmath>
 
 namespace {
-int AbortRequested(void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+int AbortRequested(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
 
 bool IsStreamAddress(const QString& name) {
     return name.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
@@ -41,11 +43,15 @@ TEngineUnit::~TEngineUnit() {
     if (!core_)
         return;
     TRetired retired;
+    TRetired prepared;
     {
         std::lock_guard lock(mutex_);
+        prepared = TakePreparedLocked();
         retired = TakeChannelLocked();
     }
+    Release(std::move(prepared));
     Release(std::move(retired));
+    ReleaseRetired();
     if (engine_)
         core_->engine_destroy(engine_);
 }
@@ -55,12 +61,81 @@ void TEngineUnit::SetEndNotice(std::function<void()> notice) {
     endNotice_ = std::move(notice);
 }
 
+void TEngineUnit::SetSwitchNotice(std::function<void()> notice) {
+    std::lock_guard lock(noticeMutex_);
+    switchNotice_ = std::move(notice);
+}
+
 void TEngineUnit::EndReached(void* watchPointer) {
     const auto* watch = static_cast<const TEndWatch*>(watchPointer);
     TEngineUnit* unit = watch->unit;
     std::lock_guard lock(unit->noticeMutex_);
-    if (unit->armedGeneration_.load() == watch->generation && unit->endNotice_)
+    if (unit->armedGeneration_.load() != watch->generation)
+        return;
+    bool switched = false;
+    {
+        std::lock_guard state(unit->mutex_);
+        if (unit->channelGeneration_ == watch->generation && unit->prepared_.handle) {
+            // Taken over inside the callback that played the last frame; started here when the
+            // output had already stopped asking for frames before the prepared channel came.
+            unit->PromoteLocked(!unit->core_->channel_is_playing(unit->prepared_.handle));
+            switched = true;
+        }
+    }
+    if (switched) {
+        if (unit->switchNotice_)
+            unit->switchNotice_();
+    } else if (unit->endNotice_) {
         unit->endNotice_();
+    }
+}
+
+void TEngineUnit::PromoteLocked(bool start) {
+    retired_.push_back(TRetired{channel_, std::move(watch_)});
+    TPrepared next = std::move(prepared_);
+    prepared_ = TPrepared{};
+    channel_ = next.handle;
+    watch_ = std::move(next.watch);
+    channelGeneration_ = watch_->generation;
+    info_ = next.info;
+    cue_ = next.cue;
+    cueMode_ = next.cueMode;
+    urlChannel_ = false;
+    modChannel_ = next.mod;
+    eqHandles_ = next.eqHandles;
+    gain_ = next.gain;
+    armedGeneration_ = channelGeneration_; // before play: a very short file may end at once
+    if (start)
+        core_->channel_play(channel_);
+}
+
+bool TEngineUnit::TakeOverFoundLocked() {
+    if (!prepared_.handle || !core_->channel_is_playing(prepared_.handle))
+        return false;
+    PromoteLocked(false);
+    return true;
+}
+
+void TEngineUnit::NotifySwitch() {
+    std::lock_guard lock(noticeMutex_);
+    if (switchNotice_)
+        switchNotice_();
+}
+
+TEngineUnit::TRetired TEngineUnit::TakePreparedLocked() {
+    TRetired retired{prepared_.handle, std::move(prepared_.watch)};
+    prepared_ = TPrepared{};
+    return retired;
+}
+
+void TEngineUnit::ReleaseRetired() {
+    std::vector<TRetired> retired;
+    {
+        std::lock_guard lock(mutex_);
+        retired.swap(retired_);
+    }
+    for (TRetired& channel : retired)
+        Release(std::move(channel));
 }
 
 void TEngineUnit::DisarmEndNotice(uint64_t generation) {
@@ -191,33 +266,44 @@ TEngineUnit::TRetired TEngineUnit::StopLocked(bool free) {
     return retired;
 }
 
-void TEngineUnit::AttachEqualizerLocked() {
+void TEngineUnit::AttachEqualizerLocked(VornelChannel* channel, std::array<uint32_t, 10>& handles) {
     for (size_t i = 0; i < kEqBands.size(); ++i) {
-        eqHandles_[i] = core_->fx_add_peq(channel_);
+        handles[i] = core_->fx_add_peq(channel);
         eqRecord_ = {kEqBands[i].center, kEqBands[i].bandwidth, eqGains_[i]};
-        core_->fx_set_peq(channel_, eqHandles_[i], &eqRecord_);
+        core_->fx_set_peq(channel, handles[i], &eqRecord_);
     }
+}
+
+void TEngineUnit::ApplyGainLocked(VornelChannel* channel, const lorvane::ReplayGainValues& values) {
+    if (!channel)
+        return;
+    const TChannelGain gain = ReplayGainFor(values, gainSettings_);
+    core_->channel_set_gain(channel, gain.gain, gain.limit ? 1 : 0);
+}
+
+void TEngineUnit::SetReplayGain(const TReplayGainSettings& settings) {
+    std::lock_guard lock(mutex_);
+    gainSettings_ = settings;
+    ApplyGainLocked(channel_, gain_);
+    ApplyGainLocked(prepared_.handle, prepared_.gain);
 }
 
 void TEngineUnit::ApplyVolumeLocked() {
     if (!engine_)
         return;
     const float level = static_cast<float>(volume_) / 100.f;
-    if (outputVolume_) {
-        core_->set_output_volume(engine_, level);
-        if (channel_)
-            core_->channel_set_volume(channel_, 1.f);
-    } else {
-        // The master gain is ours, not the system mixer's: leaving it where the other mode put it
-        // would make the bar's level unreachable.
-        core_->set_output_volume(engine_, 1.f);
-        if (channel_)
-            core_->channel_set_volume(channel_, level);
-    }
+    // The master gain is ours, not the system mixer's: leaving it where the other mode put it
+    // would make the bar's level unreachable.
+    core_->set_output_volume(engine_, outputVolume_ ? level : 1.f);
+    for (VornelChannel* channel : {channel_, prepared_.handle})
+        if (channel)
+            core_->channel_set_volume(channel, outputVolume_ ? 1.f : level);
 }
 
-bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort) {
+bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort,
+                             const lorvane::ReplayGainValues& gain) {
     TRetired previous;
+    TRetired prepared;
     uint64_t generation;
     {
         std::lock_guard lock(mutex_);
@@ -225,10 +311,13 @@ bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort
             return false;
         cueMode_ = false;
         generation = channelGeneration_;
+        prepared = TakePreparedLocked();
         previous = StopLocked(true);
     }
     DisarmEndNotice(generation);
+    Release(std::move(prepared));
     Release(std::move(previous));
+    ReleaseRetired();
     // Opening a file or a server may take long: the lock stays free meanwhile.
     TStream stream = EngineCreateStream(name, 0, abort);
     TRetired raced;
@@ -244,25 +333,33 @@ bool TEngineUnit::EngineOpen(const QString& name, const std::atomic<bool>* abort
         urlChannel_ = stream.url;
         modChannel_ = stream.mod;
         if (channel_) {
-            watch_ = std::make_unique<TEndWatch>(TEndWatch{this, ++channelGeneration_});
+            channelGeneration_ = ++generationCounter_;
+            watch_ = std::make_unique<TEndWatch>(TEndWatch{this, channelGeneration_});
             core_->channel_set_end_notice(channel_, &TEngineUnit::EndReached, watch_.get());
             core_->channel_info(channel_, &info_);
             if (eqOn_)
-                AttachEqualizerLocked();
+                AttachEqualizerLocked(channel_, eqHandles_);
             ApplyVolumeLocked();
+            gain_ = gain;
+            ApplyGainLocked(channel_, gain_);
         }
     }
     Release(std::move(raced));
     return stream.handle != nullptr;
 }
 
-bool TEngineUnit::EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort) {
+bool TEngineUnit::EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort,
+                                const lorvane::ReplayGainValues& gain) {
     bool reopen;
+    TRetired prepared;
     {
         std::lock_guard lock(mutex_);
         reopen = !(cue.File_ == cue_.File_ && cue.OneFile && cue_.OneFile && channel_);
+        if (!reopen)
+            prepared = TakePreparedLocked();
     }
-    if (reopen && !EngineOpen(cue.File_, abort))
+    Release(std::move(prepared));
+    if (reopen && !EngineOpen(cue.File_, abort, gain))
         return false;
     uint64_t generation;
     {
@@ -291,10 +388,13 @@ void TEngineUnit::EnginePlay() {
 
 void TEngineUnit::EnginePause(bool pause) {
     uint64_t generation;
+    bool switched;
     {
         std::lock_guard lock(mutex_);
         if (!channel_)
             return;
+        // A pause in the moment between a takeover and its notice pauses the track now heard.
+        switched = TakeOverFoundLocked();
         generation = channelGeneration_;
         if (pause) {
             core_->channel_pause(channel_);
@@ -305,18 +405,28 @@ void TEngineUnit::EnginePause(bool pause) {
     }
     if (pause)
         DisarmEndNotice(generation);
+    if (switched)
+        NotifySwitch();
 }
 
 void TEngineUnit::EngineStop(TStopMode mode) {
     TRetired retired;
+    TRetired prepared;
     uint64_t generation;
+    bool switched;
     {
         std::lock_guard lock(mutex_);
+        switched = TakeOverFoundLocked();
+        prepared = TakePreparedLocked();
         generation = channelGeneration_;
         retired = StopLocked(mode == TStopMode::FreeChannel);
     }
     DisarmEndNotice(generation);
+    Release(std::move(prepared));
     Release(std::move(retired));
+    ReleaseRetired();
+    if (switched)
+        NotifySwitch();
 }
 
 int TEngineUnit::LengthLocked() const {
@@ -346,11 +456,18 @@ int TEngineUnit::EnginePosition() const {
 }
 
 void TEngineUnit::EngineSeek(int seconds) {
-    std::lock_guard lock(mutex_);
-    if (!channel_)
-        return;
-    const double target = cueMode_ ? seconds + cue_.Index01 : seconds;
-    core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, target));
+    bool switched;
+    {
+        std::lock_guard lock(mutex_);
+        if (!channel_)
+            return;
+        // A seek in the moment between a takeover and its notice moves in the track now heard.
+        switched = TakeOverFoundLocked();
+        const double target = cueMode_ ? seconds + cue_.Index01 : seconds;
+        core_->channel_set_position(channel_, core_->seconds_to_bytes(channel_, target));
+    }
+    if (switched)
+        NotifySwitch();
 }
 
 bool TEngineUnit::EngineAtEnd() const {
@@ -402,19 +519,25 @@ void TEngineUnit::EngineSetVolume(int value, bool outputVolume) {
 void TEngineUnit::EngineEqualizer(bool on) {
     std::lock_guard lock(mutex_);
     if (on) {
-        if (channel_) {
-            for (uint32_t handle : eqHandles_) // never two sets of filters on one channel
+        for (auto [channel, handles] :
+             {std::pair{channel_, &eqHandles_}, {prepared_.handle, &prepared_.eqHandles}}) {
+            if (!channel)
+                continue;
+            for (uint32_t handle : *handles) // never two sets of filters on one channel
                 if (handle)
-                    core_->fx_remove(channel_, handle);
-            AttachEqualizerLocked();
+                    core_->fx_remove(channel, handle);
+            AttachEqualizerLocked(channel, *handles);
         }
         eqOn_ = true;
         return;
     }
-    for (uint32_t& handle : eqHandles_) {
-        if (channel_ && handle)
-            core_->fx_remove(channel_, handle);
-        handle = 0;
+    for (auto [channel, handles] :
+         {std::pair{channel_, &eqHandles_}, {prepared_.handle, &prepared_.eqHandles}}) {
+        for (uint32_t& handle : *handles) {
+            if (channel && handle)
+                core_->fx_remove(channel, handle);
+            handle = 0;
+        }
     }
     eqOn_ = false;
 }
@@ -425,10 +548,12 @@ void TEngineUnit::EngineSetBand(int band, int value) {
     const size_t i = static_cast<size_t>(band - 1);
     std::lock_guard lock(mutex_);
     const float gain = EqGainFromValue(std::clamp(value, 0, 30));
-    if (eqOn_ && channel_ && eqHandles_[i]) {
-        if (core_->fx_get_peq(channel_, eqHandles_[i], &eqRecord_)) {
+    for (auto [channel, handles] :
+         {std::pair{channel_, &eqHandles_}, {prepared_.handle, &prepared_.eqHandles}}) {
+        const uint32_t handle = (*handles)[i];
+        if (eqOn_ && channel && handle && core_->fx_get_peq(channel, handle, &eqRecord_)) {
             eqRecord_.gain = gain;
-            core_->fx_set_peq(channel_, eqHandles_[i], &eqRecord_);
+            core_->fx_set_peq(channel, handle, &eqRecord_);
         }
     }
     eqGains_[i] = gain;
@@ -506,6 +631,144 @@ TBaseInfo TEngineUnit::EngineFigures(VornelChannel* channel, bool nameRule, cons
 TBaseInfo TEngineUnit::EngineStreamInfo(bool nameRule, const QString& text) const {
     std::lock_guard lock(mutex_);
     return EngineFigures(channel_, nameRule, text);
+}
+
+TBaseInfo TEngineUnit::EnginePreparedInfo(bool nameRule, const QString& text) const {
+    std::lock_guard lock(mutex_);
+    return EngineFigures(prepared_.continuation ? channel_ : prepared_.handle, nameRule, text);
+}
+
+bool TEngineUnit::PrepareChannel(const QString& name, const TCueStruct* cue, const std::atomic<bool>* abort,
+                                 const lorvane::ReplayGainValues& gain) {
+    TRetired previous;
+    {
+        std::lock_guard lock(mutex_);
+        if (!channel_ || (abort && abort->load()))
+            return false;
+        if (prepared_.handle && !core_->channel_set_next(channel_, nullptr))
+            return false; // it took over already
+        previous = TakePreparedLocked();
+    }
+    Release(std::move(previous));
+    if (cue && cue->OneFile) {
+        std::lock_guard lock(mutex_);
+        // Only the track that starts where this one ends follows by decoding on; any other (a repeat of
+        // this one) starts at its own place on a channel of its own.
+        if (cueMode_ && cue->File_ == cue_.File_ && cue->Index01 == cue_.Index01 + cue_.Length &&
+            !(abort && abort->load())) {
+            prepared_.continuation = true;
+            prepared_.cue = *cue;
+            prepared_.cueMode = true;
+            return true;
+        }
+    }
+    const TStream stream = EngineCreateStream(name, 0, abort);
+    if (!stream.handle)
+        return false;
+    const bool oneFileCue = cue && cue->OneFile;
+    if (stream.url ||
+        (oneFileCue &&
+         !core_->channel_set_position(stream.handle, core_->seconds_to_bytes(stream.handle, cue->Index01)))) {
+        core_->channel_free(stream.handle); // a stream is not opened ahead; never played, no notice
+        return false;
+    }
+    TRetired raced;
+    {
+        std::lock_guard lock(mutex_);
+        if (!channel_ || (abort && abort->load())) {
+            core_->channel_free(stream.handle);
+            return false;
+        }
+        raced = TakePreparedLocked();
+        prepared_.handle = stream.handle;
+        prepared_.watch = std::make_unique<TEndWatch>(TEndWatch{this, ++generationCounter_});
+        core_->channel_set_end_notice(stream.handle, &TEngineUnit::EndReached, prepared_.watch.get());
+        core_->channel_info(stream.handle, &prepared_.info);
+        prepared_.mod = stream.mod;
+        if (cue) {
+            prepared_.cue = *cue;
+            prepared_.cueMode = oneFileCue;
+        }
+        if (eqOn_)
+            AttachEqualizerLocked(stream.handle, prepared_.eqHandles);
+        ApplyVolumeLocked();
+        prepared_.gain = gain;
+        ApplyGainLocked(stream.handle, gain);
+        if (!core_->channel_set_next(channel_, stream.handle)) {
+            TRetired refused = TakePreparedLocked();
+            core_->channel_free(refused.handle); // never played: no notice under way
+            return false;
+        }
+    }
+    Release(std::move(raced));
+    return true;
+}
+
+bool TEngineUnit::EnginePrepare(const QString& name, const std::atomic<bool>* abort,
+                                const lorvane::ReplayGainValues& gain) {
+    return PrepareChannel(name, nullptr, abort, gain);
+}
+
+bool TEngineUnit::EnginePrepareCue(const TCueStruct& cue, const std::atomic<bool>* abort,
+                                   const lorvane::ReplayGainValues& gain) {
+    return PrepareChannel(cue.File_, &cue, abort, gain);
+}
+
+bool TEngineUnit::EngineDropPrepared() {
+    TRetired dropped;
+    {
+        std::lock_guard lock(mutex_);
+        if (prepared_.continuation) {
+            prepared_ = TPrepared{};
+            return true;
+        }
+        if (!prepared_.handle)
+            return false;
+        // Unqueued first: from here the output can no longer hand over to it.
+        if (channel_ && !core_->channel_set_next(channel_, nullptr))
+            return false;
+        dropped = TakePreparedLocked();
+    }
+    Release(std::move(dropped));
+    return true;
+}
+
+bool TEngineUnit::HasPrepared() const {
+    std::lock_guard lock(mutex_);
+    return prepared_.handle || prepared_.continuation;
+}
+
+bool TEngineUnit::EngineStartPrepared() {
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        if (prepared_.continuation) {
+            // The file plays on; only the bounds of the track change.
+            cue_ = prepared_.cue;
+            prepared_ = TPrepared{};
+            return true;
+        }
+        if (!prepared_.handle)
+            return false;
+        generation = channelGeneration_;
+        const bool tookOver = core_->channel_is_playing(prepared_.handle);
+        if (channel_ && !tookOver) {
+            core_->channel_set_next(channel_, nullptr);
+            core_->channel_stop(channel_);
+        }
+        PromoteLocked(!tookOver);
+    }
+    DisarmEndNotice(generation);
+    ReleaseRetired();
+    return true;
+}
+
+bool TEngineUnit::EngineContinueCue(const TCueStruct& cue) {
+    std::lock_guard lock(mutex_);
+    if (!channel_ || !cueMode_ || !cue.OneFile || cue.File_ != cue_.File_)
+        return false;
+    cue_ = cue;
+    return true;
 }
 
 TBaseInfo TEngineUnit::EngineFileInfo(const QString& name) const {

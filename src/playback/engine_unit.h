@@ -2,6 +2,7 @@
 
 #include "engine/engine_abi.h"
 #include "playback/engine_loader.h"
+#include "playback/replay_gain_rule.h"
 #include "playlist/engine_records.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // What a stop does with the current channel.
 enum class TStopMode { KeepChannel, FreeChannel };
@@ -53,11 +55,41 @@ public:
     TStream EngineCreateStream(const QString& name, uint32_t flags,
                                const std::atomic<bool>* abort = nullptr) const;
     // The file or address becomes the current channel. With abort set before the channel is ready,
-    // nothing changes.
-    bool EngineOpen(const QString& name, const std::atomic<bool>* abort = nullptr);
+    // nothing changes. gain: the file's ReplayGain values (none: an untagged file).
+    bool EngineOpen(const QString& name, const std::atomic<bool>* abort = nullptr,
+                    const lorvane::ReplayGainValues& gain = {});
     // One CUE track becomes the current channel; a track of the single-file sheet already open only
     // seeks.
-    bool EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort = nullptr);
+    bool EngineOpenCue(const TCueStruct& cue, const std::atomic<bool>* abort = nullptr,
+                       const lorvane::ReplayGainValues& gain = {});
+
+    // Gapless: the entry that follows the current one is opened in advance on a channel of its own
+    // (decoder open, first frames decoded) and queued behind the current channel, which hands the
+    // output over to it inside one device callback. When the current channel has played out and the
+    // prepared one took over, the prepared one becomes current and the switch notice runs instead of
+    // the end notice. Preparing again replaces the prepared channel; false when the file does not
+    // open or abort was set.
+    bool EnginePrepare(const QString& name, const std::atomic<bool>* abort = nullptr,
+                       const lorvane::ReplayGainValues& gain = {});
+    bool EnginePrepareCue(const TCueStruct& cue, const std::atomic<bool>* abort = nullptr,
+                          const lorvane::ReplayGainValues& gain = {});
+    // Frees the prepared channel. False when there is none or it already took over (its switch
+    // notice is on the way then).
+    bool EngineDropPrepared();
+    bool HasPrepared() const;
+    // The prepared channel becomes current at once, the current one stops: for an end the engine
+    // does not see (a CUE track inside one file). False without a prepared channel.
+    bool EngineStartPrepared();
+    // The next track of the single-file CUE sheet playing now follows by decoding on: only the track's
+    // bounds change. False when cue is not a track of the file playing now.
+    bool EngineContinueCue(const TCueStruct& cue);
+    // Runs on an engine thread (or the caller's, for a takeover that a pause, seek or stop found)
+    // when the prepared channel became current; the same rules as the end notice.
+    void SetSwitchNotice(std::function<void()> notice);
+    // Frees the channels the switches left behind. Not from the notices.
+    void ReleaseRetired();
+    // The ReplayGain options: applied to the current and the prepared channel at once.
+    void SetReplayGain(const TReplayGainSettings& settings);
     void EnginePlay();
     void EnginePause(bool pause);
     // FreeChannel closes the track; KeepChannel leaves it open at its start.
@@ -91,6 +123,8 @@ public:
     TBaseInfo EngineFigures(VornelChannel* channel, bool nameRule, const QString& text) const;
     // Figures of the current channel; with nameRule, Name is built from the tags or from text.
     TBaseInfo EngineStreamInfo(bool nameRule, const QString& text) const;
+    // The same of the prepared channel (of the current one for a CUE track that follows in its file).
+    TBaseInfo EnginePreparedInfo(bool nameRule, const QString& text) const;
     // Figures through a decoding channel of its own.
     TBaseInfo EngineFileInfo(const QString& name) const;
     TExtTag EngineTagInfo(const QString& file) const;
@@ -119,13 +153,36 @@ private:
         std::unique_ptr<TEndWatch> watch;
     };
 
+    // A channel waiting to follow channel_, with what channel_ has of its own.
+    struct TPrepared {
+        VornelChannel* handle = nullptr;
+        bool continuation = false; // no channel: the next CUE track of the file playing now
+        std::unique_ptr<TEndWatch> watch;
+        VornelChannelInfo info{};
+        TCueStruct cue;
+        bool cueMode = false;
+        bool mod = false;
+        std::array<uint32_t, 10> eqHandles{};
+        lorvane::ReplayGainValues gain;
+    };
+
     static void EndReached(void* watch);
+    // The prepared channel becomes channel_; the old one waits in retired_. With start, it is
+    // played first (it had not taken over by itself).
+    void PromoteLocked(bool start);
+    // The prepared channel took over but is not current yet: it is made current. True when it was.
+    bool TakeOverFoundLocked();
+    void NotifySwitch();
+    TRetired TakePreparedLocked();
+    bool PrepareChannel(const QString& name, const TCueStruct* cue, const std::atomic<bool>* abort,
+                        const lorvane::ReplayGainValues& gain);
+    void AttachEqualizerLocked(VornelChannel* channel, std::array<uint32_t, 10>& handles);
+    void ApplyGainLocked(VornelChannel* channel, const lorvane::ReplayGainValues& values);
     // No notice of generation's channel reaches the caller after this returns. Never under mutex_.
     void DisarmEndNotice(uint64_t generation);
     void Release(TRetired retired);
     TRetired TakeChannelLocked();
     TRetired StopLocked(bool free);
-    void AttachEqualizerLocked();
     void ApplyVolumeLocked();
     int PositionLocked() const;
     int LengthLocked() const;
@@ -151,12 +208,19 @@ private:
     QString soundFont_;
     QString cdDevice_;
 
+    lorvane::ReplayGainValues gain_; // of channel_
+    TReplayGainSettings gainSettings_;
+    TPrepared prepared_;
+    std::vector<TRetired> retired_; // left behind by switches, freed on the interface thread
+
     std::unique_ptr<TEndWatch> watch_; // of channel_
-    uint64_t channelGeneration_ = 0;   // of channel_; every open counts up
+    uint64_t channelGeneration_ = 0;   // of channel_
+    uint64_t generationCounter_ = 0;   // every channel made counts up
     // The generation whose end is wanted: set by play, cleared by stop, pause and opens.
     std::atomic<uint64_t> armedGeneration_{0};
     std::mutex noticeMutex_; // held while the notice runs; never taken under mutex_
     std::function<void()> endNotice_;
+    std::function<void()> switchNotice_;
 };
 
 // Nearest integer, halves to the even neighbour.

@@ -83,6 +83,12 @@ bool TOpenThread::OnInterface(const std::function<void()>& fn) {
     return true;
 }
 
+lorvane::ReplayGainValues TOpenThread::GainValues() const {
+    // Read here, off the interface thread: the values sit in the file's tags.
+    return hooks_.replayGain && !Item->filename.contains(QStringLiteral("://")) ? hooks_.replayGain(*Item)
+                                                                                : lorvane::ReplayGainValues{};
+}
+
 void TOpenThread::run() {
     EndOpen = false;
     OpOk = false;
@@ -91,7 +97,7 @@ void TOpenThread::run() {
     OnInterface(hooks_.repaintList);
     if (Item->CUEFlag)
         OpenCueEntry();
-    else if (Item->VKFlag)
+    else if (Item->VKFlag && !Prepare) // a stream is not opened ahead
         OpenVkEntry();
     else
         OpenPlainEntry();
@@ -99,7 +105,7 @@ void TOpenThread::run() {
         return;
 
     SetRunningText(QString());
-    if (hooks_.isLoggedIn && hooks_.isLoggedIn()) {
+    if (!Prepare && hooks_.isLoggedIn && hooks_.isLoggedIn()) {
         if (options_.TranslateName && options_.VKLogin && hooks_.setVkStatus)
             hooks_.setVkStatus(*Item);
         if (Item->VKFlag && options_.OutText && options_.VKLogin && hooks_.getLyrics) {
@@ -139,14 +145,26 @@ void TOpenThread::OpenCueEntry() {
     cue.Length = time;
     cue.Index01 = startSeconds;
     cue.OneFile = Item->OneFile;
-    const bool ok = engine_.EngineOpenCue(cue, &cancelOpen_);
+    const lorvane::ReplayGainValues gain = GainValues();
+    const bool ok = Prepare ? engine_.EnginePrepareCue(cue, &cancelOpen_, gain)
+                            : engine_.EngineOpenCue(cue, &cancelOpen_, gain);
     if (Cancelled())
         return;
     OpOk = ok;
     const bool fill = ok && Item->InfoUpdt;
-    const int length = fill && !Item->OneFile ? engine_.EngineLength() : time;
-    const int freq = fill ? engine_.EngineFrequency() : 0;
-    const int rate = fill ? engine_.EngineBitRate() : 0;
+    int length = time;
+    int freq = 0;
+    int rate = 0;
+    if (fill && Prepare) {
+        const TBaseInfo figures = engine_.EnginePreparedInfo(false, QString());
+        length = Item->OneFile ? time : figures.Time;
+        freq = figures.SampleRate;
+        rate = figures.BitRate;
+    } else if (fill) {
+        length = Item->OneFile ? time : engine_.EngineLength();
+        freq = engine_.EngineFrequency();
+        rate = engine_.EngineBitRate();
+    }
     OnInterface([&] {
         Item->time = length;
         if (fill) {
@@ -175,7 +193,9 @@ void TOpenThread::OpenVkEntry() {
 }
 
 void TOpenThread::OpenPlainEntry() {
-    const bool ok = engine_.EngineOpen(Item->filename, &cancelOpen_);
+    const lorvane::ReplayGainValues gain = GainValues();
+    const bool ok = Prepare ? engine_.EnginePrepare(Item->filename, &cancelOpen_, gain)
+                            : engine_.EngineOpen(Item->filename, &cancelOpen_, gain);
     if (Cancelled())
         return;
     OpOk = ok;
@@ -183,7 +203,7 @@ void TOpenThread::OpenPlainEntry() {
         return;
     const TBaseInfo info = Item->filename.contains(QStringLiteral("://"))
                                ? engine_.EngineStreamInfo(true, Item->filename)
-                               : GetTrackInfo(engine_, lorvane_, Item->filename);
+                               : GetTrackInfo(engine_, lorvane_, Item->filename, Prepare);
     const bool takeName = options_.ReadFromTeg;
     OnInterface([&] { StoreOpenedFigures(*Item, info, takeName); });
 }

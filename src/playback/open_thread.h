@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lorvane/file/replay_gain.h"
 #include "playlist/track_data.h"
 
 #include <QObject>
@@ -36,6 +37,8 @@ struct TOpenHooks {
     std::function<void(const TTrackData&)> setVkStatus;   // worker; keeps the old status for the exit
     std::function<QStringList(const QString&)> getLyrics; // worker: lyrics_id to lines
     std::function<void(TOpenThread*)> completion;         // interface: the completion step
+    // worker: the entry's ReplayGain values (none without the hook)
+    std::function<lorvane::ReplayGainValues(const TTrackData&)> replayGain;
 };
 
 // Opens one playlist entry as the current channel without blocking the windows, fills in the entry's
@@ -54,6 +57,9 @@ public:
     PTrackData Item = nullptr;
     bool pause = false;
     int Startpos = 0; // percent of the track
+    // Opens the entry ahead, to follow the current channel without a gap, instead of replacing it.
+    // The VK status and the lyrics wait for the switch.
+    bool Prepare = false;
     std::atomic<bool> OpOk{false};
     std::atomic<bool> EndOpen{false};
     // Running string text; empty = the entry's name. Safe from any thread.
@@ -76,6 +82,7 @@ private:
     void OpenVkEntry();
     void OpenPlainEntry();
     void SetRunningText(const QString& text);
+    lorvane::ReplayGainValues GainValues() const;
 
     TEngineUnit& engine_;
     TLorvaneBinding* lorvane_;

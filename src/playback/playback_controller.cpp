@@ -14,7 +14,9 @@ namespace {
 const QString kIdleTitle = ProductName();
 
 // Nearest integer with halves to the even neighbour.
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 QString BitRateText(int rate) {
     if (rate < 1000)
@@ -35,15 +37,197 @@ PlaybackController::PlaybackController(PlaybackEngine& engine, TrackOpener& open
     openWatchdog_.setInterval(kOpenWatchdogMs);
     openWatchdog_.setSingleShot(true);
     connect(&openWatchdog_, &QTimer::timeout, this, &PlaybackController::OpenWatchdogFired);
+    prepareTimer_.setSingleShot(true);
+    connect(&prepareTimer_, &QTimer::timeout, this, &PlaybackController::PrepareNext);
     // The serial is read when the notice fires, on the engine thread: a notice that reaches us after
     // the track was stopped or replaced carries an old one.
     engine_.SetEndNotice([this] {
         const quint64 serial = trackSerial_.load(std::memory_order_acquire);
-        QMetaObject::invokeMethod(this, [this, serial] { EndNoticed(serial); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, serial] { EndNoticed(serial); }, Qt::QueuedConnection);
     });
 }
 
-PlaybackController::~PlaybackController() { engine_.SetEndNotice({}); }
+PlaybackController::~PlaybackController() {
+    engine_.SetEndNotice({});
+    if (preparer_)
+        preparer_->SetNotices({}, {});
+}
+
+void PlaybackController::SetPreparer(TrackPreparer* preparer) {
+    if (preparer_)
+        preparer_->SetNotices({}, {});
+    preparer_ = preparer;
+    if (!preparer_)
+        return;
+    // As with the end notice, the serial is read on the engine thread when the switch happens.
+    preparer_->SetNotices([this](bool ok) { PrepareReady(ok); },
+                          [this] {
+                              const quint64 serial = trackSerial_.load(std::memory_order_acquire);
+                              QMetaObject::invokeMethod(
+                                  this, [this, serial] { SwitchNoticed(serial); }, Qt::QueuedConnection);
+                          });
+}
+
+PlaybackController::Order PlaybackController::CurrentOrder() const {
+    return Order{repeatOne_, randomSource_ ? randomSource_() : random_,
+                 repeatAllSource_ ? repeatAllSource_() : repeatAll_, randIncBest_, top2down_};
+}
+
+std::optional<int> PlaybackController::NextIndex(bool sender) const {
+    if (!list_ || list_->Count() == 0)
+        return std::nullopt;
+    int index = list_->PlayedIndex() + 1;
+    if (index >= list_->Count() || index < 0) {
+        if (!sender)
+            return std::nullopt;
+        index = 0;
+    }
+    return index;
+}
+
+std::optional<int> PlaybackController::PreviousIndex(bool sender) const {
+    if (!list_ || list_->Count() == 0)
+        return std::nullopt;
+    int index = list_->PlayedIndex() - 1;
+    if (index < 0) {
+        if (!sender)
+            return std::nullopt;
+        index = list_->Count() - 1;
+    } else if (index >= list_->Count()) {
+        index = list_->Count() - 1;
+    }
+    return index;
+}
+
+PlaybackController::NextChoice PlaybackController::ChooseNext() const {
+    if (!list_ || list_->Count() == 0)
+        return {};
+    const Order order = CurrentOrder();
+    if (order.repeatOne)
+        return {NextChoice::Index, list_->PlayedIndex()};
+    if (order.random)
+        return {NextChoice::Random, -1};
+    // Repeat-all presses next as the next button does (wrapping); else the end of the list stops.
+    const bool sender = order.repeatAll;
+    const std::optional<int> index = order.top2down ? NextIndex(sender) : PreviousIndex(sender);
+    return index ? NextChoice{NextChoice::Index, *index} : NextChoice{};
+}
+
+int PlaybackController::DrawRandom() {
+    const int count = list_->Count();
+    if (randIncBest_)
+        return list_->RandomIncBest(count, 10);
+    std::uniform_int_distribution<int> pick(0, count - 1);
+    return pick(random_engine_);
+}
+
+int PlaybackController::IndexOf(const PTrackData& item) const {
+    if (!list_ || !item)
+        return -1;
+    for (int i = 0; i < list_->Count(); ++i)
+        if (list_->Item(i).get() == item.get())
+            return i;
+    return -1;
+}
+
+void PlaybackController::SchedulePrepare() {
+    prepareTimer_.stop();
+    if (!preparer_ || next_.item || status_ != TplayerStatus::Play || wait_ || trlen_ <= 0 || !barEnabled_)
+        return;
+    const qint64 left = static_cast<qint64>(trlen_ - engine_.Position()) * 1000 - kPrepareLeadMs;
+    prepareTimer_.start(static_cast<int>(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
+}
+
+void PlaybackController::PrepareNext() {
+    if (!preparer_ || next_.item || status_ != TplayerStatus::Play || !barEnabled_ || openRunning_)
+        return;
+    const NextChoice choice = ChooseNext();
+    if (choice.kind == NextChoice::None)
+        return;
+    const int index = choice.kind == NextChoice::Random ? DrawRandom() : choice.index;
+    PTrackData item = list_->Item(index);
+    // Streams are opened when they are due: a server holds no connection open for us.
+    if (!item || item->VKFlag || item->filename.contains(QStringLiteral("://")))
+        return;
+    next_ = Prepared{item, CurrentOrder(), false};
+    preparer_->Prepare(std::move(item));
+}
+
+void PlaybackController::PrepareReady(bool ok) {
+    if (!next_.item)
+        return;
+    if (ok)
+        next_.ready = true;
+    else
+        next_ = {}; // the end opens it the usual way and reports what fails
+}
+
+bool PlaybackController::DropPrepared() {
+    prepareTimer_.stop();
+    if (!next_.item || !preparer_)
+        return true;
+    if (!preparer_->Drop())
+        return false;
+    next_ = {};
+    return true;
+}
+
+void PlaybackController::NextEntryMayHaveChanged() {
+    if (!next_.item || !list_)
+        return;
+    const Order order = CurrentOrder();
+    bool holds = order == next_.order;
+    if (holds && order.random && !order.repeatOne) {
+        holds = IndexOf(next_.item) >= 0;
+    } else if (holds) {
+        const NextChoice choice = ChooseNext();
+        holds = choice.kind == NextChoice::Index && list_->Item(choice.index).get() == next_.item.get();
+    }
+    if (!holds && DropPrepared())
+        SchedulePrepare();
+}
+
+void PlaybackController::SwitchNoticed(quint64 serial) {
+    if (serial != trackSerial_.load(std::memory_order_acquire) || !next_.item)
+        return;
+    ShowSwitch();
+}
+
+void PlaybackController::ShowSwitch() {
+    const PTrackData item = std::move(next_.item);
+    next_ = {};
+    preparer_->Switched();
+    endHeld_ = false;
+    const int index = IndexOf(item);
+    if (list_ && index >= 0)
+        list_->SetPlayedIndex(index);
+    if (onOpened_)
+        onOpened_();
+    view_.ShowBitRate(BitRateText(engine_.BitRate()));
+    trlen_ = engine_.Length();
+    view_.ShowRunString(item->Name);
+    ResetLabelCache();
+    NewTrackSerial();
+    phase_.Reset();
+    barEnabled_ = true;
+    runPlay_ = true;
+    wait_ = false;
+    barPos_ = 0;
+    barProgress_ = 0;
+    SetStatus(TplayerStatus::Play);
+    ShowBar();
+    RefreshSoon();
+    emit TrackStarted();
+    if (onSwitched_)
+        onSwitched_(item);
+    if (list_) {
+        if (index >= 0)
+            list_->Select(index);
+        list_->Repaint();
+    }
+    SchedulePrepare();
+}
 
 void PlaybackController::SetStatus(TplayerStatus status) {
     const bool changed = status != status_;
@@ -53,7 +237,9 @@ void PlaybackController::SetStatus(TplayerStatus status) {
         emit StatusChanged(status);
 }
 
-void PlaybackController::ShowBar() { view_.ShowPositionBar(barPos_, barProgress_, barEnabled_); }
+void PlaybackController::ShowBar() {
+    view_.ShowPositionBar(barPos_, barProgress_, barEnabled_);
+}
 
 void PlaybackController::ResetLabelCache() {
     shownSeconds_ = -1;
@@ -138,6 +324,8 @@ void PlaybackController::EndNoticed(quint64 serial) {
 
 void PlaybackController::DoStop() {
     NewTrackSerial();
+    DropPrepared();
+    next_ = {}; // one that took over is stopped with the rest below
     endHeld_ = false;
     SetStatus(TplayerStatus::Stop);
     view_.ShowRunString(kIdleTitle);
@@ -150,6 +338,8 @@ void PlaybackController::DoStop() {
     barProgress_ = 0;
     ShowBar();
     engine_.Stop(false);
+    // A takeover the stop met reports itself; it is stale now.
+    NewTrackSerial();
     runPlay_ = false;
     wait_ = false;
 }
@@ -201,6 +391,7 @@ void PlaybackController::OpenCompleted(const OpenResult& result) {
             engine_.Play();
         RefreshSoon();
         emit TrackStarted();
+        SchedulePrepare();
     } else {
         DoStop();
     }
@@ -257,10 +448,12 @@ void PlaybackController::PlayButtonRelease() {
     if (status_ == TplayerStatus::Play) {
         engine_.Pause(true);
         SetStatus(TplayerStatus::Pause);
+        prepareTimer_.stop();
     } else {
         engine_.Pause(false);
         SetStatus(TplayerStatus::Play);
         phase_.Reset();
+        SchedulePrepare();
     }
     // Paused, one last refresh stops the timer; resumed, it starts it again.
     RefreshSoon();
@@ -272,29 +465,13 @@ void PlaybackController::FullPlayPress() {
 }
 
 void PlaybackController::NextHandler(bool sender) {
-    if (!list_ || list_->Count() == 0)
-        return;
-    int index = list_->PlayedIndex() + 1;
-    if (index >= list_->Count() || index < 0) {
-        if (!sender)
-            return;
-        index = 0;
-    }
-    OpenEntry(index);
+    if (const std::optional<int> index = NextIndex(sender))
+        OpenEntry(*index);
 }
 
 void PlaybackController::PreviousHandler(bool sender) {
-    if (!list_ || list_->Count() == 0)
-        return;
-    int index = list_->PlayedIndex() - 1;
-    if (index < 0) {
-        if (!sender)
-            return;
-        index = list_->Count() - 1;
-    } else if (index >= list_->Count()) {
-        index = list_->Count() - 1;
-    }
-    OpenEntry(index);
+    if (const std::optional<int> index = PreviousIndex(sender))
+        OpenEntry(*index);
 }
 
 void PlaybackController::PressNext(bool sender) {
@@ -320,7 +497,9 @@ void PlaybackController::PositionBarRelease(int position) {
     barHeld_ = false;
     barPos_ = qBound(0, position, 100);
     const int seconds = RoundEven(barPos_ * static_cast<double>(trlen_) / 100.0);
+    DropPrepared();
     engine_.Seek(seconds);
+    SchedulePrepare();
     phase_.Reset();
     RefreshSoon();
     ShowBar();
@@ -337,7 +516,9 @@ void PlaybackController::SeekTo(int seconds) {
     if (!barEnabled_ || trlen_ <= 0)
         return;
     seconds = qBound(0, seconds, trlen_);
+    DropPrepared();
     engine_.Seek(seconds);
+    SchedulePrepare();
     barPos_ = RoundEven(seconds * 100.0 / trlen_);
     ShowBar();
     phase_.Reset();
@@ -427,25 +608,22 @@ bool PlaybackController::Step() {
 }
 
 void PlaybackController::EndOfTrack() {
+    // An end the engine does not see itself (a CUE track inside its file) switches here.
+    if (next_.ready && preparer_ && preparer_->StartPrepared()) {
+        ShowSwitch();
+        return;
+    }
     DoStop();
     if (!list_ || list_->Count() == 0)
         return;
-    const int count = list_->Count();
-    const bool random = randomSource_ ? randomSource_() : random_;
-    const bool repeatAll = repeatAllSource_ ? repeatAllSource_() : repeatAll_;
-    if (repeatOne_) {
+    const Order order = CurrentOrder();
+    if (order.repeatOne) {
         Open2Play(list_->Item(list_->PlayedIndex()), 0, false);
-    } else if (random) {
-        int index = 0;
-        if (randIncBest_) {
-            index = list_->RandomIncBest(count, 10);
-        } else {
-            std::uniform_int_distribution<int> pick(0, count - 1);
-            index = pick(random_engine_);
-        }
+    } else if (order.random) {
+        const int index = DrawRandom();
         list_->SetPlayedIndex(index);
         Open2Play(list_->Item(index), 0, false);
-    } else if (repeatAll) {
+    } else if (order.repeatAll) {
         PressNext(true);
     } else {
         PressNext(false);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <random>
 
 // The playback logic of the main window: status, play/pause/stop/next/previous, following the
@@ -19,6 +20,11 @@
 // thread as a queued call. The display refresh wakes once per shown second, just after the engine's
 // position turns, and not at all while the display is hidden; a stream still downloading is polled
 // modestly for its progress. Paused or stopped, no timer runs.
+//
+// Gapless: a few seconds before the end the controller chooses the entry that follows (by the same
+// rules as at the end) and has it opened ahead; the engine hands over to it at the last frame, and
+// only then does everything shown change. A seek, a stop, another choice, or a change of what
+// follows (list edits, play order) drops or redoes what was prepared.
 class PlaybackController : public QObject {
     Q_OBJECT
 public:
@@ -26,21 +32,33 @@ public:
     // Without an end notice, the last second of a track is watched this closely for the channel's end.
     static constexpr int kEndPollMs = 10;
     static constexpr int kOpenWatchdogMs = 30000;
+    // How long before the end of a track the one that follows is opened.
+    static constexpr int kPrepareLeadMs = 5000;
 
-    PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view, QObject* parent = nullptr);
+    PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view,
+                       QObject* parent = nullptr);
     ~PlaybackController() override;
 
-    void SetFollowedList(FollowedList* list) { list_ = list; }
+    void SetFollowedList(FollowedList* list) { list_ = list, NextEntryMayHaveChanged(); }
     FollowedList* CurList() const { return list_; }
     // Run after every successful open, before playback starts (the equalizer re-sends its bands).
     void SetOnOpened(std::function<void()> hook) { onOpened_ = std::move(hook); }
+    // Gapless track changes; without a preparer every track is opened at the end of the one before.
+    void SetPreparer(TrackPreparer* preparer);
+    // Run when an entry opened ahead starts being heard (the open worker's VK status step).
+    void SetOnSwitched(std::function<void(PTrackData)> hook) { onSwitched_ = std::move(hook); }
+    // The followed list or the play order may have changed: what was prepared is checked again.
+    void NextEntryMayHaveChanged();
+    bool PrepareDueActive() const { return prepareTimer_.isActive(); }
+    PTrackData PreparedEntry() const { return next_.item; }
+    bool PreparedReady() const { return next_.ready; }
 
     // Play order: toggles of the main and playlist windows and options.
-    void SetRepeatOne(bool on) { repeatOne_ = on; }
-    void SetRandom(bool on) { random_ = on; }
-    void SetRepeatAll(bool on) { repeatAll_ = on; }
-    void SetRandIncBest(bool on) { randIncBest_ = on; }
-    void SetTop2Down(bool on) { top2down_ = on; }
+    void SetRepeatOne(bool on) { repeatOne_ = on, NextEntryMayHaveChanged(); }
+    void SetRandom(bool on) { random_ = on, NextEntryMayHaveChanged(); }
+    void SetRepeatAll(bool on) { repeatAll_ = on, NextEntryMayHaveChanged(); }
+    void SetRandIncBest(bool on) { randIncBest_ = on, NextEntryMayHaveChanged(); }
+    void SetTop2Down(bool on) { top2down_ = on, NextEntryMayHaveChanged(); }
     // The random and repeat-all toggles live in the list's window; read at the end of each track.
     void SetOrderSource(std::function<bool()> random, std::function<bool()> repeatAll) {
         randomSource_ = std::move(random);
@@ -119,6 +137,8 @@ public:
     // then the next refresh is timed. Public so that tests step it by hand.
     void Tick();
     void OpenWatchdogFired();
+    // The prepare timer's step: chooses the entry that follows and has it opened ahead.
+    void PrepareNext();
 
 signals:
     void StatusChanged(TplayerStatus status);
@@ -127,6 +147,34 @@ signals:
     void Seeked(int seconds);
 
 private:
+    // The play order as it stands, to tell whether a choice made ahead still holds.
+    struct Order {
+        bool repeatOne, random, repeatAll, randIncBest, top2down;
+        bool operator==(const Order&) const = default;
+    };
+    // What follows the current entry: an index (a random draw needs drawing), or nothing.
+    struct NextChoice {
+        enum Kind { None, Index, Random } kind = None;
+        int index = -1;
+    };
+    struct Prepared {
+        PTrackData item;
+        Order order{};
+        bool ready = false;
+    };
+    Order CurrentOrder() const;
+    NextChoice ChooseNext() const;
+    std::optional<int> NextIndex(bool sender) const;
+    std::optional<int> PreviousIndex(bool sender) const;
+    int DrawRandom();
+    int IndexOf(const PTrackData& item) const;
+    void SchedulePrepare();
+    // False when the prepared channel has taken over already (its switch is on the way).
+    bool DropPrepared();
+    void PrepareReady(bool ok);
+    void SwitchNoticed(quint64 serial);
+    // The entry opened ahead is the one heard now: everything shown follows it.
+    void ShowSwitch();
     void SetStatus(TplayerStatus status);
     void ShowBar();
     void EndOfTrack();
@@ -147,6 +195,10 @@ private:
     PlayerView& view_;
     FollowedList* list_ = nullptr;
     std::function<void()> onOpened_;
+    std::function<void(PTrackData)> onSwitched_;
+    TrackPreparer* preparer_ = nullptr;
+    QTimer prepareTimer_;
+    Prepared next_;
     std::function<bool()> randomSource_;
     std::function<bool()> repeatAllSource_;
 

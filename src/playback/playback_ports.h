@@ -75,6 +75,26 @@ public:
     virtual OpenResult Abandon() = 0;
 };
 
+// Opens the entry that follows the current one ahead of its end, on a worker of its own, and queues
+// it behind the current channel so that it follows without a gap.
+class TrackPreparer {
+public:
+    virtual ~TrackPreparer() = default;
+    // ready(ok) comes on the interface thread when a prepare ends; switched comes from an engine
+    // thread when the prepared channel has become the current one by itself.
+    virtual void SetNotices(std::function<void(bool ok)> ready, std::function<void()> switched) = 0;
+    // Starts opening item ahead; a prepare under way ends first and the channel it made is dropped.
+    virtual void Prepare(PTrackData item) = 0;
+    // Ends a prepare under way and frees the prepared channel. False when that channel has already
+    // taken over (the switched notice is on its way).
+    virtual bool Drop() = 0;
+    // The prepared channel becomes current now, for an end the engine does not see (a CUE track inside
+    // a file). False without one.
+    virtual bool StartPrepared() = 0;
+    // After a switch: frees what it left behind.
+    virtual void Switched() = 0;
+};
+
 // The main window's side of the controller: every call only changes what is shown.
 class PlayerView {
 public:

@@ -15,11 +15,13 @@
 #include <cmath>
 #include <vector>
 
-TBaseInfo GetTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane, const QString& file) {
+TBaseInfo GetTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane, const QString& file,
+                       bool prepared) {
     const bool isAddress = file.contains(QStringLiteral("://"));
     if (!isAddress && !QFileInfo::exists(file))
         return {};
-    TBaseInfo info = engine.EngineStreamInfo(false, ExtractBaseName(file));
+    TBaseInfo info = prepared ? engine.EnginePreparedInfo(false, ExtractBaseName(file))
+                              : engine.EngineStreamInfo(false, ExtractBaseName(file));
     if (isAddress)
         return info;
     const std::optional<QString> name = lorvane ? lorvane->GetTag2List(file) : std::nullopt;

@@ -10,8 +10,10 @@ class TLorvaneBinding;
 
 // Figures of the current channel and the tag library's display name for file (its base name when
 // the library has no rule for the format). An empty record when file is neither an address nor an
-// existing file. lorvane may be null: the base name is used then.
-TBaseInfo GetTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane, const QString& file);
+// existing file. lorvane may be null: the base name is used then. prepared: of the channel opened
+// in advance to follow the current one.
+TBaseInfo GetTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane, const QString& file,
+                       bool prepared = false);
 
 // What opening the local file would give GetTrackInfo, read without touching the current channel:
 // from the file's own headers where the engine's figures follow from them exactly (MPEG layer III

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -259,6 +261,44 @@ TEST_F(EngineModules, ChannelVolumeScalesTheDecodedSignal) {
     core_->channel_set_volume(channel, 0.5f);
     const std::vector<float> half = ReadAll(channel);
     EXPECT_NEAR(Rms(half.data() + 22050, 11025) / Rms(full.data() + 22050, 11025), 0.5, 0.01);
+}
+
+// A gain of +9 dB on a sine peaking at half scale: with the limiter the samples stay below full scale
+// with their shape, where a clip would flatten half of every cycle; without it the gain is exact.
+TEST_F(EngineModules, GainAppliesExactlyAndTheLimiterKeepsPeaksBelowFullScaleWithoutClipping) {
+    const QString file = Path(QStringLiteral("g.wav"));
+    ASSERT_TRUE(MakeWithFfmpeg(
+        QStringLiteral("sine=f=441:d=1"), file,
+        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-af"), QStringLiteral("volume=15dB")}));
+    const std::vector<float> full = ReadAll(Decode(file));
+    const float boost = std::pow(10.f, 9.f / 20.f);
+
+    VornelChannel* plain = Decode(file);
+    core_->channel_set_gain(plain, 0.5f, 0);
+    const std::vector<float> quiet = ReadAll(plain);
+    EXPECT_NEAR(Rms(quiet.data() + 22050, 11025) / Rms(full.data() + 22050, 11025), 0.5, 0.001);
+
+    VornelChannel* limited = Decode(file);
+    core_->channel_set_gain(limited, boost, 1);
+    const std::vector<float> loud = ReadAll(limited);
+    ASSERT_EQ(loud.size(), full.size());
+    float peak = 0;
+    for (float sample : loud)
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_LE(peak, 1.f);
+    EXPECT_GT(peak, 0.95f); // turned up to full scale, not merely down
+    // Once the limiter has settled, each output sample is the input times one gain.
+    const size_t settled = 4410 * 2;
+    const double level = Rms(loud.data() + settled, 22050) / Rms(full.data() + settled, 22050);
+    size_t nearPeak = 0;
+    double worstShape = 0;
+    for (size_t i = settled; i < loud.size(); ++i) {
+        nearPeak += std::fabs(loud[i]) >= peak * 0.999f;
+        if (std::fabs(full[i]) > 0.1f)
+            worstShape = std::max(worstShape, std::fabs(loud[i] / full[i] / level - 1.0));
+    }
+    EXPECT_LT(double(nearPeak) / double(loud.size() - settled), 0.05);
+    EXPECT_LT(worstShape, 0.05);
 }
 
 TEST_F(EngineModules, MidiRendersThroughTheSoundFontWithItsLength) {

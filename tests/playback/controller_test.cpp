@@ -1,7 +1,7 @@
-#include "support/playback_fakes.h"
 #include "playback/playback_controller.h"
 #include "playback/second_phase.h"
 #include "playback/time_format.h"
+#include "support/playback_fakes.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -400,6 +400,115 @@ TEST_F(ControllerTest, EndNoticeOfAReplacedOrStoppedTrackDoesNothing) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(opener.started.size(), 2u);
     EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
+}
+
+// Opens ahead by hand: the test says when a prepare is ready and when the engine switched.
+struct FakePreparer : TrackPreparer {
+    std::vector<PTrackData> prepared;
+    int drops = 0;
+    int starts = 0;
+    bool tookOver = false; // Drop then fails, as after the engine's handover
+    std::function<void(bool)> ready;
+    std::function<void()> switched;
+    void SetNotices(std::function<void(bool)> r, std::function<void()> s) override {
+        ready = r, switched = s;
+    }
+    void Prepare(PTrackData item) override { prepared.push_back(item); }
+    bool Drop() override { return ++drops, !tookOver; }
+    bool StartPrepared() override { return ++starts, true; }
+    void Switched() override {}
+};
+
+struct GaplessControllerTest : ControllerTest {
+    FakePreparer preparer;
+    GaplessControllerTest() { controller.SetPreparer(&preparer); }
+    // The first entry plays and has reached its last seconds; the next one was chosen and is ready.
+    void PlayIntoLastSeconds() {
+        controller.FullPlayPress();
+        CompleteOpen();
+        EXPECT_TRUE(controller.PrepareDueActive());
+        EXPECT_GT(controller.RefreshDue(), -1);
+        engine.position = engine.length - 3;
+        controller.PrepareNext();
+    }
+    QString LastPrepared() const {
+        return preparer.prepared.empty() ? QString() : preparer.prepared.back()->Name;
+    }
+};
+
+TEST_F(GaplessControllerTest, TheEntryThatFollowsIsOpenedAheadAndShownOnlyWhenHeard) {
+    PlayIntoLastSeconds();
+    EXPECT_EQ(LastPrepared(), "t1");
+    preparer.ready(true);
+    EXPECT_EQ(view.runString, "t0"); // ready is not heard
+    EXPECT_EQ(list.played, 0);
+    engine.position = 0;
+    preparer.switched();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view.runString, "t1");
+    EXPECT_EQ(list.played, 1);
+    EXPECT_EQ(list.selected, 1);
+    EXPECT_EQ(opener.started.size(), 1u); // nothing was opened the usual way
+    EXPECT_EQ(controller.Status(), TplayerStatus::Play);
+    EXPECT_TRUE(controller.PrepareDueActive()); // and the one after it is due in its turn
+}
+
+TEST_F(GaplessControllerTest, SeekStopOrderChangeDropsWhatWasPrepared) {
+    PlayIntoLastSeconds();
+    controller.SeekTo(10);
+    EXPECT_EQ(preparer.drops, 1);
+    EXPECT_EQ(controller.PreparedEntry(), nullptr);
+
+    engine.position = engine.length - 2;
+    controller.PrepareNext();
+    EXPECT_EQ(LastPrepared(), "t1");
+    // Repeat-one now: the same entry follows, opened ahead at once.
+    controller.SetRepeatOne(true);
+    EXPECT_EQ(preparer.drops, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastPrepared(), "t0");
+    // An order change that keeps the choice keeps what was prepared.
+    controller.SetRandIncBest(false);
+    controller.NextEntryMayHaveChanged();
+    EXPECT_EQ(preparer.drops, 3); // the order differs, so it is redone
+    QCoreApplication::processEvents();
+    const size_t before = preparer.prepared.size();
+    controller.NextEntryMayHaveChanged();
+    EXPECT_EQ(preparer.prepared.size(), before);
+
+    controller.StopButton();
+    EXPECT_EQ(controller.PreparedEntry(), nullptr);
+    preparer.switched(); // a switch that the stop overtook
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
+}
+
+TEST_F(GaplessControllerTest, NothingIsPreparedAfterTheLastEntryOrForAStream) {
+    list.tracks[1].filename = QStringLiteral("http://radio.example/live");
+    PlayIntoLastSeconds();
+    EXPECT_TRUE(preparer.prepared.empty());
+    // The end opens the stream the usual way.
+    engine.FireEnd();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(LastOpened(), "t1");
+
+    list.played = 2;
+    controller.Open2Play(list.Item(2), 0, false);
+    CompleteOpen();
+    engine.position = engine.length - 1;
+    controller.PrepareNext();
+    EXPECT_TRUE(preparer.prepared.empty());
+}
+
+TEST_F(GaplessControllerTest, AnEndTheEngineDoesNotNoticeStartsThePreparedEntry) {
+    engine.notifies = false; // a CUE track inside its file
+    PlayIntoLastSeconds();
+    preparer.ready(true);
+    engine.atEnd = true;
+    controller.Tick();
+    EXPECT_EQ(preparer.starts, 1);
+    EXPECT_EQ(view.runString, "t1");
+    EXPECT_EQ(opener.started.size(), 1u);
 }
 
 // As before the notice: a held bar holds the end back, and the release decides.

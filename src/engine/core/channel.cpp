@@ -3,12 +3,19 @@
 #include "engine/core/engine_context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 constexpr int64_t kChunkFrames = 4096;
 constexpr size_t kChunk = static_cast<size_t>(kChunkFrames);
 constexpr float kVolumeStep = 1.f / 1024.f; // per frame: a full swing takes about 23 ms
+// Per frame, the share of the way to a new gain: about 11 ms to settle, with no corner to click.
+constexpr float kGainGlide = 1.f / 512.f;
+constexpr float kMaxGain = 16.f; // +24 dB
+// The limiter's ceiling, a hair below full scale, and its release: about 100 ms to recover 63%.
+constexpr float kLimitCeiling = 0.989f; // -0.1 dBFS
+const float kLimitRelease = 1.f - std::exp(-1.f / (0.1f * VORNEL_ENGINE_RATE));
 } // namespace
 
 VornelChannel::VornelChannel(VornelEngine* owner, std::unique_ptr<Source> src, bool decode, uint32_t flags,
@@ -139,6 +146,8 @@ bool VornelChannel::Play() {
         return false;
     {
         std::lock_guard lock(mutex_);
+        if (handedOff_)
+            return false;
         state_ = State::Playing;
         wake_.notify_all();
     }
@@ -219,9 +228,17 @@ bool VornelChannel::SetPositionFrames(int64_t frame) {
         frame = std::min(frame, length);
     {
         std::lock_guard sourceLock(sourceMutex_);
+        {
+            // The next channel plays this one's successor now; going back would play both.
+            std::lock_guard lock(mutex_);
+            if (handedOff_)
+                return false;
+        }
         if (!source->Seek(frame))
             return false;
         std::lock_guard lock(mutex_);
+        if (handedOff_)
+            return false;
         ringRead_ = 0;
         ringCount_ = 0;
         decodedFrame_ = consumedFrame_ = baseFrame_ = frame;
@@ -241,8 +258,73 @@ void VornelChannel::SetVolume(float volume) {
     volumeTarget_ = std::clamp(volume, 0.f, 1.f);
 }
 
+void VornelChannel::SetGain(float gain, bool limit) {
+    std::lock_guard lock(dspMutex);
+    gainTarget_ = std::clamp(gain, 0.f, kMaxGain);
+    limit_ = limit;
+}
+
+bool VornelChannel::SetNext(VornelChannel* next) {
+    if (next == this || decodeOnly ||
+        (next && (next->engine != engine || next->decodeOnly || next->IsPlaying())))
+        return false;
+    std::lock_guard lock(mutex_);
+    if (handedOff_)
+        return false;
+    next_ = next;
+    return true;
+}
+
+void VornelChannel::ForgetNext(const VornelChannel* next) {
+    std::lock_guard lock(mutex_);
+    if (next_ == next)
+        next_ = nullptr;
+}
+
+void VornelChannel::TakeOver() {
+    std::lock_guard lock(mutex_);
+    state_ = State::Playing;
+    if (DecoderHasWorkLocked())
+        wake_.notify_one();
+}
+
+void VornelChannel::ApplyGainLocked(float* data, int64_t frames) {
+    if (gainNow_ == 1.f && gainTarget_ == 1.f && !limit_)
+        return;
+    for (int64_t i = 0; i < frames; ++i) {
+        if (gainNow_ != gainTarget_) {
+            gainNow_ += (gainTarget_ - gainNow_) * kGainGlide;
+            if (std::fabs(gainTarget_ - gainNow_) < 1e-5f)
+                gainNow_ = gainTarget_;
+        }
+        float left = data[i * 2] * gainNow_;
+        float right = data[i * 2 + 1] * gainNow_;
+        if (limit_) {
+            // The level drops at once to what keeps this frame under the ceiling and comes back up
+            // slowly: the waveform is scaled, never cut off.
+            const float peak = std::max(std::fabs(left), std::fabs(right));
+            limiterGain_ += (1.f - limiterGain_) * kLimitRelease;
+            if (peak * limiterGain_ > kLimitCeiling)
+                limiterGain_ = kLimitCeiling / peak;
+            left *= limiterGain_;
+            right *= limiterGain_;
+        }
+        data[i * 2] = left;
+        data[i * 2 + 1] = right;
+    }
+}
+
 void VornelChannel::ApplyDsp(float* data, int64_t frames) {
     std::lock_guard lock(dspMutex);
+    if (!heard_) {
+        // The first frames sound as the settings stand: a glide from the defaults would be heard,
+        // right at the join when this channel follows another without a gap.
+        heard_ = true;
+        eq.Settle();
+        volumeNow_ = volumeTarget_;
+        gainNow_ = gainTarget_;
+    }
+    ApplyGainLocked(data, frames);
     eq.Process(data, frames);
     if (volumeNow_ == 1.f && volumeTarget_ == 1.f)
         return;
@@ -276,13 +358,15 @@ int64_t VornelChannel::ReadDecoded(float* out, int64_t frames) {
     return got;
 }
 
-void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
-    scratch_.assign(static_cast<size_t>(frames) * 2, 0.f);
+VornelChannel* VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames, int64_t* handoffAt) {
+    VornelChannel* handoff = nullptr;
     {
         std::lock_guard lock(mutex_);
         latencyFrames_ = latencyFrames;
+        // A channel waiting to take over (or stopped) costs the callback nothing more.
         if (state_ != State::Playing)
-            return;
+            return nullptr;
+        scratch_.assign(static_cast<size_t>(frames) * 2, 0.f);
         const size_t take = std::min(static_cast<size_t>(frames), ringCount_);
         const size_t first = std::min(take, ringFrames_ - ringRead_);
         std::copy_n(ring_.data() + ringRead_ * 2, first * 2, scratch_.data());
@@ -294,8 +378,15 @@ void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
         consumedFrame_ += static_cast<int64_t>(take);
         // After the end the silence counts as heard, so the position reaches the length once the
         // last real frames have left the device.
-        if (take < static_cast<size_t>(frames) && sourceEnded_)
+        if (take < static_cast<size_t>(frames) && sourceEnded_) {
             consumedFrame_ += frames - static_cast<int64_t>(take);
+            if (next_ && !handedOff_) {
+                handedOff_ = true;
+                handoff = next_;
+                next_ = nullptr;
+                *handoffAt = static_cast<int64_t>(take);
+            }
+        }
         if (sourceEnded_ && !playedOut_ && consumedFrame_ - latencyFrames >= endFrame_)
             playedOut_ = playedOutDue_ = true;
         if (playedOutDue_ || DecoderHasWorkLocked())
@@ -304,4 +395,5 @@ void VornelChannel::MixInto(float* mix, int64_t frames, int latencyFrames) {
     ApplyDsp(scratch_.data(), frames);
     for (size_t i = 0; i < scratch_.size(); ++i)
         mix[i] += scratch_[i];
+    return handoff;
 }

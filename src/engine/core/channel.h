@@ -33,9 +33,18 @@ struct VornelChannel {
     int64_t PositionFrames() const;
     bool SetPositionFrames(int64_t frame);
     int64_t ReadDecoded(float* out, int64_t frames);
-    // Audio callback: adds up to frames frames of this channel into mix.
-    void MixInto(float* mix, int64_t frames, int latencyFrames);
+    // Audio callback: adds up to frames frames of this channel into mix. When its source gives its
+    // last frame inside them and a next channel is queued, returns that channel, which takes over at
+    // frame *handoffAt of mix; else null.
+    VornelChannel* MixInto(float* mix, int64_t frames, int latencyFrames, int64_t* handoffAt);
+    // Audio callback: the queued channel plays from here, as after Play.
+    void TakeOver();
+    // False when next cannot follow this channel (see channel_set_next).
+    bool SetNext(VornelChannel* next);
+    // next is going away: nothing may hand over to it any more. Under the engine's channel list lock.
+    void ForgetNext(const VornelChannel* next);
     void SetVolume(float volume);
+    void SetGain(float gain, bool limit);
     void SetEndNotice(void (*notice)(void* user), void* user);
     // Playing, not yet played out, and with sound to give: the output has work for this channel.
     bool NeedsOutput() const;
@@ -56,6 +65,8 @@ private:
     bool DecoderHasWorkLocked();
     void PushLocked(const float* frames, size_t count);
     void ApplyDsp(float* data, int64_t frames);
+    // With dspMutex held.
+    void ApplyGainLocked(float* data, int64_t frames);
 
     std::mutex sourceMutex_; // one source call at a time
     mutable std::mutex mutex_;
@@ -80,8 +91,19 @@ private:
     void* endNoticeUser_ = nullptr;
     uint64_t seekGeneration_ = 0;
     int latencyFrames_ = 0;
-    std::vector<float> scratch_; // audio callback only
+    std::vector<float> scratch_;    // audio callback only
+    VornelChannel* next_ = nullptr; // queued to follow this one
+    bool handedOff_ = false;        // next_ took over: this channel stays at its end
+    // dspMutex: the volume, the gain and its limiter. Smoothing starts once the channel is heard.
+    bool heard_ = false;
     float volumeTarget_ = 1.f;
     float volumeNow_ = 1.f;
+    float gainTarget_ = 1.f;
+    float gainNow_ = 1.f;
+    bool limit_ = false;
+    float limiterGain_ = 1.f;
     std::thread decoder_;
+
+public:
+    uint64_t mixRound = 0; // the engine's callback round that mixed it last; audio callback only
 };

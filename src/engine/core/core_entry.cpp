@@ -231,6 +231,15 @@ int64_t ChannelUnderruns(VornelChannel* channel) {
     return channel ? channel->Underruns() : 0;
 }
 
+int ChannelSetNext(VornelChannel* channel, VornelChannel* next) {
+    return channel && channel->SetNext(next) ? 1 : 0;
+}
+
+void ChannelSetGain(VornelChannel* channel, float gain, int limit) {
+    if (channel && std::isfinite(gain))
+        channel->SetGain(gain, limit != 0);
+}
+
 // Every entry answers its failure value instead of letting an exception reach the player.
 const VornelEngineCoreApi kCoreApi = {
     .abi_major = VORNEL_ENGINE_ABI_MAJOR,
@@ -268,6 +277,8 @@ const VornelEngineCoreApi kCoreApi = {
     .tag_read = Guarded<&TagRead>,
     .channel_set_end_notice = Guarded<&ChannelSetEndNotice>,
     .channel_underruns = Guarded<&ChannelUnderruns>,
+    .channel_set_next = Guarded<&ChannelSetNext>,
+    .channel_set_gain = Guarded<&ChannelSetGain>,
 };
 
 } // namespace

@@ -162,6 +162,8 @@ void VornelEngine::Detach(VornelChannel* channel) {
     {
         std::lock_guard lock(mutex_);
         channels_.erase(std::remove(channels_.begin(), channels_.end(), channel), channels_.end());
+        for (VornelChannel* other : channels_)
+            other->ForgetNext(channel);
     }
     UpdateOutput();
 }
@@ -172,9 +174,25 @@ void VornelEngine::Callback(void* selfPtr, Uint8* stream, int len) {
     const int64_t frames = len / VORNEL_ENGINE_FRAME_BYTES;
     std::memset(stream, 0, static_cast<size_t>(len));
     std::lock_guard lock(self->mutex_);
-    for (VornelChannel* channel : self->channels_)
-        if (!channel->decodeOnly)
-            channel->MixInto(out, frames, self->latencyFrames_);
+    const uint64_t round = ++self->mixRound_;
+    for (VornelChannel* channel : self->channels_) {
+        if (channel->decodeOnly || channel->mixRound == round)
+            continue;
+        // A channel that ends here hands the rest of the buffer to the one queued after it, so the
+        // next track's first frame follows the last one of this track directly.
+        VornelChannel* playing = channel;
+        int64_t at = 0;
+        while (playing && at < frames) {
+            playing->mixRound = round;
+            int64_t handoffAt = 0;
+            VornelChannel* next =
+                playing->MixInto(out + at * 2, frames - at, self->latencyFrames_, &handoffAt);
+            if (next)
+                next->TakeOver();
+            at += handoffAt;
+            playing = next;
+        }
+    }
     const float target = self->masterVolume.load();
     if (self->masterNow_ == 1.f && target == 1.f)
         return;

@@ -63,4 +63,5 @@ private:
     std::vector<VornelChannel*> channels_;
     std::atomic<int> latencyFrames_{0};
     float masterNow_ = 1.f;
+    uint64_t mixRound_ = 0; // audio callback only
 };

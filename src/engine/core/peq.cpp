@@ -101,6 +101,18 @@ void PeqBank::Advance(Filter& f) {
     f.designed = now;
 }
 
+void PeqBank::Settle() {
+    for (Filter& f : filters_) {
+        if (!f.used)
+            continue;
+        const VornelPeqParams& t = f.target;
+        if (f.designed.gain == t.gain && f.designed.center == t.center && f.designed.bandwidth == t.bandwidth)
+            continue;
+        Design(t, &f.stage);
+        f.designed = t;
+    }
+}
+
 void PeqBank::Process(float* data, int64_t frames) {
     std::array<Filter*, kSlots> active{};
     std::array<PeqStage, kSlots> stages;

@@ -17,6 +17,9 @@ public:
     bool Set(uint32_t handle, const VornelPeqParams& params);
     bool Get(uint32_t handle, VornelPeqParams* params) const;
     void Process(float* interleavedStereo, int64_t frames);
+    // Every band takes its target at once: for a channel not heard yet, whose first frames must
+    // sound as the equalizer stands, not glide into it.
+    void Settle();
 
 private:
     struct Filter {
