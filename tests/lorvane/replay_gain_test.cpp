@@ -91,8 +91,9 @@ ReplayGainValues Values(std::optional<double> trackGain, std::optional<double> t
 void ExpectValues(const ReplayGainValues& got, const ReplayGainValues& want, const std::string& what) {
     auto near = [&](const std::optional<double>& a, const std::optional<double>& b, const char* field) {
         ASSERT_EQ(a.has_value(), b.has_value()) << what << ": " << field;
-        if (a)
+        if (a) {
             EXPECT_NEAR(*a, *b, 1e-4) << what << ": " << field;
+        }
     };
     near(got.trackGainDb, want.trackGainDb, "track gain");
     near(got.trackPeak, want.trackPeak, "track peak");
