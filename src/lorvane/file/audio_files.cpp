@@ -48,7 +48,7 @@ public:
             return std::nullopt;
         const TAPEtag& ape = reader_.APEtag();
         if (ape.Exists())
-            return FieldRuleName(ape.Artist(), ape.Title(), path);
+            return FieldRuleName(ape.Fields().artist, ape.Fields().title, path);
         return BuildTrackName(reader_.ID3v1(), reader_.ID3v2(), path);
     }
     // The APE tag's cover items follow the ID3v2 pictures.
@@ -69,7 +69,7 @@ public:
     std::optional<std::string> DisplayName(const std::string& path) const override {
         if (!this->readOk_)
             return std::nullopt;
-        return FieldRuleName(this->reader_.Artist(), this->reader_.Title(), path);
+        return FieldRuleName(this->reader_.Fields().artist, this->reader_.Fields().title, path);
     }
 };
 
@@ -96,7 +96,7 @@ public:
     std::optional<std::string> DisplayName(const std::string& path) const override {
         if (!readOk_)
             return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
+        return FieldRuleName(reader_.Fields().artist, reader_.Fields().title, path);
     }
 };
 
@@ -113,7 +113,7 @@ public:
     std::optional<std::string> DisplayName(const std::string& path) const override {
         if (!readOk_)
             return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
+        return FieldRuleName(reader_.Fields().artist, reader_.Fields().title, path);
     }
 };
 

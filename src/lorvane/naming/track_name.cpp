@@ -47,13 +47,15 @@ std::string BuildTrackName(const TID3v1& id3v1, const TID3v2& id3v2, const std::
     const std::string base = ExtractBaseName(path);
     std::string result = base;
     if (id3v1.Exists()) {
-        std::string artist = !id3v1.Artist().empty() ? id3v1.Artist() : PartBeforeDash(base);
+        const TagFields& v1 = id3v1.Fields();
+        std::string artist = !v1.artist.empty() ? v1.artist : PartBeforeDash(base);
         if (artist.empty())
             artist = kUnknownArtist;
-        result = artist + "- " + (!id3v1.Title().empty() ? id3v1.Title() : PartAfterDash(base));
+        result = artist + "- " + (!v1.title.empty() ? v1.title : PartAfterDash(base));
     }
-    if (id3v2.Exists() && !id3v2.Artist().empty() && !id3v2.Title().empty())
-        result = id3v2.Artist() + "- " + id3v2.Title();
+    const TagFields& v2 = id3v2.Fields();
+    if (id3v2.Exists() && !v2.artist.empty() && !v2.title.empty())
+        result = v2.artist + "- " + v2.title;
     if (result.empty() || result[0] == '\0')
         result = base;
     return result;
