@@ -1,5 +1,6 @@
 #include "desktop/track_tags.h"
 
+#include "core/name_helpers.h"
 #include "lorvane/ape/ape_tag.h"
 #include "lorvane/asf/wma_file.h"
 #include "lorvane/flac/flac_file.h"
@@ -130,7 +131,7 @@ template <class Reader> void ReadVorbis(const Reader& reader, TrackTags& tags) {
 
 TrackTags ReadTrackTags(const QString& path) {
     TrackTags tags;
-    if (path.contains(QStringLiteral("://")) || !QFileInfo(path).isFile())
+    if (IsLink(path) || !QFileInfo(path).isFile())
         return tags;
     const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
     const QString ext = QFileInfo(path).suffix().toLower();

@@ -8,8 +8,7 @@ namespace lorvane {
 namespace {
 
 std::size_t NameStart(const std::string& path) {
-    bool url = path.find("://") != std::string::npos;
-    std::size_t cut = url ? path.find_last_of("/:") : path.find_last_of('/');
+    std::size_t cut = IsLink(path) ? path.find_last_of("/:") : path.find_last_of('/');
     return cut == std::string::npos ? 0 : cut + 1;
 }
 
@@ -26,6 +25,10 @@ std::string PartAfterDash(const std::string& base) {
 }
 
 } // namespace
+
+bool IsLink(const std::string& path) {
+    return path.find("://") != std::string::npos;
+}
 
 std::string ExtractDisplayName(const std::string& path) {
     return path.substr(NameStart(path));
