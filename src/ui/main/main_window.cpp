@@ -39,7 +39,7 @@ namespace {
 
 const QString kTitle = ProductName();
 
-void SetLabelFont(QLabel* label, const TSkinFontSpec& spec, int zoom) {
+void SetLabelFont(QLabel* label, const TSkinFont& spec, int zoom) {
     label->setFont(MakeSkinFont(spec, zoom));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, SkinFontColor(spec));
@@ -111,21 +111,21 @@ void TMain_Window::BuildControls() {
     volumeBar_->SetProg2Pos(true);
     volumeBar_->SetBackProgress(true);
 
-    label1_ = new QLabel(QStringLiteral("[00:00]"), this);
-    label3_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
-    label5_ = new QLabel(QStringLiteral("n/a kbps"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label5_->setObjectName(QStringLiteral("Label5"));
-    for (QLabel* label : {label1_, label3_, label5_}) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents, label == label5_);
+    shortTimeLabel_ = new QLabel(QStringLiteral("[00:00]"), this);
+    longTimeLabel_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
+    bitRateLabel_ = new QLabel(QStringLiteral("n/a kbps"), this);
+    shortTimeLabel_->setObjectName(QStringLiteral("Label1"));
+    longTimeLabel_->setObjectName(QStringLiteral("Label3"));
+    bitRateLabel_->setObjectName(QStringLiteral("Label5"));
+    for (QLabel* label : {shortTimeLabel_, longTimeLabel_, bitRateLabel_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, label == bitRateLabel_);
         // A widget without tracking swallows plain pointer moves; with it the label passes them on,
         // so the mini form's time label still brings the normal form back.
         label->setMouseTracking(true);
         label->setToolTip(QStringLiteral("Прошло времени"));
         label->installEventFilter(this);
     }
-    label5_->setToolTip(QString());
+    bitRateLabel_->setToolTip(QString());
     runString_ = new TImgRunString(this);
     runString_->setObjectName(QStringLiteral("ImgRunString1"));
     runString_->SetRun(true);
@@ -312,9 +312,9 @@ void TMain_Window::ApplySkinFonts(const TSkin& skin) {
     runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom_));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
     runString_->RestartText();
-    SetLabelFont(label1_, skin.Fonts.Tm, zoom_);
-    SetLabelFont(label3_, skin.Fonts.Mtm, zoom_);
-    SetLabelFont(label5_, skin.Fonts.Bt, zoom_);
+    SetLabelFont(shortTimeLabel_, skin.Fonts.Tm, zoom_);
+    SetLabelFont(longTimeLabel_, skin.Fonts.Mtm, zoom_);
+    SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom_);
 }
 
 void TMain_Window::SetMinMax(TFrmMode mode) {
@@ -345,9 +345,9 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
             ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
         ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
         ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode, z);
-        ApplyControlPlace(label5_, places[scLabel5], mode, z);
-        ApplyControlPlace(label3_, places[scLabel3], mode, z);
-        ApplyControlPlace(label1_, places[scLabel1], mode, z);
+        ApplyControlPlace(bitRateLabel_, places[scLabel5], mode, z);
+        ApplyControlPlace(longTimeLabel_, places[scLabel3], mode, z);
+        ApplyControlPlace(shortTimeLabel_, places[scLabel1], mode, z);
         ApplyControlPlace(runString_, places[scImgRunString1], mode, z);
         runString_->SetMain(backBMP_);
     }
@@ -502,12 +502,12 @@ QString TMain_Window::RunStringText() const {
     return runString_->Text();
 }
 void TMain_Window::ShowBitRate(const QString& text) {
-    label5_->setText(text);
+    bitRateLabel_->setText(text);
 }
 
-void TMain_Window::ShowTimeLabels(const QString& label1, const QString& label3) {
-    label1_->setText(label1);
-    label3_->setText(label3);
+void TMain_Window::ShowTimeLabels(const QString& shortTime, const QString& longTime) {
+    shortTimeLabel_->setText(shortTime);
+    longTimeLabel_->setText(longTime);
 }
 
 void TMain_Window::ShowPositionBar(int position, int progress, bool enabled) {
@@ -527,8 +527,8 @@ void TMain_Window::ShowVolume(int volume) {
 
 void TMain_Window::ShowCountDown(bool countDown) {
     const QString hint = countDown ? QStringLiteral("Осталось времени") : QStringLiteral("Прошло времени");
-    label1_->setToolTip(hint);
-    label3_->setToolTip(hint);
+    shortTimeLabel_->setToolTip(hint);
+    longTimeLabel_->setToolTip(hint);
 }
 
 void TMain_Window::paintEvent(QPaintEvent*) {
@@ -614,7 +614,8 @@ void TMain_Window::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TMain_Window::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == label1_ || watched == label3_) && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == shortTimeLabel_ || watched == longTimeLabel_) &&
+        event->type() == QEvent::MouseButtonPress) {
         if (controller_)
             controller_->ToggleTimeLabels();
         return true;

@@ -67,14 +67,14 @@ public:
     void ShowStatus(TplayerStatus status) override;
     void ShowRunString(const QString& text) override;
     void ShowBitRate(const QString& text) override;
-    void ShowTimeLabels(const QString& label1, const QString& label3) override;
+    void ShowTimeLabels(const QString& shortTime, const QString& longTime) override;
     void ShowPositionBar(int position, int progress, bool enabled) override;
     void ShowVolume(int volume) override;
     void ShowCountDown(bool countDown) override;
 
     QString RunStringText() const;
-    QString Label1Text() const { return label1_->text(); }
-    QString Label3Text() const { return label3_->text(); }
+    QString ShortTimeText() const { return shortTimeLabel_->text(); }
+    QString LongTimeText() const { return longTimeLabel_->text(); }
 
 signals:
     void StatusShown(TplayerStatus status);
@@ -125,9 +125,9 @@ private:
     std::array<TImgButton*, 10> buttons_{};
     TImgTrackBar* positionBar_ = nullptr;
     TImgTrackBar* volumeBar_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label5_ = nullptr;
+    QLabel* shortTimeLabel_ = nullptr;
+    QLabel* longTimeLabel_ = nullptr;
+    QLabel* bitRateLabel_ = nullptr;
     TImgRunString* runString_ = nullptr;
     AutoMinimizer autoMin_;
 
