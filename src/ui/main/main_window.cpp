@@ -61,7 +61,7 @@ TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    zoom_ = options_.Values().DoubleSize ? 2 : 1;
+    art_.SetDoubleSize(options_.Values().DoubleSize);
     BuildControls();
     WireControls();
     WireOptions();
@@ -281,27 +281,26 @@ bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
 // The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
 // double size changes. Controls are placed first, as their pictures are cut at their places.
 void TMain_Window::ChooseArt(TFrmMode mode) {
-    scale_ = SkinScaleOf(*this, zoom_);
+    art_.SetDeviceRatio(SkinScaleOf(*this).DeviceRatio);
     SetMinMax(mode);
-    const QImage back = SkinPicture(*skin_, spMainBack, scale_);
-    const QImage over = SkinPicture(*skin_, spMainOver, scale_);
-    for (TImgTrackBar* bar : {positionBar_, volumeBar_}) {
-        bar->SetMain(back);
-        bar->SetOver(over);
-        bar->SetSliderNR(SkinPicture(*skin_, spSlider, scale_));
-        bar->SetSliderDW(SkinPicture(*skin_, spSliderDown, scale_));
-    }
-    volumeBar_->SetSliderNR(SkinPicture(*skin_, spVolumeSlider, scale_));
-    volumeBar_->SetSliderDW(SkinPicture(*skin_, spVolumeSliderDown, scale_));
+    const TMainArt::ControlArt art = art_.Controls(*skin_);
+    const auto dress = [](TImgTrackBar* bar, const TMainArt::TrackBarArt& look) {
+        bar->SetMain(look.main);
+        bar->SetOver(look.over);
+        bar->SetSliderNR(look.sliderNormal);
+        bar->SetSliderDW(look.sliderDown);
+    };
+    dress(positionBar_, art.position);
+    dress(volumeBar_, art.volume);
     for (int n = 2; n <= 10; ++n) {
-        Button(n)->SetMain(back);
-        Button(n)->SetOver(over);
+        Button(n)->SetMain(art.main);
+        Button(n)->SetOver(art.over);
     }
     ShowStatus(shownStatus_);
 }
 
 void TMain_Window::SetDoubleSize(bool on) {
-    zoom_ = on ? 2 : 1;
+    art_.SetDoubleSize(on);
     if (!skin_)
         return;
     ChooseArt(FrmMode());
@@ -309,22 +308,20 @@ void TMain_Window::SetDoubleSize(bool on) {
 }
 
 void TMain_Window::ApplySkinFonts(const TSkin& skin) {
-    runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom_));
+    const int zoom = art_.Zoom();
+    runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
     runString_->RestartText();
-    SetLabelFont(shortTimeLabel_, skin.Fonts.Tm, zoom_);
-    SetLabelFont(longTimeLabel_, skin.Fonts.Mtm, zoom_);
-    SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom_);
+    SetLabelFont(shortTimeLabel_, skin.Fonts.Tm, zoom);
+    SetLabelFont(longTimeLabel_, skin.Fonts.Mtm, zoom);
+    SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom);
 }
 
 void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
     const PlayerOptions& o = options_.Values();
-    if (skin_) {
-        const TSkinPart part =
-            mode == TFrmMode::fmMini && !skin_->Image(spMiniBack).isNull() ? spMiniBack : spMainBack;
-        backBMP_ = SkinPicture(*skin_, part, scale_);
-    }
+    if (skin_)
+        backBMP_ = art_.Background(*skin_, mode);
     const int oldWidth = width();
     if (!backBMP_.isNull())
         setFixedSize(LogicalSize(backBMP_));
@@ -340,7 +337,7 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
     ApplyOpacity();
     if (skin_) {
         const auto& places = skin_->Header.Places;
-        const int z = scale_.Zoom;
+        const int z = art_.Zoom();
         for (int n = 1; n <= 10; ++n)
             ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
         ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
@@ -373,8 +370,7 @@ void TMain_Window::ApplyMask() {
 int TMain_Window::Label3MiniLeft() const {
     if (!skin_)
         return 0;
-    const TControlPlace& place = skin_->Header.Places[scLabel3];
-    return (place.MiniLeft >= 0 ? place.MiniLeft : place.NormLeft) * scale_.Zoom;
+    return art_.MiniLeft(skin_->Header.Places[scLabel3]);
 }
 
 void TMain_Window::ShowCompanion(QWidget* window, bool show) {
@@ -487,8 +483,7 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     shownStatus_ = status;
     const bool playing = status == TplayerStatus::Play;
     if (skin_)
-        Button(TMainButton::kPlay)
-            ->SetExternalButton(SkinPicture(*skin_, playing ? spPauseStrip : spPlayStrip, scale_));
+        Button(TMainButton::kPlay)->SetExternalButton(art_.PlayStrip(*skin_, playing));
     Button(TMainButton::kPlay)
         ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
                              : QStringLiteral("Начать воспроизведение"));

@@ -2,9 +2,9 @@
 
 #include "playback/playback_ports.h"
 #include "settings/player_settings.h"
-#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 #include "ui/main/auto_minimizer.h"
+#include "ui/main/main_art.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -119,8 +119,7 @@ private:
     QWidget* equalizer_ = nullptr;
     const TSkin* skin_ = nullptr;
     QImage backBMP_;
-    TSkinScale scale_;
-    int zoom_ = 1;
+    TMainArt art_;
 
     std::array<TImgButton*, 10> buttons_{};
     TImgTrackBar* positionBar_ = nullptr;
