@@ -1,6 +1,7 @@
 #include "app/forwarding.h"
 
 #include "core/code_list.h"
+#include "core/name_helpers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -68,7 +69,7 @@ QList<QByteArray> BuildForwardMessages(const ForwardRequest& request) {
     QList<QByteArray> messages;
     for (const QString& name : request.names) {
         // The running player has another working folder: a relative name is resolved here.
-        const bool relative = !name.contains(QStringLiteral("://")) && QDir::isRelativePath(name);
+        const bool relative = !IsLink(name) && QDir::isRelativePath(name);
         messages.append(
             EncodeCodeList(relative ? QDir::cleanPath(QDir::current().absoluteFilePath(name)) : name));
     }

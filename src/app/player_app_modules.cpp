@@ -164,9 +164,8 @@ void PlayerApp::BuildOnModules() {
     parts_.mpris = std::make_unique<MprisService>(*parts_.controller, mprisHooks);
     connect(parts_.mainWindow.get(), &TMain_Window::RepeatOnePressed, parts_.mpris.get(),
             &MprisService::OrderChanged);
-    for (int toggle : {4, 6}) // repeat all, random
-        connect(parts_.playList->Button(toggle), &TImgButton::clicked, parts_.mpris.get(),
-                &MprisService::OrderChanged);
+    for (TImgButton* toggle : {parts_.playList->RepeatAllButton(), parts_.playList->RandomButton()})
+        connect(toggle, &TImgButton::clicked, parts_.mpris.get(), &MprisService::OrderChanged);
     parts_.optionsWiring->SetDeviceSource([this] { return parts_.engineUnit->EngineDeviceList(); });
     skins_.ShowName();
     BuildVkWindow();

@@ -16,7 +16,7 @@ QJsonObject BoundsJson(bool visible, qint32 left, qint32 top, qint32 width, qint
         {"Visible", visible}, {"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
 }
 
-QJsonObject FontJson(const TSkinFontSpec& f) {
+QJsonObject FontJson(const TSkinFont& f) {
     return QJsonObject{
         {"Name", f.Name}, {"Size", f.Size}, {"Color", f.Color}, {"Style", SkinFontStyleText(f)}};
 }

@@ -65,8 +65,12 @@ void FindFiles(const QString& folder, const QString& masks, QStringList& list,
     SearchFolder(folder.endsWith(u'/') ? folder : folder + u'/', masks, list, yield, visited);
 }
 
+bool IsLink(const QString& path) {
+    return path.contains(QLatin1String("://"));
+}
+
 QString ExtractDisplayName(const QString& path) {
-    if (path.contains(QStringLiteral("://"))) {
+    if (IsLink(path)) {
         const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u':'));
         return path.mid(cut + 1);
     }

@@ -7,9 +7,9 @@
 
 // Appends to list the full path of every entry under folder whose extension is listed in masks
 // ("*.mp3;*.ogg;", compared without regard to case). Entries of each folder come in natural name
-// order (see NaturalCompare), hidden ones included; a subfolder is searched right after its own entry, and a folder whose name has a
-// matching extension is both listed and searched. yield (may be empty) runs after each entry so the
-// caller can let its event loop run. A folder reached twice through links is searched once.
+// order (see NaturalCompare), hidden ones included; a subfolder is searched right after its own entry, and a
+// folder whose name has a matching extension is both listed and searched. yield (may be empty) runs after
+// each entry so the caller can let its event loop run. A folder reached twice through links is searched once.
 void FindFiles(const QString& folder, const QString& masks, QStringList& list,
                const std::function<void()>& yield = {});
 
@@ -17,7 +17,9 @@ void FindFiles(const QString& folder, const QString& masks, QStringList& list,
 // become paths). Empty when the file does not exist or is not a shortcut.
 QString ResolveShortcut(const QString& path);
 
-// For a link ("://" inside): the part after its last "/" or ":"; otherwise the file-name part.
+// True for a link (a stream or web address: any text with "://" inside), false for a file path.
+bool IsLink(const QString& path);
+// For a link: the part after its last "/" or ":"; otherwise the file-name part.
 QString ExtractDisplayName(const QString& path);
 // ExtractDisplayName without its extension.
 QString ExtractBaseName(const QString& path);

@@ -1,5 +1,6 @@
 #include "desktop/mpris_service.h"
 
+#include "core/name_helpers.h"
 #include "desktop/file_types.h"
 #include "desktop/mpris_adaptors.h"
 #include "playback/playback_controller.h"
@@ -91,7 +92,7 @@ void MprisService::SplitDisplayName(const QString& name, QString& artist, QStrin
 }
 
 QString MprisService::CoverBeside(const QString& audioPath) {
-    if (audioPath.contains(QStringLiteral("://")))
+    if (IsLink(audioPath))
         return QString();
     const QString folder = QFileInfo(audioPath).absolutePath();
     for (const char* name :
@@ -135,7 +136,7 @@ QVariantMap MprisService::Metadata() const {
     map.insert(QStringLiteral("xesam:title"), title);
     if (!artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{artist});
-    const bool link = track->filename.contains(QStringLiteral("://"));
+    const bool link = IsLink(track->filename);
     map.insert(QStringLiteral("xesam:url"),
                link ? track->filename : QUrl::fromLocalFile(track->filename).toString());
     // Tags of another file than the one read last (the list moved on without a start) are not shown.

@@ -1,5 +1,6 @@
 #include "desktop/track_tags.h"
 
+#include "core/name_helpers.h"
 #include "lorvane/ape/ape_tag.h"
 #include "lorvane/asf/wma_file.h"
 #include "lorvane/flac/flac_file.h"
@@ -70,6 +71,14 @@ QString Id3AlbumArtist(const std::string& path) {
     return {};
 }
 
+// Album and track from a tag, where an earlier tag did not give them.
+void TakeMissing(const TagFields& fields, TrackTags& tags) {
+    if (tags.album.isEmpty())
+        tags.album = Text(fields.album);
+    if (tags.trackNumber == 0)
+        tags.trackNumber = static_cast<int>(fields.track);
+}
+
 QString ApeItem(const TAPEtag& ape, const char* key) {
     for (const TAPEtag::Item& item : ape.Items()) {
         if (ToLowerAscii(item.key) == ToLowerAscii(key) && (item.flags & 0x6) == 0)
@@ -82,12 +91,9 @@ void ReadApe(const std::string& path, TrackTags& tags) {
     TAPEtag ape;
     if (!ape.ReadFromFile(path) || !ape.Exists())
         return;
-    if (tags.album.isEmpty())
-        tags.album = Text(ape.Album());
+    TakeMissing(ape.Fields(), tags);
     if (tags.albumArtist.isEmpty())
         tags.albumArtist = ApeItem(ape, "Album Artist");
-    if (tags.trackNumber == 0)
-        tags.trackNumber = ape.Track();
     if (tags.cover.isEmpty()) {
         const std::vector<TPictureInfo> pictures = ape.Pictures();
         std::vector<const TPictureInfo*> list;
@@ -100,17 +106,12 @@ void ReadApe(const std::string& path, TrackTags& tags) {
 void ReadId3(const std::string& path, TrackTags& tags) {
     TID3v2 v2;
     if (v2.ReadFromFile(path) && v2.Exists()) {
-        tags.album = Text(v2.Album());
-        tags.trackNumber = v2.Track();
+        TakeMissing(v2.Fields(), tags);
         tags.albumArtist = Id3AlbumArtist(path);
     }
     TID3v1 v1;
-    if (v1.ReadFromFile(path) && v1.Exists()) {
-        if (tags.album.isEmpty())
-            tags.album = Text(v1.Album());
-        if (tags.trackNumber == 0)
-            tags.trackNumber = v1.Track();
-    }
+    if (v1.ReadFromFile(path) && v1.Exists())
+        TakeMissing(v1.Fields(), tags);
     TAPIC apic;
     if (apic.ReadFromFile(path))
         TakeCover(Pointers(apic.Pictures()), tags);
@@ -118,8 +119,7 @@ void ReadId3(const std::string& path, TrackTags& tags) {
 }
 
 template <class Reader> void ReadVorbis(const Reader& reader, TrackTags& tags) {
-    tags.album = Text(reader.Album());
-    tags.trackNumber = reader.Track();
+    TakeMissing(reader.Fields(), tags);
     for (const char* key : {"ALBUMARTIST", "ALBUM ARTIST", "ALBUM_ARTIST"}) {
         tags.albumArtist = Text(reader.Comment().Get(key));
         if (!tags.albumArtist.isEmpty())
@@ -131,7 +131,7 @@ template <class Reader> void ReadVorbis(const Reader& reader, TrackTags& tags) {
 
 TrackTags ReadTrackTags(const QString& path) {
     TrackTags tags;
-    if (path.contains(QStringLiteral("://")) || !QFileInfo(path).isFile())
+    if (IsLink(path) || !QFileInfo(path).isFile())
         return tags;
     const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -150,10 +150,8 @@ TrackTags ReadTrackTags(const QString& path) {
             ReadVorbis(ogg, tags);
     } else if (ext == QLatin1String("wma")) {
         TWMAfile wma;
-        if (wma.ReadFromFile(file)) {
-            tags.album = Text(wma.Album());
-            tags.trackNumber = static_cast<int>(wma.Track());
-        }
+        if (wma.ReadFromFile(file))
+            TakeMissing(wma.Fields(), tags);
     }
     return tags;
 }

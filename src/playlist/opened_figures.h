@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/name_helpers.h"
 #include "playlist/engine_records.h"
 #include "playlist/track_data.h"
 
@@ -19,5 +20,5 @@ inline void StoreOpenedFigures(TTrackData& item, const TBaseInfo& info, bool tak
 // record or a CUE track reads its figures when it is opened.
 inline bool NeedsOpenedFigures(const TTrackData& item) {
     return item.InfoUpdt && !item.VKFlag && !item.CUEFlag && !item.filename.isEmpty() &&
-           !item.filename.contains(QStringLiteral("://"));
+           !IsLink(item.filename);
 }

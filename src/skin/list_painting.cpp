@@ -9,7 +9,7 @@
 
 namespace {
 
-TListFont FontOf(const TSkinFontSpec& spec, int zoom) {
+TListFont FontOf(const TSkinFont& spec, int zoom) {
     return {MakeSkinFont(spec, zoom), SkinFontColor(spec)};
 }
 

@@ -1,5 +1,7 @@
 #include "skin/reorder_drag.h"
 
+#include "core/name_helpers.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -33,7 +35,7 @@ bool IsOwnListDrag(const QMimeData* data) {
 }
 
 std::unique_ptr<QMimeData> MakeDragOutData(const TTrackData& track) {
-    if ((track.CUEFlag && track.OneFile) || track.VKFlag || track.filename.contains(QStringLiteral("://")))
+    if ((track.CUEFlag && track.OneFile) || track.VKFlag || IsLink(track.filename))
         return nullptr;
     const QFileInfo file(track.filename);
     if (!file.isFile())

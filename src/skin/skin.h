@@ -12,14 +12,14 @@
 // The fonts a skin names, by the prefixes its font texts use.
 struct TSkinFonts {
     // section "main"
-    TSkinFontSpec Tm;  // short time label
-    TSkinFontSpec Bt;  // bit-rate label
-    TSkinFontSpec Mtm; // long time label
-    TSkinFontSpec Rs;  // running text
-    TSkinFontSpec Hnt; // tooltips
+    TSkinFont Tm;  // short time label
+    TSkinFont Bt;  // bit-rate label
+    TSkinFont Mtm; // long time label
+    TSkinFont Rs;  // running text
+    TSkinFont Hnt; // tooltips
     // section "list"
-    TSkinFontSpec TNR, TSL, TPL; // top line: normal, selected, playing
-    TSkinFontSpec DNR, DSL, DPL; // second line: normal, selected, playing
+    TSkinFont TNR, TSL, TPL; // top line: normal, selected, playing
+    TSkinFont DNR, DSL, DPL; // second line: normal, selected, playing
 };
 
 // One loaded skin: the images and fonts every skinned window takes its look from.

@@ -59,8 +59,8 @@ bool DecodeFontText(const QByteArray& bytes, QString& text) {
     return true;
 }
 
-TSkinFontSpec ReadSkinFont(const QString& iniText, const QString& section, const QString& prefix) {
-    TSkinFontSpec spec;
+TSkinFont ReadSkinFont(const QString& iniText, const QString& section, const QString& prefix) {
+    TSkinFont spec;
     const QString name = SkinIniValue(iniText, section, prefix + QStringLiteral("FontN"));
     if (!name.isEmpty())
         spec.Name = name;
@@ -80,7 +80,7 @@ TSkinFontSpec ReadSkinFont(const QString& iniText, const QString& section, const
     return spec;
 }
 
-QString SkinFontStyleText(const TSkinFontSpec& spec) {
+QString SkinFontStyleText(const TSkinFont& spec) {
     QStringList parts;
     if (spec.Bold)
         parts << QStringLiteral("fsBold");
@@ -93,12 +93,12 @@ QString SkinFontStyleText(const TSkinFontSpec& spec) {
     return parts.join(QLatin1Char(','));
 }
 
-QColor SkinFontColor(const TSkinFontSpec& spec) {
+QColor SkinFontColor(const TSkinFont& spec) {
     const auto value = static_cast<quint32>(spec.Color);
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-QFont MakeSkinFont(const TSkinFontSpec& spec, int zoom) {
+QFont MakeSkinFont(const TSkinFont& spec, int zoom) {
     QFont font(spec.Name);
     const FaceKind kind = KindOfFace(spec.Name);
     font.setStyleHint(kind == FaceKind::Mono    ? QFont::Monospace

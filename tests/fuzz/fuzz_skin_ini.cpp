@@ -9,7 +9,7 @@ VORNEL_FUZZ_ENTRY({
         text = QString::fromLatin1(bytes);
     (void)SkinIniValue(text, QStringLiteral("main"), QStringLiteral("RsFontN"));
     (void)SkinIniValue(text, QStringLiteral("Skin"), QStringLiteral("Name"));
-    const TSkinFontSpec spec = ReadSkinFont(text, QStringLiteral("main"), QStringLiteral("Rs"));
+    const TSkinFont spec = ReadSkinFont(text, QStringLiteral("main"), QStringLiteral("Rs"));
     (void)SkinFontStyleText(spec);
     (void)SkinFontColor(spec);
     (void)ReadSkinFont(text, QStringLiteral("PlayList"), QStringLiteral("Pl"));

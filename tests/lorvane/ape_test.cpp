@@ -20,16 +20,16 @@ TEST(Ape, ReadsItemsOfBothVersions) {
     ASSERT_TRUE(tag.ReadFromFile(dir.write("a.mp3", Cat({MpegFrames(3), v2, Id3v1("x", "y")}))));
     EXPECT_TRUE(tag.Exists());
     EXPECT_EQ(tag.Version(), 2000u);
-    EXPECT_EQ(tag.Title(), "Песня");
-    EXPECT_EQ(tag.Artist(), "Band");
-    EXPECT_EQ(tag.Track(), 7);
-    EXPECT_EQ(tag.Comment(), std::string(300, 'c')); // read whole
-    EXPECT_EQ(tag.Year(), "2001");
+    EXPECT_EQ(tag.Fields().title, "Песня");
+    EXPECT_EQ(tag.Fields().artist, "Band");
+    EXPECT_EQ(tag.Fields().track, 7);
+    EXPECT_EQ(tag.Fields().comment, std::string(300, 'c')); // read whole
+    EXPECT_EQ(tag.Fields().year, "2001");
 
     Bytes v1 = ApeTag(1000, {{"Title", B("\xCF\xE5\xF1\xED\xFF")}, {"Track", B("300")}}, false);
     ASSERT_TRUE(tag.ReadFromFile(dir.write("b.ape", Cat({Bytes(200, 1), v1}))));
-    EXPECT_EQ(tag.Title(), "Песня");
-    EXPECT_EQ(tag.Track(), 300);
+    EXPECT_EQ(tag.Fields().title, "Песня");
+    EXPECT_EQ(tag.Fields().track, 300);
 }
 
 TEST(Ape, SaveWritesApe2KeepsOtherItemsAndTheId3v1Tag) {
@@ -45,8 +45,8 @@ TEST(Ape, SaveWritesApe2KeepsOtherItemsAndTheId3v1Tag) {
     std::string path = dir.write("a.mp3", Cat({audio, ape, v1tag}));
     TAPEtag tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    EXPECT_EQ(tag.Title(), "Старое");
-    tag.SetArtist("Исполнитель");
+    EXPECT_EQ(tag.Fields().title, "Старое");
+    EditTagFields(tag, [&](TagFields& f) { f.artist = "Исполнитель"; });
     ASSERT_TRUE(tag.SaveToFile(path));
 
     Bytes after = ReadAll(path);
@@ -58,8 +58,8 @@ TEST(Ape, SaveWritesApe2KeepsOtherItemsAndTheId3v1Tag) {
     TAPEtag again;
     ASSERT_TRUE(again.ReadFromFile(path));
     EXPECT_EQ(again.Version(), 2000u);
-    EXPECT_EQ(again.Title(), "Старое"); // 1.0 text carried over as UTF-8
-    EXPECT_EQ(again.Artist(), "Исполнитель");
+    EXPECT_EQ(again.Fields().title, "Старое"); // 1.0 text carried over as UTF-8
+    EXPECT_EQ(again.Fields().artist, "Исполнитель");
     ASSERT_EQ(again.Items().size(), 4u);
     EXPECT_EQ(again.Items()[1].key, "Cover Art (Front)");
     EXPECT_EQ(again.Items()[1].value, cover);

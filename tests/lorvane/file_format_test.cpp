@@ -49,7 +49,7 @@ TEST(FileFormat, AFileIsReadAsTheFormatItIs) {
     EXPECT_EQ(file->Format(), FileFormat::Flac);
     EXPECT_TRUE(file->ReadOk());
     ASSERT_NE(file->As<TFLACfile>(), nullptr);
-    EXPECT_EQ(file->As<TFLACfile>()->Title(), "Song");
+    EXPECT_EQ(file->As<TFLACfile>()->Fields().title, "Song");
     EXPECT_NE(file->Vorbis(), nullptr);
     EXPECT_EQ(file->Id3v2(), nullptr);
     EXPECT_EQ(TagNamer().NameOf(path), "Band- Song");

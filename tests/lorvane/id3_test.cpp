@@ -31,8 +31,8 @@ TEST(Id3v1, ReadsVersionsTrackAndComment) {
     ASSERT_TRUE(tag.ReadFromFile(dir.write("a.mp3", Cat({Bytes(10, 1), v11}))));
     EXPECT_TRUE(tag.Exists());
     EXPECT_EQ(tag.Version(), 2);
-    EXPECT_EQ(tag.Track(), 7);
-    EXPECT_EQ(tag.Comment(), std::string(28, 'c'));
+    EXPECT_EQ(tag.Fields().track, 7);
+    EXPECT_EQ(tag.Fields().comment, std::string(28, 'c'));
     EXPECT_EQ(GenreName(tag.GenreID()), "Rock");
 
     Bytes v10 = Id3v1("T", "A", "", "", std::string(30, 'x'));
@@ -40,7 +40,7 @@ TEST(Id3v1, ReadsVersionsTrackAndComment) {
     v10[126] = ' ';
     ASSERT_TRUE(tag.ReadFromFile(dir.write("b.mp3", v10)));
     EXPECT_EQ(tag.Version(), 1);
-    EXPECT_EQ(tag.Comment(), std::string(28, 'x'));
+    EXPECT_EQ(tag.Fields().comment, std::string(28, 'x'));
 
     EXPECT_FALSE(tag.ReadFromFile(dir.write("short.mp3", Bytes(127, 0))));
     EXPECT_EQ(GenreName(67), "Psychadelic");
@@ -55,18 +55,20 @@ TEST(Id3v1, SaveReplacesTheTagAndKeepsTheAudio) {
     std::string path = dir.write("a.mp3", Cat({audio, Id3v1("Old", "Old")}));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    tag.SetTitle("Очень длинное название, которое не поместится целиком");
-    tag.SetArtist("Группа");
-    tag.SetTrack(9);
+    EditTagFields(tag, [&](TagFields& f) {
+        f.title = "Очень длинное название, которое не поместится целиком";
+        f.artist = "Группа";
+        f.track = 9;
+    });
     ASSERT_TRUE(tag.SaveToFile(path));
     Bytes after = ReadAll(path);
     ASSERT_EQ(after.size(), audio.size() + 128);
     EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
     TID3v1 again;
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.Artist(), "Группа");
-    EXPECT_EQ(again.Title(), "Очень длинное название, которо");
-    EXPECT_EQ(again.Track(), 9);
+    EXPECT_EQ(again.Fields().artist, "Группа");
+    EXPECT_EQ(again.Fields().title, "Очень длинное название, которо");
+    EXPECT_EQ(again.Fields().track, 9);
     ASSERT_TRUE(again.RemoveFromFile(path));
     EXPECT_EQ(ReadAll(path), audio);
 }
@@ -134,11 +136,11 @@ TEST(Id3v2, ReadsEveryEncodingSizeRuleAndLayout) {
     for (const ReadCase& c : cases) {
         TID3v2 tag = ReadV2(c.tag);
         EXPECT_TRUE(tag.Exists()) << c.name;
-        EXPECT_EQ(tag.Title(), c.title) << c.name;
-        EXPECT_EQ(tag.Artist(), c.artist) << c.name;
-        EXPECT_EQ(tag.Genre(), c.genre) << c.name;
+        EXPECT_EQ(tag.Fields().title, c.title) << c.name;
+        EXPECT_EQ(tag.Fields().artist, c.artist) << c.name;
+        EXPECT_EQ(tag.Fields().genre, c.genre) << c.name;
         EXPECT_EQ(tag.TrackString(), c.trackText) << c.name;
-        EXPECT_EQ(tag.Track(), c.track) << c.name;
+        EXPECT_EQ(tag.Fields().track, c.track) << c.name;
     }
 }
 
@@ -147,7 +149,7 @@ TEST(Id3v2, CommentAndLinkPreferTheFrameWithoutDescription) {
     Bytes comm2 = Cat({{1}, B("eng"), {0xFF, 0xFE, 0, 0}, {0xFF, 0xFE}, Utf16("Real", false)});
     Bytes link = Cat({{0}, {0}, B("http://x.example/")});
     TID3v2 tag = ReadV2(Id3v2(3, {{"COMM", comm1}, {"COMM", comm2}, {"WXXX", link}}));
-    EXPECT_EQ(tag.Comment(), "Real");
+    EXPECT_EQ(tag.Fields().comment, "Real");
     EXPECT_EQ(tag.Link(), "http://x.example/");
 }
 
@@ -163,7 +165,7 @@ TEST(Id3v2, SaveKeepsUneditedFramesByteForByte) {
 
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    tag.SetTitle("New");
+    EditTagFields(tag, [&](TagFields& f) { f.title = "New"; });
     tag.SetComposer("日本の作曲家"); // not ASCII: written as UTF-16
     ASSERT_TRUE(tag.SaveToFile(path));
 
@@ -183,7 +185,7 @@ TEST(Id3v2, SaveKeepsUneditedFramesByteForByte) {
 
     TID3v2 again;
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.Title(), "New");
+    EXPECT_EQ(again.Fields().title, "New");
     EXPECT_EQ(again.Composer(), "日本の作曲家");
     // Saving what was read changes nothing.
     ASSERT_TRUE(again.SaveToFile(path));
@@ -199,7 +201,7 @@ TEST(Id3v2, PaddingDecidesBetweenInPlaceAndRebuild) {
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     ASSERT_EQ(tag.Size(), 2048u);
-    tag.SetArtist("Someone");
+    EditTagFields(tag, [&](TagFields& f) { f.artist = "Someone"; });
     ASSERT_TRUE(tag.SaveToFile(path));
     Bytes after = ReadAll(path);
     ASSERT_EQ(after.size(), roomy.size() + audio.size());
@@ -207,15 +209,15 @@ TEST(Id3v2, PaddingDecidesBetweenInPlaceAndRebuild) {
 
     // Growing past the room rebuilds with 4 KiB; growing past that makes the tag as large as its
     // frames; shrinking again goes back to 4 KiB. The audio stays the same bytes throughout.
-    tag.SetComment(std::string(3000, 'c'));
+    EditTagFields(tag, [&](TagFields& f) { f.comment = std::string(3000, 'c'); });
     ASSERT_TRUE(tag.SaveToFile(path));
     ASSERT_TRUE(tag.ReadFromFile(path));
     EXPECT_EQ(tag.Size(), 4096u);
-    tag.SetComment(std::string(9000, 'd'));
+    EditTagFields(tag, [&](TagFields& f) { f.comment = std::string(9000, 'd'); });
     ASSERT_TRUE(tag.SaveToFile(path));
     ASSERT_TRUE(tag.ReadFromFile(path));
     EXPECT_GT(tag.Size(), 9000u);
-    tag.SetComment("");
+    EditTagFields(tag, [&](TagFields& f) { f.comment = ""; });
     ASSERT_TRUE(tag.SaveToFile(path));
     ASSERT_TRUE(tag.ReadFromFile(path));
     EXPECT_EQ(tag.Size(), 4096u);
@@ -227,7 +229,7 @@ TEST(Id3v2, PaddingDecidesBetweenInPlaceAndRebuild) {
     std::string bare = dir.write("bare.mp3", audio);
     TID3v2 fresh;
     ASSERT_TRUE(fresh.ReadFromFile(bare));
-    fresh.SetTitle("T");
+    EditTagFields(fresh, [&](TagFields& f) { f.title = "T"; });
     ASSERT_TRUE(fresh.SaveToFile(bare));
     after = ReadAll(bare);
     EXPECT_EQ(after.size(), 4096 + audio.size());
@@ -242,8 +244,8 @@ TEST(Id3v2, SaveWritesTheTagsOwnVersionAndKeepsV24Frames) {
                        MpegFrames(4)}));
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    EXPECT_EQ(tag.Year(), "2004");
-    tag.SetArtist("Группа");
+    EXPECT_EQ(tag.Fields().year, "2004");
+    EditTagFields(tag, [&](TagFields& f) { f.artist = "Группа"; });
     ASSERT_TRUE(tag.SaveToFile(path));
     MemorySource source(ReadAll(path));
     Id3TagData data;
@@ -279,8 +281,10 @@ TEST(Id3v2, NonAsciiTextIsWrittenAsUnicode) {
             dir.write("e.mp3", Cat({Id3v2(c.version, {Latin1Frame("TALB", "a")}), MpegFrames(2)}));
         TID3v2 tag;
         ASSERT_TRUE(tag.ReadFromFile(path));
-        tag.SetTitle(c.text);
-        tag.SetComment(c.text);
+        EditTagFields(tag, [&](TagFields& f) {
+            f.title = c.text;
+            f.comment = c.text;
+        });
         ASSERT_TRUE(tag.SaveToFile(path));
         MemorySource source(ReadAll(path));
         Id3TagData data;
@@ -290,8 +294,8 @@ TEST(Id3v2, NonAsciiTextIsWrittenAsUnicode) {
         EXPECT_EQ(data.frames[2].id, "COMM");
         EXPECT_EQ(data.frames[2].body.at(0), c.titleBody.at(0));
         ASSERT_TRUE(tag.ReadFromFile(path));
-        EXPECT_EQ(tag.Title(), c.text);
-        EXPECT_EQ(tag.Comment(), c.text);
+        EXPECT_EQ(tag.Fields().title, c.text);
+        EXPECT_EQ(tag.Fields().comment, c.text);
     }
 }
 
@@ -301,8 +305,8 @@ TEST(Id3v2, ReadOnlyFileIsSavedAndLeftWritable) {
     chmod(path.c_str(), 0444);
     TID3v2 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    tag.SetTitle("x");
+    EditTagFields(tag, [&](TagFields& f) { f.title = "x"; });
     EXPECT_TRUE(tag.SaveToFile(path));
     EXPECT_TRUE(tag.ReadFromFile(path));
-    EXPECT_EQ(tag.Title(), "x");
+    EXPECT_EQ(tag.Fields().title, "x");
 }

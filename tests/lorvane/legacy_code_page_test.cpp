@@ -35,7 +35,7 @@ TEST(PlayerSettings, LegacyCodePageFollowsTheSettingsFile) {
         follower.Refresh(ini);
         TID3v1 tag;
         EXPECT_TRUE(tag.ReadFromFile(song));
-        return tag.Title();
+        return tag.Fields().title;
     };
 
     EXPECT_EQ(title(), "рХУЛ"); // no settings file yet: windows-1251

@@ -26,7 +26,7 @@ TEST(Mpeg, ConstantBitRateFigures) {
     EXPECT_NEAR(m.Duration(), 200 * 417 * 8 / 128000.0, 1e-9);
     EXPECT_TRUE(m.Valid());
     EXPECT_TRUE(m.ID3v1().Exists());
-    EXPECT_EQ(m.ID3v2().Title(), "t");
+    EXPECT_EQ(m.ID3v2().Fields().title, "t");
 }
 
 TEST(Mpeg, XingHeaderGivesFramesAndDuration) {
@@ -87,12 +87,12 @@ TEST(Mpeg, FilesLargerThanFourGigabytesReadRight) {
     TMPEGaudio m;
     ASSERT_TRUE(m.ReadFromFile(path));
     EXPECT_EQ(m.FileLength(), size);
-    EXPECT_EQ(m.ID3v2().Title(), "Big");
-    EXPECT_EQ(m.ID3v1().Title(), "End");
+    EXPECT_EQ(m.ID3v2().Fields().title, "Big");
+    EXPECT_EQ(m.ID3v1().Fields().title, "End");
     EXPECT_NEAR(m.Duration(), double(size - m.ID3v2().Size() - 128) * 8 / 128000, 1e-3);
     TAPEtag ape;
     ASSERT_TRUE(ape.ReadFromFile(path));
-    EXPECT_EQ(ape.Artist(), "Far");
+    EXPECT_EQ(ape.Fields().artist, "Far");
 }
 
 TEST(Mpeg, ReadsLayerTwoFilesFfmpegWrote) {

@@ -77,9 +77,9 @@ TEST(Ogg, ReadsFiguresAndComments) {
     EXPECT_EQ(ogg.SampleRate(), 44100u);
     EXPECT_NEAR(ogg.Duration(), 2.0, 0.05);
     EXPECT_TRUE(ogg.Valid());
-    EXPECT_EQ(ogg.Artist(), "Band");
-    EXPECT_EQ(ogg.Title(), "Song");
-    EXPECT_EQ(ogg.Track(), 3);
+    EXPECT_EQ(ogg.Fields().artist, "Band");
+    EXPECT_EQ(ogg.Fields().title, "Song");
+    EXPECT_EQ(ogg.Fields().track, 3);
     EXPECT_FALSE(ogg.Vendor().empty());
 }
 
@@ -91,18 +91,20 @@ TEST(Ogg, SaveKeepsOtherFieldsAndTheAudio) {
     Bytes audioBefore = AudioPayload(path);
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
-    EXPECT_EQ(ogg.Artist(), "P");
-    EXPECT_EQ(ogg.CommentText(), "D");
-    ogg.SetTitle("Заголовок");
-    ogg.SetTrack(7);
+    EXPECT_EQ(ogg.Fields().artist, "P");
+    EXPECT_EQ(ogg.Fields().comment, "D");
+    EditTagFields(ogg, [&](TagFields& f) {
+        f.title = "Заголовок";
+        f.track = 7;
+    });
     ASSERT_TRUE(ogg.SaveTag(path));
     ExpectPagesSound(path);
     EXPECT_EQ(AudioPayload(path), audioBefore);
     TOggVorbis again;
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.Title(), "Заголовок");
-    EXPECT_EQ(again.Track(), 7);
-    EXPECT_EQ(again.Artist(), "P");
+    EXPECT_EQ(again.Fields().title, "Заголовок");
+    EXPECT_EQ(again.Fields().track, 7);
+    EXPECT_EQ(again.Fields().artist, "P");
     EXPECT_EQ(again.Comment().Get("PERFORMER"), "P");
     EXPECT_EQ(again.Comment().Get("REPLAYGAIN_TRACK_GAIN"), "-1.5");
     EXPECT_EQ(again.Comment().Get("DESCRIPTION"), "D");
@@ -120,15 +122,15 @@ TEST(Ogg, LargeCommentSpillsIntoFurtherPagesAndShrinksBack) {
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     std::string big(200000, 'z');
-    ogg.SetComment(big);
+    EditTagFields(ogg, [&](TagFields& f) { f.comment = big; });
     ASSERT_TRUE(ogg.SaveTag(path));
     ExpectPagesSound(path);
     EXPECT_EQ(AudioPayload(path), audioBefore);
     TOggVorbis again;
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.CommentText(), big); // a comment across many pages reads whole
+    EXPECT_EQ(again.Fields().comment, big); // a comment across many pages reads whole
     EXPECT_NEAR(again.Duration(), 3.0, 0.05);
-    again.SetComment("");
+    EditTagFields(again, [&](TagFields& f) { f.comment = ""; });
     ASSERT_TRUE(again.SaveTag(path));
     ExpectPagesSound(path);
     EXPECT_EQ(AudioPayload(path), audioBefore);
@@ -139,7 +141,7 @@ TEST(Ogg, FieldNamesAreMatchedWithoutRegardToCase) {
     VorbisComment c;
     Bytes block = VorbisCommentBlock("v", {"artist=Name", "TRACKNUMBER=300", "Title= padded "});
     ASSERT_TRUE(c.Parse(ByteView(block)));
-    VorbisFields f = ReadVorbisFields(c);
+    TagFields f = ReadVorbisFields(c);
     EXPECT_EQ(f.artist, "Name");
     EXPECT_EQ(f.title, "padded");
     EXPECT_EQ(f.track, 300);
@@ -156,11 +158,11 @@ TEST(Flac, ReadsStreamInfoCommentAndSkipsAnId3v2InFront) {
     EXPECT_EQ(f.BitsPerSample(), 16);
     EXPECT_EQ(f.Samples(), 441000u);
     EXPECT_DOUBLE_EQ(f.Duration(), 10.0);
-    EXPECT_EQ(f.Artist(), "Band");
+    EXPECT_EQ(f.Fields().artist, "Band");
 
     ASSERT_TRUE(f.ReadFromFile(dir.write("b.flac", Cat({Id3v2(3, {Latin1Frame("TIT2", "x")}), flac}))));
     EXPECT_TRUE(f.Valid());
-    EXPECT_EQ(f.Title(), "Song");
+    EXPECT_EQ(f.Fields().title, "Song");
 
     // Only the four bytes "fLaC" make a FLAC stream (not any bytes of the same sum).
     Bytes fake = flac;
@@ -177,8 +179,10 @@ TEST(Flac, SaveUsesPaddingAndKeepsTheAudioInPlace) {
     std::string path = dir.write("a.flac", flac);
     TFLACfile f;
     ASSERT_TRUE(f.ReadFromFile(path));
-    f.SetTitle("Новое");
-    f.SetAlbum("Album");
+    EditTagFields(f, [&](TagFields& f) {
+        f.title = "Новое";
+        f.album = "Album";
+    });
     ASSERT_TRUE(f.SaveTag(path));
     Bytes after = ReadAll(path);
     ASSERT_EQ(after.size(), flac.size());
@@ -186,16 +190,16 @@ TEST(Flac, SaveUsesPaddingAndKeepsTheAudioInPlace) {
         std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
     TFLACfile again;
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.Title(), "Новое");
-    EXPECT_EQ(again.Album(), "Album");
+    EXPECT_EQ(again.Fields().title, "Новое");
+    EXPECT_EQ(again.Fields().album, "Album");
     EXPECT_EQ(again.Comment().Get("CUSTOM"), "keep me");
 
     // Beyond the padding the metadata grows; the audio follows unchanged.
-    again.SetComment(std::string(5000, 'c'));
+    EditTagFields(again, [&](TagFields& f) { f.comment = std::string(5000, 'c'); });
     ASSERT_TRUE(again.SaveTag(path));
     after = ReadAll(path);
     EXPECT_TRUE(
         std::equal(audio.begin(), audio.end(), after.end() - static_cast<std::ptrdiff_t>(audio.size())));
     ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.CommentText(), std::string(5000, 'c'));
+    EXPECT_EQ(again.Fields().comment, std::string(5000, 'c'));
 }

@@ -87,7 +87,7 @@ TEST(Robustness, LyingSizesAndCountsAreSurvived) {
     TAPEtag ape;
     EXPECT_TRUE(ape.Read(source));
     EXPECT_TRUE(ape.Exists());
-    EXPECT_EQ(ape.Title(), "");
+    EXPECT_EQ(ape.Fields().title, "");
 }
 
 TEST(Robustness, EveryTruncationAndSingleByteDamageOfTheFixtures) {

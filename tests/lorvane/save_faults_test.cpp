@@ -45,14 +45,14 @@ std::vector<SaveCase> SaveCases() {
          [](const std::string& p) {
              TID3v2 t;
              t.ReadFromFile(p);
-             t.SetComment(std::string(5000, 'x'));
+             EditTagFields(t, [&](TagFields& f) { f.comment = std::string(5000, 'x'); });
              return t.SaveToFile(p);
          }},
         {"id3v1", mp3,
          [](const std::string& p) {
              TID3v1 t;
              t.ReadFromFile(p);
-             t.SetTitle("new");
+             EditTagFields(t, [&](TagFields& f) { f.title = "new"; });
              return t.SaveToFile(p);
          }},
         {"id3v1 removal", mp3,
@@ -64,14 +64,14 @@ std::vector<SaveCase> SaveCases() {
          [](const std::string& p) {
              TAPEtag t;
              t.ReadFromFile(p);
-             t.SetTitle("new");
+             EditTagFields(t, [&](TagFields& f) { f.title = "new"; });
              return t.SaveToFile(p);
          }},
         {"flac", FlacFile({"TITLE=a"}, 0, Bytes(3u << 20, 1)),
          [](const std::string& p) {
              TFLACfile t;
              t.ReadFromFile(p);
-             t.SetTitle("b");
+             EditTagFields(t, [&](TagFields& f) { f.title = "b"; });
              return t.SaveTag(p);
          }},
     };
@@ -174,13 +174,13 @@ TEST(SaveFaults, AWritableFileInAReadOnlyFolderIsSaved) {
     ASSERT_EQ(::chmod(dir.path("").c_str(), 0555), 0);
     TID3v1 t;
     ASSERT_TRUE(t.ReadFromFile(path));
-    t.SetTitle("new");
+    EditTagFields(t, [&](TagFields& f) { f.title = "new"; });
     const bool saved = t.SaveToFile(path);
     ::chmod(dir.path("").c_str(), 0755);
     ASSERT_TRUE(saved) << std::strerror(errno);
     EXPECT_TRUE(FileRewrite::LastOutcome().inPlace);
     ASSERT_TRUE(t.ReadFromFile(path));
-    EXPECT_EQ(t.Title(), "new");
+    EXPECT_EQ(t.Fields().title, "new");
     EXPECT_EQ(FilesIn(dir.path("")), 1u);
     EXPECT_EQ(FilesInCache(home), 0u);
 }
@@ -191,7 +191,7 @@ TEST(SaveFaults, AnExistingTildeFileIsNeverOverwritten) {
     std::string theirs = dir.write("song.mp3~", B("someone else's file"));
     TID3v2 t;
     ASSERT_TRUE(t.ReadFromFile(path));
-    t.SetTitle("x");
+    EditTagFields(t, [&](TagFields& f) { f.title = "x"; });
     ASSERT_TRUE(t.SaveToFile(path));
     EXPECT_EQ(ReadAll(theirs), B("someone else's file"));
     EXPECT_EQ(FilesIn(dir.path("")), 2u);
@@ -211,7 +211,7 @@ TEST(SaveFaults, TheNextSaveRemovesTemporariesOfKilledSavesButNotOnesInUse) {
 
     TID3v2 t;
     ASSERT_TRUE(t.ReadFromFile(path));
-    t.SetTitle("x");
+    EditTagFields(t, [&](TagFields& f) { f.title = "x"; });
     ASSERT_TRUE(t.SaveToFile(path));
     ::close(held);
 

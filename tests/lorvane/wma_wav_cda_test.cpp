@@ -21,21 +21,21 @@ TEST(Wma, ReadsDescriptionsAndExtendedContent) {
                                                {"wm/genre", 0, Utf16("Jazz")},
                                                {"WM/AlbumTitle", 0, Utf16("Album")}}));
     ASSERT_TRUE(w.Valid());
-    EXPECT_EQ(w.Title(), "Song");
-    EXPECT_EQ(w.Artist(), "Band");
-    EXPECT_EQ(w.Album(), "Album");
-    EXPECT_EQ(w.Track(), 4u);
-    EXPECT_EQ(w.Genre(), "Jazz");
+    EXPECT_EQ(w.Fields().title, "Song");
+    EXPECT_EQ(w.Fields().artist, "Band");
+    EXPECT_EQ(w.Fields().album, "Album");
+    EXPECT_EQ(w.Fields().track, 4u);
+    EXPECT_EQ(w.Fields().genre, "Jazz");
     EXPECT_EQ(w.Channels(), 2);
     EXPECT_EQ(w.BitRate(), 128u);
 
     TWMAfile longTitle =
         ReadFromMemory<TWMAfile>(Asf(2, 44100, 16000, 128000, std::string(300, 'T'), "B", {}));
-    EXPECT_EQ(longTitle.Title(), std::string(250, 'T'));
+    EXPECT_EQ(longTitle.Fields().title, std::string(250, 'T'));
 
     TWMAfile surround = ReadFromMemory<TWMAfile>(Asf(6, 44100, 16000, 128000, "Song", "Band", {}));
     EXPECT_FALSE(surround.Valid());
-    EXPECT_EQ(surround.Title(), "");
+    EXPECT_EQ(surround.Fields().title, "");
 }
 
 TEST(Wma, ReadsAFileFfmpegWrote) {
@@ -49,8 +49,8 @@ TEST(Wma, ReadsAFileFfmpegWrote) {
     TWMAfile w;
     ASSERT_TRUE(w.ReadFromFile(path));
     EXPECT_TRUE(w.Valid());
-    EXPECT_EQ(w.Title(), "Song");
-    EXPECT_EQ(w.Artist(), "Band");
+    EXPECT_EQ(w.Fields().title, "Song");
+    EXPECT_EQ(w.Fields().artist, "Band");
     EXPECT_EQ(w.SampleRate(), 44100u);
     TagNamer namer;
     EXPECT_EQ(namer.NameOf(path).value(), "Band- Song");
@@ -127,10 +127,10 @@ TEST(Cda, NamesComeFromTheCdPlayerDatabase) {
     TCDAtrack t;
     ASSERT_TRUE(t.Read(*source, ini));
     EXPECT_TRUE(t.Valid());
-    EXPECT_EQ(t.Title(), "Song");
-    EXPECT_EQ(t.Artist(), "Band");
-    EXPECT_EQ(t.Album(), "Disc");
-    EXPECT_EQ(t.Track(), 5u);
+    EXPECT_EQ(t.Fields().title, "Song");
+    EXPECT_EQ(t.Fields().artist, "Band");
+    EXPECT_EQ(t.Fields().album, "Disc");
+    EXPECT_EQ(t.Fields().track, 5u);
     EXPECT_DOUBLE_EQ(t.Duration(), 100.0);
     EXPECT_DOUBLE_EQ(t.Position(), 10.0);
 

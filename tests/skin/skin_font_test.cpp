@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 TEST(SkinFont, AbsentKeysGiveTheDefaults) {
-    const TSkinFontSpec spec = ReadSkinFont(QStringLiteral("[main]\r\nTmFontS=10\r\n"), "main", "Rs");
+    const TSkinFont spec = ReadSkinFont(QStringLiteral("[main]\r\nTmFontS=10\r\n"), "main", "Rs");
     EXPECT_EQ(spec.Name, QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(spec.Size, 8);
     EXPECT_EQ(spec.Color, 0);
@@ -19,19 +19,19 @@ TEST(SkinFont, KeysAndStylesAreRead) {
     const QString ini =
         QStringLiteral("[other]\nRsFontS=30\n[MAIN]\n rsfontn = Verdana \nRsFontS=11\n"
                        "RsFontC=16711680\nRsFontF=[fsBold,fsItalic]\nBtFontF=fsUnderline,fsStrikeOut\n");
-    const TSkinFontSpec rs = ReadSkinFont(ini, "main", "Rs");
+    const TSkinFont rs = ReadSkinFont(ini, "main", "Rs");
     EXPECT_EQ(rs.Name, QStringLiteral("Verdana"));
     EXPECT_EQ(rs.Size, 11);
     EXPECT_EQ(SkinFontColor(rs), QColor(0, 0, 255)); // 0x00BBGGRR
     EXPECT_TRUE(rs.Bold && rs.Italic);
     EXPECT_FALSE(rs.Underline || rs.StrikeOut);
-    const TSkinFontSpec bt = ReadSkinFont(ini, "main", "Bt");
+    const TSkinFont bt = ReadSkinFont(ini, "main", "Bt");
     EXPECT_TRUE(bt.Underline && bt.StrikeOut && !bt.Bold);
     EXPECT_EQ(SkinFontStyleText(bt), QStringLiteral("fsUnderline,fsStrikeOut"));
 }
 
 TEST(SkinFont, UnreadableNumbersKeepDefaults) {
-    const TSkinFontSpec spec =
+    const TSkinFont spec =
         ReadSkinFont(QStringLiteral("[main]\nTmFontS=big\nTmFontC=-2147483640\n"), "main", "Tm");
     EXPECT_EQ(spec.Size, 8);
     EXPECT_EQ(spec.Color, 0);
@@ -61,7 +61,7 @@ TEST(SkinFont, TextsWithAndWithoutByteOrderMark) {
 
 TEST(SkinFont, MissingWindowsFaceFallsBackToAnInstalledSimilarFace) {
     EnsureApp();
-    TSkinFontSpec spec;
+    TSkinFont spec;
     spec.Size = 8;
     spec.Bold = true;
     const QFont font = MakeSkinFont(spec);

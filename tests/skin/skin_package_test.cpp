@@ -68,7 +68,7 @@ TEST(SkinPackage, BuiltPackageReadsBackWithPlacesFontsAndImages) {
     EXPECT_EQ(skin.Fonts.Rs.Color, 255);
     EXPECT_TRUE(skin.Fonts.Rs.Bold);
     EXPECT_TRUE(skin.Fonts.TSL.Bold && skin.Fonts.TSL.Italic);
-    EXPECT_EQ(skin.Fonts.TNR, TSkinFontSpec());
+    EXPECT_EQ(skin.Fonts.TNR, TSkinFont());
     EXPECT_TRUE(skin.ListPieces.IsValid() || skin.Image(spListBack).width() < 121);
 }
 

@@ -54,7 +54,7 @@ QRect Zoomed(const QRect& r, int zoom) {
     return QRect(r.topLeft() * zoom, r.size() * zoom);
 }
 
-QLabel* SkinLabel(QWidget* parent, const TSkinFontSpec& spec, const QString& text, Qt::Alignment align,
+QLabel* SkinLabel(QWidget* parent, const TSkinFont& spec, const QString& text, Qt::Alignment align,
                   int zoom) {
     auto* label = new QLabel(text, parent);
     label->setFont(MakeSkinFont(spec, zoom));

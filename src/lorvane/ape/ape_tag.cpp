@@ -75,17 +75,16 @@ std::string Value(const std::vector<TAPEtag::Item>& items, std::uint32_t version
     return result;
 }
 
-TAPEtag::Fields FieldsOf(const std::vector<TAPEtag::Item>& items, std::uint32_t version) {
-    TAPEtag::Fields f;
-    f.title = Value(items, version, "Title");
-    f.artist = Value(items, version, "Artist");
-    f.album = Value(items, version, "Album");
-    f.trackText = Value(items, version, "Track");
-    f.track =
-        static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
-    f.year = Value(items, version, "Year");
-    f.genre = Value(items, version, "Genre");
-    f.comment = Value(items, version, "Comment");
+TAPEtag::AllFields FieldsOf(const std::vector<TAPEtag::Item>& items, std::uint32_t version) {
+    TAPEtag::AllFields f;
+    TagFields& c = f.common;
+    c.title = Value(items, version, "Title");
+    c.artist = Value(items, version, "Artist");
+    c.album = Value(items, version, "Album");
+    c.track = std::min<std::uint32_t>(ParseTrackNumber(Value(items, version, "Track")).value_or(0), 65535);
+    c.year = Value(items, version, "Year");
+    c.genre = Value(items, version, "Genre");
+    c.comment = Value(items, version, "Comment");
     f.copyright = Value(items, version, "Copyright");
     return f;
 }
@@ -245,19 +244,21 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
                 std::string text = Decode8Bit(std::string(item.value.begin(), item.value.end()));
                 item.value.assign(text.begin(), text.end());
             }
-    Fields now = FieldsOf(items, 2000);
+    const AllFields now = FieldsOf(items, 2000);
     auto apply = [&items](const char* key, const std::string& current, const std::string& wanted) {
         if (current != wanted)
             SetItem(items, key, Trim(wanted));
     };
-    apply(kKeys[0], now.title, f_.title);
-    apply(kKeys[1], now.artist, f_.artist);
-    apply(kKeys[2], now.album, f_.album);
-    if (now.track != f_.track)
-        SetItem(items, kKeys[3], f_.track ? std::to_string(f_.track) : std::string());
-    apply(kKeys[4], now.year, f_.year);
-    apply(kKeys[5], now.genre, f_.genre);
-    apply(kKeys[6], now.comment, f_.comment);
+    const TagFields& was = now.common;
+    const TagFields& wanted = f_.common;
+    apply(kKeys[0], was.title, wanted.title);
+    apply(kKeys[1], was.artist, wanted.artist);
+    apply(kKeys[2], was.album, wanted.album);
+    if (was.track != wanted.track)
+        SetItem(items, kKeys[3], wanted.track ? std::to_string(wanted.track) : std::string());
+    apply(kKeys[4], was.year, wanted.year);
+    apply(kKeys[5], was.genre, wanted.genre);
+    apply(kKeys[6], was.comment, wanted.comment);
     apply(kKeys[7], now.copyright, f_.copyright);
     if (pictures_)
         PutPictures(items, *pictures_);
@@ -294,23 +295,8 @@ bool TAPEtag::SaveToFile(const std::string& path) const {
     return rewrite.commit(path);
 }
 
-void TAPEtag::SetTitle(const std::string& v) {
-    f_.title = Trim(v);
-}
-void TAPEtag::SetArtist(const std::string& v) {
-    f_.artist = Trim(v);
-}
-void TAPEtag::SetAlbum(const std::string& v) {
-    f_.album = Trim(v);
-}
-void TAPEtag::SetYear(const std::string& v) {
-    f_.year = Trim(v);
-}
-void TAPEtag::SetGenre(const std::string& v) {
-    f_.genre = Trim(v);
-}
-void TAPEtag::SetComment(const std::string& v) {
-    f_.comment = Trim(v);
+void TAPEtag::SetFields(const TagFields& fields) {
+    f_.common = TrimmedFields(fields, 65535);
 }
 void TAPEtag::SetCopyright(const std::string& v) {
     f_.copyright = Trim(v);

@@ -8,6 +8,7 @@
 
 #include "lorvane/pictures/picture_info.h"
 #include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -30,9 +31,7 @@ public:
     bool Exists() const { return exists_; }
     // No field set and no picture to write: what a tag the file lacks holds after an untouched edit.
     bool IsEmpty() const {
-        return f_.title.empty() && f_.artist.empty() && f_.album.empty() && f_.track == 0 &&
-               f_.year.empty() && f_.genre.empty() && f_.comment.empty() && f_.copyright.empty() &&
-               (!pictures_ || pictures_->empty());
+        return f_.common == TagFields() && f_.copyright.empty() && (!pictures_ || pictures_->empty());
     }
     std::uint32_t Version() const { return version_; }
     std::uint32_t Size() const { return size_; }
@@ -48,26 +47,15 @@ public:
         extraItems_.emplace_back(key, value);
     }
 
-    const std::string& Title() const { return f_.title; }
-    const std::string& Artist() const { return f_.artist; }
-    const std::string& Album() const { return f_.album; }
-    std::uint16_t Track() const { return f_.track; }
-    const std::string& Year() const { return f_.year; }
-    const std::string& Genre() const { return f_.genre; }
-    const std::string& Comment() const { return f_.comment; }
+    const TagFields& Fields() const { return f_.common; }
+    // Trims each text; a track above 65535 does not fit and is taken as none.
+    void SetFields(const TagFields& fields);
     const std::string& Copyright() const { return f_.copyright; }
-    void SetTitle(const std::string& v);
-    void SetArtist(const std::string& v);
-    void SetAlbum(const std::string& v);
-    void SetTrack(std::uint16_t v) { f_.track = v; }
-    void SetYear(const std::string& v);
-    void SetGenre(const std::string& v);
-    void SetComment(const std::string& v);
     void SetCopyright(const std::string& v);
 
-    struct Fields {
-        std::string title, artist, album, trackText, year, genre, comment, copyright;
-        std::uint16_t track = 0;
+    struct AllFields {
+        TagFields common;
+        std::string copyright;
     };
 
 private:
@@ -75,7 +63,7 @@ private:
     std::uint32_t version_ = 0;
     std::uint32_t size_ = 0;
     std::vector<Item> items_;
-    Fields f_;
+    AllFields f_;
     std::optional<std::vector<TPictureInfo>> pictures_;
     std::vector<std::pair<std::string, std::string>> extraItems_;
 };

@@ -134,13 +134,13 @@ bool TWMAfile::Read(const ByteSource& source) {
     sampleRate_ = s.sampleRate;
     duration_ = double(fileSize_) * 8 / s.maxBitRate;
     bitRate_ = s.byteRate * 8 / 1000;
-    title_ = Trim(s.text[0]);
-    artist_ = Trim(s.text[1]);
-    album_ = Trim(s.text[2]);
-    track_ = ParseTrackNumber(Trim(s.text[3])).value_or(0);
-    year_ = Trim(s.text[4]);
-    genre_ = Trim(s.text[5]);
-    comment_ = Trim(s.text[6]);
+    fields_.title = Trim(s.text[0]);
+    fields_.artist = Trim(s.text[1]);
+    fields_.album = Trim(s.text[2]);
+    fields_.track = ParseTrackNumber(Trim(s.text[3])).value_or(0);
+    fields_.year = Trim(s.text[4]);
+    fields_.genre = Trim(s.text[5]);
+    fields_.comment = Trim(s.text[6]);
     return true;
 }
 

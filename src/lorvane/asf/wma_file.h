@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -20,13 +21,7 @@ public:
     std::uint32_t SampleRate() const { return sampleRate_; }
     double Duration() const { return duration_; }
     std::uint32_t BitRate() const { return bitRate_; }
-    const std::string& Title() const { return title_; }
-    const std::string& Artist() const { return artist_; }
-    const std::string& Album() const { return album_; }
-    std::uint32_t Track() const { return track_; }
-    const std::string& Year() const { return year_; }
-    const std::string& Genre() const { return genre_; }
-    const std::string& Comment() const { return comment_; }
+    const TagFields& Fields() const { return fields_; }
     std::string ChannelText() const;
 
 private:
@@ -36,8 +31,7 @@ private:
     std::uint32_t sampleRate_ = 0;
     double duration_ = 0;
     std::uint32_t bitRate_ = 0;
-    std::string title_, artist_, album_, year_, genre_, comment_;
-    std::uint32_t track_ = 0;
+    TagFields fields_;
 };
 
 } // namespace lorvane

@@ -41,15 +41,15 @@ bool TCDAtrack::Read(const ByteSource& source, const std::string& databasePath) 
     ByteView b(bytes);
     if (!b.startsWith("RIFF") || !b.startsWith("CDDAfmt ", 8))
         return true;
-    track_ = b.u16le(22);
+    fields_.track = b.u16le(22);
     serial_ = b.u32le(24);
     char section[16];
     std::snprintf(section, sizeof section, "%02X", static_cast<unsigned>(serial_));
     const vornel::base::IniText database(vornel::base::ReadIniFile(databasePath).value_or(std::string()));
     valid_ = true;
-    title_ = DatabaseName(database, section, std::to_string(track_));
-    artist_ = DatabaseName(database, section, "artist");
-    album_ = DatabaseName(database, section, "title");
+    fields_.title = DatabaseName(database, section, std::to_string(fields_.track));
+    fields_.artist = DatabaseName(database, section, "artist");
+    fields_.album = DatabaseName(database, section, "title");
     duration_ = b.u32le(32) / 75.0;
     position_ = b.u32le(28) / 75.0;
     return true;

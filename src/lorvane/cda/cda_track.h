@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -16,11 +17,9 @@ public:
     bool Read(const ByteSource& source, const std::string& databasePath);
 
     bool Valid() const { return valid_; }
-    const std::string& Title() const { return title_; }
-    const std::string& Artist() const { return artist_; }
-    const std::string& Album() const { return album_; }
+    // Title, artist, album and track; a CD track has no other field.
+    const TagFields& Fields() const { return fields_; }
     double Duration() const { return duration_; }
-    std::uint32_t Track() const { return track_; }
     double Position() const { return position_; }
     std::uint32_t DiscSerial() const { return serial_; }
 
@@ -30,9 +29,8 @@ public:
 
 private:
     bool valid_ = false;
-    std::string title_, artist_, album_;
+    TagFields fields_;
     double duration_ = 0;
-    std::uint32_t track_ = 0;
     double position_ = 0;
     std::uint32_t serial_ = 0;
 };

@@ -14,8 +14,8 @@ public:
 
 private:
     TAPEtag& tag_;
-    QLineEdit *title_, *artist_, *album_, *track_, *year_, *genre_, *copyright_;
-    QPlainTextEdit* comment_;
+    TagFieldBoxes boxes_;
+    QLineEdit* copyright_;
 };
 
 } // namespace lorvane

@@ -6,6 +6,7 @@
 
 #include "lorvane/dialogs/tag_dialog.h"
 #include "lorvane/file/file_format.h"
+#include "lorvane/naming/track_name.h"
 #include "lorvane/toolkit/byte_source.h"
 
 namespace lorvane {
@@ -22,7 +23,7 @@ std::uintptr_t TagDialogHost::Show(const std::string& path, std::uintptr_t owner
     // Dialogs need the host's widget application; a host without one (a command-line tool) gets none.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return lastDialogHandle_;
-    if (path.find("://") != std::string::npos || !FileExists(path))
+    if (IsLink(path) || !FileExists(path))
         return lastDialogHandle_;
     if (current_ || (lastDialogHandle_ && QWidget::find(static_cast<WId>(lastDialogHandle_)))) {
         if (current_) {

@@ -126,11 +126,12 @@ void WavRows(const TWAVfile& w, RowBuilder& r) {
 
 void CdaRows(const TCDAtrack& c, RowBuilder& r) {
     r.Validity("Valid format:", QStringLiteral("Yes"));
-    r.Row("Title:", Text(c.Title()));
-    r.Row("Artist:", Text(c.Artist()));
-    r.Row("Album:", Text(c.Album()));
+    const TagFields& f = c.Fields();
+    r.Row("Title:", Text(f.title));
+    r.Row("Artist:", Text(f.artist));
+    r.Row("Album:", Text(f.album));
     r.Row("Duration:", r.Seconds(c.Duration(), 3));
-    r.Row("Track:", Number(c.Track()));
+    r.Row("Track:", Number(f.track));
     r.Row("Position:", r.Seconds(c.Position(), 3));
 }
 

@@ -16,9 +16,8 @@ public:
 
 private:
     TID3v1& tag_;
-    QLineEdit *title_, *artist_, *album_, *track_, *year_;
+    TagFieldBoxes boxes_;
     QComboBox* genre_;
-    QPlainTextEdit* comment_;
 };
 
 } // namespace lorvane

@@ -14,9 +14,8 @@ public:
 
 private:
     TID3v2& tag_;
-    QLineEdit *title_, *artist_, *album_, *track_, *year_, *genre_, *language_, *composer_, *encoder_,
-        *copyright_, *link_;
-    QPlainTextEdit* comment_;
+    TagFieldBoxes boxes_;
+    QLineEdit *language_, *composer_, *encoder_, *copyright_, *link_;
 };
 
 } // namespace lorvane

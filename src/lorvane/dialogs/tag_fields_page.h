@@ -10,14 +10,7 @@ public:
     explicit TagFieldsPage(QWidget* parent = nullptr);
 
 protected:
-    struct Values {
-        QString title, artist, album, year, genre, comment;
-        std::uint32_t track = 0;
-    };
-    void Show(const Values& v);
-
-    QLineEdit *title_, *artist_, *album_, *track_, *year_, *genre_;
-    QPlainTextEdit* comment_;
+    TagFieldBoxes boxes_;
 };
 
 } // namespace lorvane

@@ -51,6 +51,17 @@ QComboBox* TagFormPage::AddCombo(int row, const char* caption, const char* name)
     return combo;
 }
 
+TagFieldBoxes TagFormPage::AddCommonBoxes(const CommonBoxNames& names, const TagFieldBoxes::Limits& limits) {
+    TagFieldBoxes boxes;
+    boxes.limits = limits;
+    boxes.title = AddLine(0, "Title:", names.title, limits.text);
+    boxes.artist = AddLine(1, "Artist:", names.artist, limits.text);
+    boxes.album = AddLine(2, "Album:", names.album, limits.text);
+    boxes.track = AddLine(3, "Track:", names.track, limits.track, Half::Left);
+    boxes.year = AddLine(3, "Year:", names.year, limits.year, Half::Right);
+    return boxes;
+}
+
 void TagFormPage::MakeReadOnly() {
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setReadOnly(true);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lorvane/dialogs/tag_field_boxes.h"
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -25,6 +27,13 @@ protected:
     QPlainTextEdit* AddMemo(int row, const char* caption, const char* name);
     QComboBox* AddCombo(int row, const char* caption, const char* name);
     void MakeReadOnly();
+    // The object names of the common boxes, which differ between the pages.
+    struct CommonBoxNames {
+        const char *title, *artist, *album, *track, *year;
+    };
+    // Adds title, artist and album on rows 0 to 2 and track beside year on row 3; the page adds
+    // its genre and comment boxes where its layout wants them.
+    TagFieldBoxes AddCommonBoxes(const CommonBoxNames& names, const TagFieldBoxes::Limits& limits);
 
 private:
     void Place(int row, const char* caption, QWidget* box, Half half);

@@ -7,10 +7,8 @@ WmaPage::WmaPage(const TWMAfile& file, QWidget* parent) : TagFieldsPage(parent),
 }
 
 void WmaPage::Load() {
-    if (!file_.Valid())
-        return;
-    Show({FromUtf8(file_.Title()), FromUtf8(file_.Artist()), FromUtf8(file_.Album()), FromUtf8(file_.Year()),
-          FromUtf8(file_.Genre()), FromUtf8(file_.Comment()), file_.Track()});
+    if (file_.Valid())
+        boxes_.Show(file_.Fields(), false);
 }
 
 } // namespace lorvane

@@ -24,6 +24,18 @@ AudioFile::Pictures Id3Pictures(const std::string& path) {
     return out;
 }
 
+// A format named by its own artist and title (the field rule).
+template <class R> class FieldNamedFile : public FormatFile<R> {
+public:
+    explicit FieldNamedFile(FileFormat format) : FormatFile<R>(format) {}
+    std::optional<std::string> DisplayName(const std::string& path) const override {
+        if (!this->readOk_)
+            return std::nullopt;
+        const TagFields& fields = this->reader_.Fields();
+        return FieldRuleName(fields.artist, fields.title, path);
+    }
+};
+
 class MpegFile final : public FormatFile<TMPEGaudio> {
 public:
     MpegFile() : FormatFile(FileFormat::Mpeg) {}
@@ -48,7 +60,7 @@ public:
             return std::nullopt;
         const TAPEtag& ape = reader_.APEtag();
         if (ape.Exists())
-            return FieldRuleName(ape.Artist(), ape.Title(), path);
+            return FieldRuleName(ape.Fields().artist, ape.Fields().title, path);
         return BuildTrackName(reader_.ID3v1(), reader_.ID3v2(), path);
     }
     // The APE tag's cover items follow the ID3v2 pictures.
@@ -60,17 +72,12 @@ public:
     }
 };
 
-// FLAC and Ogg keep their tags in a Vorbis comment and are named by the field rule.
-template <class R> class VorbisCommentFile : public FormatFile<R> {
+// FLAC and Ogg keep their tags in a Vorbis comment.
+template <class R> class VorbisCommentFile : public FieldNamedFile<R> {
 public:
-    explicit VorbisCommentFile(FileFormat format) : FormatFile<R>(format) {}
+    explicit VorbisCommentFile(FileFormat format) : FieldNamedFile<R>(format) {}
     VorbisCommentTag* Vorbis() override { return &this->reader_; }
     bool SaveVorbisComment(const std::string& path) const override { return this->reader_.SaveTag(path); }
-    std::optional<std::string> DisplayName(const std::string& path) const override {
-        if (!this->readOk_)
-            return std::nullopt;
-        return FieldRuleName(this->reader_.Artist(), this->reader_.Title(), path);
-    }
 };
 
 class FlacFile final : public VorbisCommentFile<TFLACfile> {
@@ -90,14 +97,9 @@ public:
     OggFile() : VorbisCommentFile(FileFormat::Ogg) {}
 };
 
-class WmaFile final : public FormatFile<TWMAfile> {
+class WmaFile final : public FieldNamedFile<TWMAfile> {
 public:
-    WmaFile() : FormatFile(FileFormat::Wma) {}
-    std::optional<std::string> DisplayName(const std::string& path) const override {
-        if (!readOk_)
-            return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
-    }
+    WmaFile() : FieldNamedFile(FileFormat::Wma) {}
 };
 
 // A WAV file has figures but no tags the list names it by.
@@ -107,14 +109,9 @@ public:
     std::optional<std::string> DisplayName(const std::string&) const override { return std::nullopt; }
 };
 
-class CdaFile final : public FormatFile<TCDAtrack> {
+class CdaFile final : public FieldNamedFile<TCDAtrack> {
 public:
-    CdaFile() : FormatFile(FileFormat::Cda) {}
-    std::optional<std::string> DisplayName(const std::string& path) const override {
-        if (!readOk_)
-            return std::nullopt;
-        return FieldRuleName(reader_.Artist(), reader_.Title(), path);
-    }
+    CdaFile() : FieldNamedFile(FileFormat::Cda) {}
 };
 
 } // namespace

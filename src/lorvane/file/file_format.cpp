@@ -38,53 +38,47 @@ bool IsMpegFrameHeader(ByteView b) {
 }
 
 // ASF header object GUID 75B22630-668E-11CF-A6D9-00AA0062CE6C in its on-disk byte order.
-constexpr char kAsfHeader[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
-
-bool Matches(FileFormat format, ByteView head) {
-    switch (format) {
-    case FileFormat::Flac:
-        return head.startsWith("fLaC");
-    case FileFormat::Ape:
-        return head.startsWith("MAC ");
-    case FileFormat::Ogg:
-        return head.startsWith("OggS");
-    case FileFormat::Wma:
-        for (std::size_t i = 0; i < 16; ++i)
-            if (!head.has(i, 1) || head.at(i) != static_cast<std::uint8_t>(kAsfHeader[i]))
-                return false;
-        return true;
-    case FileFormat::Wav:
-        return head.startsWith("RIFF") && head.startsWith("WAVE", 8);
-    case FileFormat::Cda:
-        return head.startsWith("RIFF") && head.startsWith("CDDA", 8);
-    case FileFormat::Mpeg:
-        return IsMpegFrameHeader(head);
-    }
-    return false;
+bool IsAsfHeader(ByteView b) {
+    static constexpr std::uint8_t kGuid[] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    for (std::size_t i = 0; i < sizeof kGuid; ++i)
+        if (!b.has(i, 1) || b.at(i) != kGuid[i])
+            return false;
+    return true;
 }
 
-// Strong magics first; an MPEG frame header is only two bits short of random.
-constexpr std::array<FileFormat, 7> kProbeOrder = {FileFormat::Flac, FileFormat::Ape, FileFormat::Ogg,
-                                                   FileFormat::Wma,  FileFormat::Wav, FileFormat::Cda,
-                                                   FileFormat::Mpeg};
+// Each format once: its extensions and how its content starts.
+struct FormatRow {
+    FileFormat format;
+    std::array<const char*, 3> extensions; // unused places stay null
+    bool (*matches)(ByteView head);
+};
+
+// In probe order: strong magics first; an MPEG frame header is only two bits short of random.
+constexpr FormatRow kFormats[] = {
+    {FileFormat::Flac, {".flac"}, [](ByteView h) { return h.startsWith("fLaC"); }},
+    {FileFormat::Ape, {".ape"}, [](ByteView h) { return h.startsWith("MAC "); }},
+    {FileFormat::Ogg, {".ogg"}, [](ByteView h) { return h.startsWith("OggS"); }},
+    {FileFormat::Wma, {".wma"}, IsAsfHeader},
+    {FileFormat::Wav, {".wav"}, [](ByteView h) { return h.startsWith("RIFF") && h.startsWith("WAVE", 8); }},
+    {FileFormat::Cda, {".cda"}, [](ByteView h) { return h.startsWith("RIFF") && h.startsWith("CDDA", 8); }},
+    {FileFormat::Mpeg, {".mp3", ".mp2", ".mp1"}, IsMpegFrameHeader},
+};
+
+bool Matches(FileFormat format, ByteView head) {
+    for (const FormatRow& row : kFormats)
+        if (row.format == format)
+            return row.matches(head);
+    return false;
+}
 
 } // namespace
 
 std::optional<FileFormat> FormatOfExtension(const std::string& e) {
-    if (e == ".mp3" || e == ".mp2" || e == ".mp1")
-        return FileFormat::Mpeg;
-    if (e == ".ape")
-        return FileFormat::Ape;
-    if (e == ".flac")
-        return FileFormat::Flac;
-    if (e == ".ogg")
-        return FileFormat::Ogg;
-    if (e == ".wma")
-        return FileFormat::Wma;
-    if (e == ".cda")
-        return FileFormat::Cda;
-    if (e == ".wav")
-        return FileFormat::Wav;
+    for (const FormatRow& row : kFormats)
+        for (const char* extension : row.extensions)
+            if (extension && e == extension)
+                return row.format;
     return std::nullopt;
 }
 
@@ -105,9 +99,9 @@ std::optional<FileFormat> DetectFileFormat(const std::string& path) {
     const ByteView head(bytes);
     if (named && Matches(*named, head))
         return named;
-    for (FileFormat format : kProbeOrder)
-        if (Matches(format, head))
-            return format;
+    for (const FormatRow& row : kFormats)
+        if (row.matches(head))
+            return row.format;
     // Nothing recognised (junk before the first MPEG frame, a damaged header): the extension's
     // reader copes with what it can.
     return named;

@@ -1,5 +1,6 @@
 #include "lorvane/id3/id3v1.h"
 
+#include "lorvane/id3/genres.h"
 #include "lorvane/toolkit/byte_view.h"
 #include "lorvane/toolkit/file_rewrite.h"
 #include "lorvane/toolkit/text.h"
@@ -51,17 +52,17 @@ bool TID3v1::Read(const ByteSource& source) {
     exists_ = true;
     bool v11 = (tag.at(125) == 0 && tag.at(126) != 0) || (tag.at(125) == ' ' && tag.at(126) != ' ');
     version_ = v11 ? 2 : 1;
-    title_ = Field(tag, 3, 30);
-    artist_ = Field(tag, 33, 30);
-    album_ = Field(tag, 63, 30);
-    year_ = Field(tag, 93, 4);
+    fields_.title = Field(tag, 3, 30);
+    fields_.artist = Field(tag, 33, 30);
+    fields_.album = Field(tag, 63, 30);
+    fields_.year = Field(tag, 93, 4);
     if (v11) {
-        comment_ = Field(tag, 97, 28);
-        track_ = tag.at(126);
+        fields_.comment = Field(tag, 97, 28);
+        fields_.track = tag.at(126);
     } else {
-        comment_ = Field(tag, 97, 30);
+        fields_.comment = Field(tag, 97, 30);
     }
-    genreId_ = tag.at(127);
+    SetGenreID(tag.at(127));
     return true;
 }
 
@@ -82,14 +83,14 @@ bool TID3v1::SaveToFile(const std::string& path) {
     block[0] = 'T';
     block[1] = 'A';
     block[2] = 'G';
-    PutField(block, 3, 30, title_);
-    PutField(block, 33, 30, artist_);
-    PutField(block, 63, 30, album_);
-    PutField(block, 93, 4, year_);
-    PutField(block, 97, 30, comment_);
-    if (track_ != 0) {
+    PutField(block, 3, 30, fields_.title);
+    PutField(block, 33, 30, fields_.artist);
+    PutField(block, 63, 30, fields_.album);
+    PutField(block, 93, 4, fields_.year);
+    PutField(block, 97, 30, fields_.comment);
+    if (fields_.track != 0) {
         block[125] = 0;
-        block[126] = track_;
+        block[126] = static_cast<std::uint8_t>(fields_.track);
     }
     block[127] = genreId_;
 
@@ -107,20 +108,18 @@ bool TID3v1::SaveToFile(const std::string& path) {
     return rewrite.commit(path);
 }
 
-void TID3v1::SetTitle(const std::string& v) {
-    title_ = Clip(v, 30);
+void TID3v1::SetFields(const TagFields& fields) {
+    fields_.title = Clip(fields.title, 30);
+    fields_.artist = Clip(fields.artist, 30);
+    fields_.album = Clip(fields.album, 30);
+    fields_.year = Clip(fields.year, 4);
+    fields_.comment = Clip(fields.comment, 30);
+    fields_.track = fields.track <= 255 ? fields.track : 0;
 }
-void TID3v1::SetArtist(const std::string& v) {
-    artist_ = Clip(v, 30);
-}
-void TID3v1::SetAlbum(const std::string& v) {
-    album_ = Clip(v, 30);
-}
-void TID3v1::SetYear(const std::string& v) {
-    year_ = Clip(v, 4);
-}
-void TID3v1::SetComment(const std::string& v) {
-    comment_ = Clip(v, 30);
+
+void TID3v1::SetGenreID(std::uint8_t id) {
+    genreId_ = id;
+    fields_.genre = GenreName(id);
 }
 
 } // namespace lorvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -19,32 +20,20 @@ public:
 
     bool Exists() const { return exists_; }
     // No field set: what a tag the file lacks holds after an untouched edit.
-    bool IsEmpty() const {
-        return title_.empty() && artist_.empty() && album_.empty() && year_.empty() && comment_.empty() &&
-               track_ == 0 && genreId_ == 255;
-    }
+    bool IsEmpty() const { return fields_ == TagFields() && genreId_ == 255; }
     std::uint8_t Version() const { return version_; }
-    const std::string& Title() const { return title_; }
-    const std::string& Artist() const { return artist_; }
-    const std::string& Album() const { return album_; }
-    const std::string& Year() const { return year_; }
-    const std::string& Comment() const { return comment_; }
-    std::uint8_t Track() const { return track_; }
+    // The genre is the name of the genre ID ("" for none).
+    const TagFields& Fields() const { return fields_; }
+    // Cuts each text to its place in the tag; a track above 255 does not fit and is taken as none.
+    // The genre is left alone: it is set by its ID.
+    void SetFields(const TagFields& fields);
     std::uint8_t GenreID() const { return genreId_; }
-
-    void SetTitle(const std::string& v);
-    void SetArtist(const std::string& v);
-    void SetAlbum(const std::string& v);
-    void SetYear(const std::string& v);
-    void SetComment(const std::string& v);
-    void SetTrack(std::uint8_t v) { track_ = v; }
-    void SetGenreID(std::uint8_t v) { genreId_ = v; }
+    void SetGenreID(std::uint8_t id);
 
 private:
     bool exists_ = false;
     std::uint8_t version_ = 1;
-    std::string title_, artist_, album_, year_, comment_;
-    std::uint8_t track_ = 0;
+    TagFields fields_;
     std::uint8_t genreId_ = 255;
 };
 

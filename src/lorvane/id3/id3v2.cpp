@@ -173,27 +173,30 @@ std::string GenreText(std::string genre) {
     return {};
 }
 
-TID3v2::Fields FieldsOf(const Id3TagData& tag) {
-    TID3v2::Fields f;
+TID3v2::AllFields FieldsOf(const Id3TagData& tag) {
+    TID3v2::AllFields f;
+    TagFields& c = f.common;
     auto text = [&tag](int slot) { return SlotText(tag, slot); };
-    f.title = text(sTitle);
-    if (f.title.empty())
-        f.title = text(sTitle2);
-    f.artist = text(sArtist);
-    if (f.artist.empty())
-        f.artist = text(sArtist2);
-    f.album = text(sAlbum);
-    if (f.album.empty())
-        f.album = text(sAlbum2);
+    c.title = text(sTitle);
+    if (c.title.empty())
+        c.title = text(sTitle2);
+    c.artist = text(sArtist);
+    if (c.artist.empty())
+        c.artist = text(sArtist2);
+    c.album = text(sAlbum);
+    if (c.album.empty())
+        c.album = text(sAlbum2);
     f.trackText = text(sTrack);
-    f.track = static_cast<std::uint16_t>(ParseTrackNumber(f.trackText).value_or(0));
-    f.year = text(sYear);
-    if (f.year.empty())
-        f.year = Utf8Prefix(text(sYear2), 4);
+    c.track = static_cast<std::uint16_t>(ParseTrackNumber(f.trackText).value_or(0));
+    // Cut and genre texts are trimmed again, so that a value read and set back unchanged is the
+    // value the save compares against and its frame stays as it was.
+    c.year = text(sYear);
+    if (c.year.empty())
+        c.year = Trim(Utf8Prefix(text(sYear2), 4));
     else if (tag.version == 4)
-        f.year = Utf8Prefix(f.year, 4);
-    f.genre = GenreText(text(sGenre));
-    f.comment = text(sComment);
+        c.year = Trim(Utf8Prefix(c.year, 4));
+    c.genre = Trim(GenreText(text(sGenre)));
+    c.comment = text(sComment);
     f.composer = text(sComposer);
     f.encoder = text(sEncoder);
     f.copyright = text(sCopyright);
@@ -382,19 +385,21 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     }
 
     // Only fields whose value differs from what the file holds touch their frames.
-    Fields now = FieldsOf(tag);
+    const AllFields now = FieldsOf(tag);
     auto apply = [&tag](int slot, const std::string& current, const std::string& wanted) {
         if (current != wanted)
             ApplySlot(tag, slot, wanted);
     };
-    apply(sTitle, now.title, f_.title);
-    apply(sArtist, now.artist, f_.artist);
-    apply(sAlbum, now.album, f_.album);
-    if (now.track != f_.track)
-        ApplySlot(tag, sTrack, f_.track ? std::to_string(f_.track) : std::string());
-    apply(sYear, now.year, f_.year);
-    apply(sGenre, now.genre, f_.genre);
-    apply(sComment, now.comment, f_.comment);
+    const TagFields& was = now.common;
+    const TagFields& wanted = f_.common;
+    apply(sTitle, was.title, wanted.title);
+    apply(sArtist, was.artist, wanted.artist);
+    apply(sAlbum, was.album, wanted.album);
+    if (was.track != wanted.track)
+        ApplySlot(tag, sTrack, wanted.track ? std::to_string(wanted.track) : std::string());
+    apply(sYear, was.year, wanted.year);
+    apply(sGenre, was.genre, wanted.genre);
+    apply(sComment, was.comment, wanted.comment);
     apply(sComposer, now.composer, f_.composer);
     apply(sEncoder, now.encoder, f_.encoder);
     apply(sCopyright, now.copyright, f_.copyright);
@@ -429,23 +434,8 @@ bool TID3v2::SaveToFile(const std::string& path) const {
     return rewrite.commit(path);
 }
 
-void TID3v2::SetTitle(const std::string& v) {
-    f_.title = TrimmedSetting(v);
-}
-void TID3v2::SetArtist(const std::string& v) {
-    f_.artist = TrimmedSetting(v);
-}
-void TID3v2::SetAlbum(const std::string& v) {
-    f_.album = TrimmedSetting(v);
-}
-void TID3v2::SetYear(const std::string& v) {
-    f_.year = TrimmedSetting(v);
-}
-void TID3v2::SetGenre(const std::string& v) {
-    f_.genre = TrimmedSetting(v);
-}
-void TID3v2::SetComment(const std::string& v) {
-    f_.comment = TrimmedSetting(v);
+void TID3v2::SetFields(const TagFields& fields) {
+    f_.common = TrimmedFields(fields, 65535);
 }
 void TID3v2::SetComposer(const std::string& v) {
     f_.composer = TrimmedSetting(v);

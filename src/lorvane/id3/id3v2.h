@@ -9,6 +9,7 @@
 #include "lorvane/id3/id3v2_frames.h"
 #include "lorvane/pictures/picture_info.h"
 #include "lorvane/toolkit/byte_source.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -25,34 +26,23 @@ public:
     bool Exists() const { return exists_; }
     // No field set and no picture to write: what a tag the file lacks holds after an untouched edit.
     bool IsEmpty() const {
-        return f_.title.empty() && f_.artist.empty() && f_.album.empty() && f_.track == 0 &&
-               f_.year.empty() && f_.genre.empty() && f_.comment.empty() && f_.composer.empty() &&
-               f_.encoder.empty() && f_.copyright.empty() && f_.language.empty() && f_.link.empty() &&
+        return f_.common == TagFields() && f_.composer.empty() && f_.encoder.empty() &&
+               f_.copyright.empty() && f_.language.empty() && f_.link.empty() &&
                (!pictures_ || pictures_->empty());
     }
     std::uint8_t Version() const { return version_; }
     std::uint64_t Size() const { return size_; }
-    const std::string& Title() const { return f_.title; }
-    const std::string& Artist() const { return f_.artist; }
-    const std::string& Album() const { return f_.album; }
-    std::uint16_t Track() const { return f_.track; }
+    const TagFields& Fields() const { return f_.common; }
+    // The track frame's text as read ("3/12"); Fields() holds its number.
     const std::string& TrackString() const { return f_.trackText; }
-    const std::string& Year() const { return f_.year; }
-    const std::string& Genre() const { return f_.genre; }
-    const std::string& Comment() const { return f_.comment; }
     const std::string& Composer() const { return f_.composer; }
     const std::string& Encoder() const { return f_.encoder; }
     const std::string& Copyright() const { return f_.copyright; }
     const std::string& Language() const { return f_.language; }
     const std::string& Link() const { return f_.link; }
 
-    void SetTitle(const std::string& v);
-    void SetArtist(const std::string& v);
-    void SetAlbum(const std::string& v);
-    void SetTrack(std::uint16_t v) { f_.track = v; }
-    void SetYear(const std::string& v);
-    void SetGenre(const std::string& v);
-    void SetComment(const std::string& v);
+    // Trims each text; a track above 65535 does not fit and is taken as none.
+    void SetFields(const TagFields& fields);
     void SetComposer(const std::string& v);
     void SetEncoder(const std::string& v);
     void SetCopyright(const std::string& v);
@@ -66,17 +56,16 @@ public:
         userTexts_.emplace_back(description, value);
     }
 
-    struct Fields {
-        std::string title, artist, album, trackText, year, genre, comment, composer, encoder, copyright,
-            language, link;
-        std::uint16_t track = 0;
+    struct AllFields {
+        TagFields common;
+        std::string trackText, composer, encoder, copyright, language, link;
     };
 
 private:
     bool exists_ = false;
     std::uint8_t version_ = 0;
     std::uint64_t size_ = 0;
-    Fields f_;
+    AllFields f_;
     std::optional<std::vector<TPictureInfo>> pictures_;
     std::vector<std::pair<std::string, std::string>> userTexts_;
 };

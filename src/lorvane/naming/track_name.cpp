@@ -8,8 +8,7 @@ namespace lorvane {
 namespace {
 
 std::size_t NameStart(const std::string& path) {
-    bool url = path.find("://") != std::string::npos;
-    std::size_t cut = url ? path.find_last_of("/:") : path.find_last_of('/');
+    std::size_t cut = IsLink(path) ? path.find_last_of("/:") : path.find_last_of('/');
     return cut == std::string::npos ? 0 : cut + 1;
 }
 
@@ -26,6 +25,10 @@ std::string PartAfterDash(const std::string& base) {
 }
 
 } // namespace
+
+bool IsLink(const std::string& path) {
+    return path.find("://") != std::string::npos;
+}
 
 std::string ExtractDisplayName(const std::string& path) {
     return path.substr(NameStart(path));
@@ -47,13 +50,15 @@ std::string BuildTrackName(const TID3v1& id3v1, const TID3v2& id3v2, const std::
     const std::string base = ExtractBaseName(path);
     std::string result = base;
     if (id3v1.Exists()) {
-        std::string artist = !id3v1.Artist().empty() ? id3v1.Artist() : PartBeforeDash(base);
+        const TagFields& v1 = id3v1.Fields();
+        std::string artist = !v1.artist.empty() ? v1.artist : PartBeforeDash(base);
         if (artist.empty())
             artist = kUnknownArtist;
-        result = artist + "- " + (!id3v1.Title().empty() ? id3v1.Title() : PartAfterDash(base));
+        result = artist + "- " + (!v1.title.empty() ? v1.title : PartAfterDash(base));
     }
-    if (id3v2.Exists() && !id3v2.Artist().empty() && !id3v2.Title().empty())
-        result = id3v2.Artist() + "- " + id3v2.Title();
+    const TagFields& v2 = id3v2.Fields();
+    if (id3v2.Exists() && !v2.artist.empty() && !v2.title.empty())
+        result = v2.artist + "- " + v2.title;
     if (result.empty() || result[0] == '\0')
         result = base;
     return result;

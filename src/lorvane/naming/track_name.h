@@ -10,8 +10,10 @@ class TID3v2;
 // The artist placeholder of a track name when neither tags nor the file name give one.
 inline constexpr const char* kUnknownArtist = "Неизвестный артист ";
 
-// For a stream address (containing "://") the text after its last '/' or ':'; for a path, the file
-// name after the last '/'.
+// True for a stream address (any text with "://" inside), false for a file path.
+bool IsLink(const std::string& path);
+// For a stream address the text after its last '/' or ':'; for a path, the file name after the
+// last '/'.
 std::string ExtractDisplayName(const std::string& path);
 // ExtractDisplayName without the extension (from the last '.' of the file name, dot included).
 std::string ExtractBaseName(const std::string& path);

@@ -78,17 +78,15 @@ void VorbisComment::Set(const std::string& name, const std::string& value) {
     fields_ = std::move(kept);
 }
 
-VorbisFields ReadVorbisFields(const VorbisComment& c) {
-    VorbisFields f;
+TagFields ReadVorbisFields(const VorbisComment& c) {
+    TagFields f;
     f.title = c.Get("TITLE");
     f.artist = c.Get("ARTIST");
     if (f.artist.empty())
         f.artist = c.Get("PERFORMER");
     f.album = c.Get("ALBUM");
-    f.trackText = c.Get("TRACKNUMBER");
-    f.track =
-        static_cast<std::uint16_t>(std::min<std::uint32_t>(ParseTrackNumber(f.trackText).value_or(0), 65535));
-    f.date = c.Get("DATE");
+    f.track = std::min<std::uint32_t>(ParseTrackNumber(c.Get("TRACKNUMBER")).value_or(0), 65535);
+    f.year = c.Get("DATE");
     f.genre = c.Get("GENRE");
     f.comment = c.Get("COMMENT");
     if (f.comment.empty())
@@ -96,8 +94,8 @@ VorbisFields ReadVorbisFields(const VorbisComment& c) {
     return f;
 }
 
-void ApplyVorbisFields(VorbisComment& c, const VorbisFields& wanted) {
-    VorbisFields now = ReadVorbisFields(c);
+void ApplyVorbisFields(VorbisComment& c, const TagFields& wanted) {
+    TagFields now = ReadVorbisFields(c);
     auto apply = [&c](const char* name, const std::string& current, const std::string& value) {
         if (current != value)
             c.Set(name, Trim(value));
@@ -107,7 +105,7 @@ void ApplyVorbisFields(VorbisComment& c, const VorbisFields& wanted) {
     apply("ALBUM", now.album, wanted.album);
     if (now.track != wanted.track)
         c.Set("TRACKNUMBER", wanted.track ? std::to_string(wanted.track) : std::string());
-    apply("DATE", now.date, wanted.date);
+    apply("DATE", now.year, wanted.year);
     apply("GENRE", now.genre, wanted.genre);
     apply("COMMENT", now.comment, wanted.comment);
 }

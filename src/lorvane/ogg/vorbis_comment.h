@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lorvane/toolkit/byte_view.h"
+#include "lorvane/toolkit/tag_fields.h"
 
 namespace lorvane {
 
@@ -30,13 +31,10 @@ private:
     std::vector<std::string> fields_;
 };
 
-// The fields the player shows and edits, read from a comment block with their fallbacks.
-struct VorbisFields {
-    std::string title, artist, album, date, genre, comment, trackText;
-    std::uint16_t track = 0;
-};
-VorbisFields ReadVorbisFields(const VorbisComment& comment);
+// The fields the player shows and edits, read from a comment block with their fallbacks; the year
+// is the DATE field.
+TagFields ReadVorbisFields(const VorbisComment& comment);
 // Writes into comment the fields of wanted that differ from what comment holds now.
-void ApplyVorbisFields(VorbisComment& comment, const VorbisFields& wanted);
+void ApplyVorbisFields(VorbisComment& comment, const TagFields& wanted);
 
 } // namespace lorvane

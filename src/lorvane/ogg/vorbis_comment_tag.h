@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,20 +17,14 @@ public:
     bool HasComment() const { return hasComment_; }
     const VorbisComment& Comment() const { return comment_; }
 
-    const std::string& Title() const { return f_.title; }
-    const std::string& Artist() const { return f_.artist; }
-    const std::string& Album() const { return f_.album; }
-    std::uint16_t Track() const { return f_.track; }
-    const std::string& Date() const { return f_.date; }
-    const std::string& Genre() const { return f_.genre; }
-    const std::string& CommentText() const { return f_.comment; }
-    void SetTitle(const std::string& v) { f_.title = v; }
-    void SetArtist(const std::string& v) { f_.artist = v; }
-    void SetAlbum(const std::string& v) { f_.album = v; }
-    void SetTrack(std::uint16_t v) { f_.track = v; }
-    void SetDate(const std::string& v) { f_.date = v; }
-    void SetGenre(const std::string& v) { f_.genre = v; }
-    void SetComment(const std::string& v) { f_.comment = v; }
+    // The year is the DATE field.
+    const TagFields& Fields() const { return f_; }
+    // A track above 65535 does not fit and is taken as none. Texts are trimmed when written.
+    void SetFields(const TagFields& fields) {
+        f_ = fields;
+        if (f_.track > 65535)
+            f_.track = 0;
+    }
     // A field outside the edited ones (ReplayGain values, say) that the next saves set to value,
     // or remove when value is empty.
     void SetExtraField(const std::string& name, const std::string& value) {
@@ -55,7 +48,7 @@ protected:
 private:
     bool hasComment_ = false;
     VorbisComment comment_;
-    VorbisFields f_;
+    TagFields f_;
     std::vector<std::pair<std::string, std::string>> extra_;
 };
 

@@ -16,20 +16,36 @@
 namespace lorvane {
 namespace {
 
+// Title, artist, album and track: the fields every tag kind has, in the report's order.
+void AddNameFields(InfoNode& n, const TagFields& f) {
+    n.add("title", f.title);
+    n.add("artist", f.artist);
+    n.add("album", f.album);
+    n.add("track", f.track);
+}
+
+// Year (or date), genre and comment, which follow the name fields in the report.
+void AddTextFields(InfoNode& n, const TagFields& f, const char* yearKey = "year") {
+    n.add(yearKey, f.year);
+    n.add("genre", f.genre);
+    n.add("comment", f.comment);
+}
+
 InfoNode Id3v1Node(const TID3v1& t) {
     InfoNode n = InfoNode::Object();
     n.add("exists", t.Exists());
     if (!t.Exists())
         return n;
     n.add("version", int(t.Version()));
-    n.add("title", t.Title());
-    n.add("artist", t.Artist());
-    n.add("album", t.Album());
-    n.add("year", t.Year());
-    n.add("comment", t.Comment());
-    n.add("track", int(t.Track()));
+    const TagFields& f = t.Fields();
+    n.add("title", f.title);
+    n.add("artist", f.artist);
+    n.add("album", f.album);
+    n.add("year", f.year);
+    n.add("comment", f.comment);
+    n.add("track", f.track);
     n.add("genreID", int(t.GenreID()));
-    n.add("genre", GenreName(t.GenreID()));
+    n.add("genre", f.genre);
     return n;
 }
 
@@ -40,14 +56,9 @@ InfoNode Id3v2Node(const TID3v2& t) {
         return n;
     n.add("version", int(t.Version()));
     n.add("size", t.Size());
-    n.add("title", t.Title());
-    n.add("artist", t.Artist());
-    n.add("album", t.Album());
-    n.add("track", int(t.Track()));
+    AddNameFields(n, t.Fields());
     n.add("trackText", t.TrackString());
-    n.add("year", t.Year());
-    n.add("genre", t.Genre());
-    n.add("comment", t.Comment());
+    AddTextFields(n, t.Fields());
     n.add("composer", t.Composer());
     n.add("encoder", t.Encoder());
     n.add("copyright", t.Copyright());
@@ -63,13 +74,8 @@ InfoNode ApeNode(const TAPEtag& t) {
         return n;
     n.add("version", t.Version());
     n.add("size", t.Size());
-    n.add("title", t.Title());
-    n.add("artist", t.Artist());
-    n.add("album", t.Album());
-    n.add("track", int(t.Track()));
-    n.add("year", t.Year());
-    n.add("genre", t.Genre());
-    n.add("comment", t.Comment());
+    AddNameFields(n, t.Fields());
+    AddTextFields(n, t.Fields());
     n.add("copyright", t.Copyright());
     InfoNode items = InfoNode::Array();
     for (const auto& item : t.Items())
@@ -96,13 +102,8 @@ template <class Reader> InfoNode VorbisNode(const Reader& r) {
     InfoNode n = InfoNode::Object();
     n.add("exists", r.HasComment());
     n.add("vendor", r.Comment().Vendor());
-    n.add("title", r.Title());
-    n.add("artist", r.Artist());
-    n.add("album", r.Album());
-    n.add("track", int(r.Track()));
-    n.add("date", r.Date());
-    n.add("genre", r.Genre());
-    n.add("comment", r.CommentText());
+    AddNameFields(n, r.Fields());
+    AddTextFields(n, r.Fields(), "date");
     InfoNode fields = InfoNode::Array();
     for (const std::string& f : r.Comment().Fields())
         fields.push(InfoNode::Text(
@@ -219,13 +220,8 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         n.add("sampleRate", w.SampleRate());
         n.add("duration", w.Duration());
         n.add("bitRate", w.BitRate());
-        n.add("title", w.Title());
-        n.add("artist", w.Artist());
-        n.add("album", w.Album());
-        n.add("track", w.Track());
-        n.add("year", w.Year());
-        n.add("genre", w.Genre());
-        n.add("comment", w.Comment());
+        AddNameFields(n, w.Fields());
+        AddTextFields(n, w.Fields());
         out.add("wma", std::move(n));
     } else if (format == FileFormat::Wav) {
         TWAVfile w;
@@ -250,10 +246,7 @@ bool DescribeFile(const std::string& path, InfoNode& out, std::string& error) {
         InfoNode n = InfoNode::Object();
         n.add("read", c.ReadFromFile(path));
         n.add("valid", c.Valid());
-        n.add("title", c.Title());
-        n.add("artist", c.Artist());
-        n.add("album", c.Album());
-        n.add("track", c.Track());
+        AddNameFields(n, c.Fields());
         n.add("duration", c.Duration());
         n.add("position", c.Position());
         out.add("cda", std::move(n));

@@ -57,25 +57,28 @@ template <class Tag, class Setter> SetterMap::value_type TextField(const char* k
             }};
 }
 
-// The track number of the formats that keep it in 16 bits.
-template <class Tag> SetterMap::value_type Track16Field(Tag& t) {
-    return {"track", [&t](const std::string& v) {
-                std::uint32_t n;
-                if (!ParseNumber(v, 65535, n))
-                    return false;
-                t.SetTrack(static_cast<std::uint16_t>(n));
-                return true;
-            }};
-}
-
-template <class Tag> SetterMap VorbisSetters(Tag& t) {
-    return {TextField("title", t, &Tag::SetTitle),
-            TextField("artist", t, &Tag::SetArtist),
-            TextField("album", t, &Tag::SetAlbum),
-            TextField("date", t, &Tag::SetDate),
-            TextField("genre", t, &Tag::SetGenre),
-            TextField("comment", t, &Tag::SetComment),
-            Track16Field(t)};
+// The fields every tag kind has, each set through the tag's own SetFields so it is cut or trimmed
+// as that kind keeps it; trackLimit is the largest track number the kind stores.
+template <class Tag> SetterMap CommonSetters(Tag& t, const char* yearKey, std::uint32_t trackLimit) {
+    auto text = [&t](const char* key, std::string TagFields::*member) -> SetterMap::value_type {
+        return {key, [&t, member](const std::string& v) {
+                    EditTagFields(t, [&](TagFields& f) { f.*member = v; });
+                    return true;
+                }};
+    };
+    return {text("title", &TagFields::title),
+            text("artist", &TagFields::artist),
+            text("album", &TagFields::album),
+            text(yearKey, &TagFields::year),
+            text("genre", &TagFields::genre),
+            text("comment", &TagFields::comment),
+            {"track", [&t, trackLimit](const std::string& v) {
+                 std::uint32_t n;
+                 if (!ParseNumber(v, trackLimit, n))
+                     return false;
+                 EditTagFields(t, [n](TagFields& f) { f.track = n; });
+                 return true;
+             }}};
 }
 
 bool EditId3v1(const std::string& path, const Edits& edits, std::string& error) {
@@ -84,26 +87,15 @@ bool EditId3v1(const std::string& path, const Edits& edits, std::string& error) 
         // A file shorter than a tag still gets one.
         t.Reset();
     }
-    SetterMap setters = {TextField("title", t, &TID3v1::SetTitle),
-                         TextField("artist", t, &TID3v1::SetArtist),
-                         TextField("album", t, &TID3v1::SetAlbum),
-                         TextField("year", t, &TID3v1::SetYear),
-                         TextField("comment", t, &TID3v1::SetComment),
-                         {"track",
-                          [&t](const std::string& v) {
-                              std::uint32_t n;
-                              if (!ParseNumber(v, 255, n))
-                                  return false;
-                              t.SetTrack(static_cast<std::uint8_t>(n));
-                              return true;
-                          }},
-                         {"genre", [&t](const std::string& v) {
-                              std::uint32_t n = GenreIndex(v);
-                              if (n == 255 && !Trim(v).empty() && !ParseNumber(v, 255, n))
-                                  return false;
-                              t.SetGenreID(static_cast<std::uint8_t>(Trim(v).empty() ? 255 : n));
-                              return true;
-                          }}};
+    SetterMap setters = CommonSetters(t, "year", 255);
+    // The genre is kept as an ID: a name from the list, or the number itself.
+    setters["genre"] = [&t](const std::string& v) {
+        std::uint32_t n = GenreIndex(v);
+        if (n == 255 && !Trim(v).empty() && !ParseNumber(v, 255, n))
+            return false;
+        t.SetGenreID(static_cast<std::uint8_t>(Trim(v).empty() ? 255 : n));
+        return true;
+    };
     if (!ApplyAll(edits, "id3v1", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -115,13 +107,11 @@ bool EditId3v2(const std::string& path, const Edits& edits, std::string& error) 
         error = "cannot read the file: " + path;
         return false;
     }
-    SetterMap setters = {
-        TextField("title", t, &TID3v2::SetTitle),         TextField("artist", t, &TID3v2::SetArtist),
-        TextField("album", t, &TID3v2::SetAlbum),         TextField("year", t, &TID3v2::SetYear),
-        TextField("genre", t, &TID3v2::SetGenre),         TextField("comment", t, &TID3v2::SetComment),
-        TextField("composer", t, &TID3v2::SetComposer),   TextField("encoder", t, &TID3v2::SetEncoder),
-        TextField("copyright", t, &TID3v2::SetCopyright), TextField("language", t, &TID3v2::SetLanguage),
-        TextField("link", t, &TID3v2::SetLink),           Track16Field(t)};
+    SetterMap setters = CommonSetters(t, "year", 65535);
+    setters.insert({TextField("composer", t, &TID3v2::SetComposer),
+                    TextField("encoder", t, &TID3v2::SetEncoder),
+                    TextField("copyright", t, &TID3v2::SetCopyright),
+                    TextField("language", t, &TID3v2::SetLanguage), TextField("link", t, &TID3v2::SetLink)});
     if (!ApplyAll(edits, "id3v2", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -130,11 +120,8 @@ bool EditApe(const std::string& path, const Edits& edits, std::string& error) {
     TAPEtag t;
     if (!t.ReadFromFile(path))
         t.Reset();
-    SetterMap setters = {
-        TextField("title", t, &TAPEtag::SetTitle),         TextField("artist", t, &TAPEtag::SetArtist),
-        TextField("album", t, &TAPEtag::SetAlbum),         TextField("year", t, &TAPEtag::SetYear),
-        TextField("genre", t, &TAPEtag::SetGenre),         TextField("comment", t, &TAPEtag::SetComment),
-        TextField("copyright", t, &TAPEtag::SetCopyright), Track16Field(t)};
+    SetterMap setters = CommonSetters(t, "year", 65535);
+    setters.insert(TextField("copyright", t, &TAPEtag::SetCopyright));
     if (!ApplyAll(edits, "ape", setters, error))
         return false;
     return t.SaveToFile(path);
@@ -146,7 +133,7 @@ bool EditOgg(const std::string& path, const Edits& edits, std::string& error) {
         error = "not an Ogg Vorbis file with a comment header: " + path;
         return false;
     }
-    auto setters = VorbisSetters(t);
+    auto setters = CommonSetters(t, "date", 65535);
     if (!ApplyAll(edits, "ogg", setters, error))
         return false;
     return t.SaveTag(path);
@@ -158,7 +145,7 @@ bool EditFlac(const std::string& path, const Edits& edits, std::string& error) {
         error = "not a FLAC file: " + path;
         return false;
     }
-    auto setters = VorbisSetters(t);
+    auto setters = CommonSetters(t, "date", 65535);
     if (!ApplyAll(edits, "flac", setters, error))
         return false;
     return t.SaveTag(path);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/file.h>
@@ -52,13 +53,15 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int fault) {
+// Writes all of data at offset, or at the file's own position when there is no offset.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::optional<std::uint64_t> offset,
+              int fault) {
     while (size > 0) {
         if (InjectFault()) {
             errno = fault;
             return false;
         }
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = offset ? ::pwrite(fd, data, size, static_cast<off_t>(*offset)) : ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -66,22 +69,32 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int fault) {
         }
         data += n;
         size -= static_cast<std::size_t>(n);
+        if (offset)
+            *offset += static_cast<std::uint64_t>(n);
     }
     return true;
 }
 
-bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length, int fault) {
-    std::vector<std::uint8_t> buf(1u << 20);
+// Copies length bytes from one place of a file to another place of a file (the same one where
+// the two do not overlap), or to the target's own position when there is no toOffset.
+bool Copy(int from, std::uint64_t fromOffset, int to, std::optional<std::uint64_t> toOffset,
+          std::uint64_t length, int fault) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 20)));
     while (length > 0) {
-        std::size_t want = length < buf.size() ? static_cast<std::size_t>(length) : buf.size();
-        ssize_t n = ::pread(from, buf.data(), want, static_cast<off_t>(offset));
+        const std::size_t want = length < buf.size() ? static_cast<std::size_t>(length) : buf.size();
+        ssize_t n = ::pread(from, buf.data(), want, static_cast<off_t>(fromOffset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false; // the original is shorter than it was when read: refuse to write a cut file
-        if (!WriteAll(to, buf.data(), static_cast<std::size_t>(n), fault))
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // the original is shorter than it was when read: never write a cut file
             return false;
-        offset += static_cast<std::uint64_t>(n);
+        }
+        if (!WriteAll(to, buf.data(), static_cast<std::size_t>(n), toOffset, fault))
+            return false;
+        fromOffset += static_cast<std::uint64_t>(n);
+        if (toOffset)
+            *toOffset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::uint64_t>(n);
     }
     return true;
@@ -175,48 +188,6 @@ void SyncFolder(const std::string& folder) {
         (void)::fsync(dir.get());
 }
 
-bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset, int fault) {
-    while (size > 0) {
-        if (InjectFault()) {
-            errno = fault;
-            return false;
-        }
-        ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
-// Copies length bytes between two places of two files (or of one, where they do not overlap).
-bool CopyAt(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t length,
-            int fault) {
-    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 20)));
-    while (length > 0) {
-        const std::size_t want = length < buf.size() ? static_cast<std::size_t>(length) : buf.size();
-        ssize_t n = ::pread(from, buf.data(), want, static_cast<off_t>(fromOffset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO; // shorter than it was when read
-            return false;
-        }
-        if (!WriteAllAt(to, buf.data(), static_cast<std::size_t>(n), toOffset, fault))
-            return false;
-        fromOffset += static_cast<std::uint64_t>(n);
-        toOffset += static_cast<std::uint64_t>(n);
-        length -= static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
 bool SyncWithFault(int fd, int fault) {
     if (InjectFault()) {
         errno = fault;
@@ -301,8 +272,9 @@ bool FileRewrite::commit(const std::string& path) const {
     int fault = gFaultErrno;
     bool ok = true;
     for (const Piece& piece : pieces_) {
-        ok = piece.original ? CopyRange(original.get(), out.get(), piece.offset, piece.length, fault)
-                            : WriteAll(out.get(), piece.bytes.data(), piece.bytes.size(), fault);
+        ok = piece.original
+                 ? Copy(original.get(), piece.offset, out.get(), std::nullopt, piece.length, fault)
+                 : WriteAll(out.get(), piece.bytes.data(), piece.bytes.size(), std::nullopt, fault);
         if (!ok)
             break;
     }
@@ -369,8 +341,7 @@ bool FileRewrite::commitInPlace(const std::string& target, const struct stat& wh
     Fd copy(CreateSafetyCopy(target, copyName));
     if (copy.get() < 0)
         return false;
-    if (!CopyAt(file.get(), kept, copy.get(), 0, oldSize - kept, fault) ||
-        !SyncWithFault(copy.get(), fault)) {
+    if (!Copy(file.get(), kept, copy.get(), 0, oldSize - kept, fault) || !SyncWithFault(copy.get(), fault)) {
         const int saved = errno;
         ::unlink(copyName.c_str());
         errno = saved;
@@ -382,20 +353,20 @@ bool FileRewrite::commitInPlace(const std::string& target, const struct stat& wh
     auto copyOriginal = [&](std::uint64_t offset, std::uint64_t length, std::uint64_t at) {
         if (offset < kept) {
             const std::uint64_t head = std::min(length, kept - offset);
-            if (!CopyAt(file.get(), offset, file.get(), at, head, fault))
+            if (!Copy(file.get(), offset, file.get(), at, head, fault))
                 return false;
             offset += head;
             length -= head;
             at += head;
         }
-        return length == 0 || CopyAt(copy.get(), offset - kept, file.get(), at, length, fault);
+        return length == 0 || Copy(copy.get(), offset - kept, file.get(), at, length, fault);
     };
     bool ok = true;
     std::uint64_t at = kept;
     for (std::size_t i = first; ok && i < pieces_.size(); ++i) {
         const Piece& piece = pieces_[i];
         ok = piece.original ? copyOriginal(piece.offset, piece.length, at)
-                            : WriteAllAt(file.get(), piece.bytes.data(), piece.bytes.size(), at, fault);
+                            : WriteAll(file.get(), piece.bytes.data(), piece.bytes.size(), at, fault);
         at += piece.original ? piece.length : piece.bytes.size();
     }
     ok = ok && ::ftruncate(file.get(), static_cast<off_t>(newSize)) == 0 && SyncWithFault(file.get(), fault);
@@ -404,7 +375,7 @@ bool FileRewrite::commitInPlace(const std::string& target, const struct stat& wh
         return true;
     }
     const int saved = errno;
-    const bool restored = CopyAt(copy.get(), 0, file.get(), kept, oldSize - kept, fault) &&
+    const bool restored = Copy(copy.get(), 0, file.get(), kept, oldSize - kept, fault) &&
                           ::ftruncate(file.get(), static_cast<off_t>(oldSize)) == 0 &&
                           ::fsync(file.get()) == 0;
     if (restored)

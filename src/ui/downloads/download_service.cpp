@@ -39,10 +39,6 @@ QString TrackExtension(const TTrackData& track) {
     return ext.isEmpty() && track.VKFlag ? QStringLiteral(".mp3") : ext;
 }
 
-bool IsLink(const QString& text) {
-    return text.contains(QStringLiteral("://"));
-}
-
 } // namespace
 
 TDownloadService::TDownloadService(Hooks hooks, TTransferOptions options, QObject* parent)

@@ -39,7 +39,7 @@ namespace {
 
 const QString kTitle = ProductName();
 
-void SetLabelFont(QLabel* label, const TSkinFontSpec& spec, int zoom) {
+void SetLabelFont(QLabel* label, const TSkinFont& spec, int zoom) {
     label->setFont(MakeSkinFont(spec, zoom));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, SkinFontColor(spec));
@@ -61,7 +61,7 @@ TMain_Window::TMain_Window(OptionsModel& options, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    zoom_ = options_.Values().DoubleSize ? 2 : 1;
+    art_.SetDoubleSize(options_.Values().DoubleSize);
     BuildControls();
     WireControls();
     WireOptions();
@@ -111,21 +111,21 @@ void TMain_Window::BuildControls() {
     volumeBar_->SetProg2Pos(true);
     volumeBar_->SetBackProgress(true);
 
-    label1_ = new QLabel(QStringLiteral("[00:00]"), this);
-    label3_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
-    label5_ = new QLabel(QStringLiteral("n/a kbps"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label5_->setObjectName(QStringLiteral("Label5"));
-    for (QLabel* label : {label1_, label3_, label5_}) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents, label == label5_);
+    shortTimeLabel_ = new QLabel(QStringLiteral("[00:00]"), this);
+    longTimeLabel_ = new QLabel(QStringLiteral("[00:00 / 00:00]"), this);
+    bitRateLabel_ = new QLabel(QStringLiteral("n/a kbps"), this);
+    shortTimeLabel_->setObjectName(QStringLiteral("Label1"));
+    longTimeLabel_->setObjectName(QStringLiteral("Label3"));
+    bitRateLabel_->setObjectName(QStringLiteral("Label5"));
+    for (QLabel* label : {shortTimeLabel_, longTimeLabel_, bitRateLabel_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, label == bitRateLabel_);
         // A widget without tracking swallows plain pointer moves; with it the label passes them on,
         // so the mini form's time label still brings the normal form back.
         label->setMouseTracking(true);
         label->setToolTip(QStringLiteral("Прошло времени"));
         label->installEventFilter(this);
     }
-    label5_->setToolTip(QString());
+    bitRateLabel_->setToolTip(QString());
     runString_ = new TImgRunString(this);
     runString_->setObjectName(QStringLiteral("ImgRunString1"));
     runString_->SetRun(true);
@@ -281,27 +281,26 @@ bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
 // The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
 // double size changes. Controls are placed first, as their pictures are cut at their places.
 void TMain_Window::ChooseArt(TFrmMode mode) {
-    scale_ = SkinScaleOf(*this, zoom_);
+    art_.SetDeviceRatio(SkinScaleOf(*this).DeviceRatio);
     SetMinMax(mode);
-    const QImage back = SkinPicture(*skin_, spMainBack, scale_);
-    const QImage over = SkinPicture(*skin_, spMainOver, scale_);
-    for (TImgTrackBar* bar : {positionBar_, volumeBar_}) {
-        bar->SetMain(back);
-        bar->SetOver(over);
-        bar->SetSliderNR(SkinPicture(*skin_, spSlider, scale_));
-        bar->SetSliderDW(SkinPicture(*skin_, spSliderDown, scale_));
-    }
-    volumeBar_->SetSliderNR(SkinPicture(*skin_, spVolumeSlider, scale_));
-    volumeBar_->SetSliderDW(SkinPicture(*skin_, spVolumeSliderDown, scale_));
+    const TMainArt::ControlArt art = art_.Controls(*skin_);
+    const auto dress = [](TImgTrackBar* bar, const TMainArt::TrackBarArt& look) {
+        bar->SetMain(look.main);
+        bar->SetOver(look.over);
+        bar->SetSliderNR(look.sliderNormal);
+        bar->SetSliderDW(look.sliderDown);
+    };
+    dress(positionBar_, art.position);
+    dress(volumeBar_, art.volume);
     for (int n = 2; n <= 10; ++n) {
-        Button(n)->SetMain(back);
-        Button(n)->SetOver(over);
+        Button(n)->SetMain(art.main);
+        Button(n)->SetOver(art.over);
     }
     ShowStatus(shownStatus_);
 }
 
 void TMain_Window::SetDoubleSize(bool on) {
-    zoom_ = on ? 2 : 1;
+    art_.SetDoubleSize(on);
     if (!skin_)
         return;
     ChooseArt(FrmMode());
@@ -309,22 +308,20 @@ void TMain_Window::SetDoubleSize(bool on) {
 }
 
 void TMain_Window::ApplySkinFonts(const TSkin& skin) {
-    runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom_));
+    const int zoom = art_.Zoom();
+    runString_->setFont(MakeSkinFont(skin.Fonts.Rs, zoom));
     runString_->SetTextColor(SkinFontColor(skin.Fonts.Rs));
     runString_->RestartText();
-    SetLabelFont(label1_, skin.Fonts.Tm, zoom_);
-    SetLabelFont(label3_, skin.Fonts.Mtm, zoom_);
-    SetLabelFont(label5_, skin.Fonts.Bt, zoom_);
+    SetLabelFont(shortTimeLabel_, skin.Fonts.Tm, zoom);
+    SetLabelFont(longTimeLabel_, skin.Fonts.Mtm, zoom);
+    SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom);
 }
 
 void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
     const PlayerOptions& o = options_.Values();
-    if (skin_) {
-        const TSkinPart part =
-            mode == TFrmMode::fmMini && !skin_->Image(spMiniBack).isNull() ? spMiniBack : spMainBack;
-        backBMP_ = SkinPicture(*skin_, part, scale_);
-    }
+    if (skin_)
+        backBMP_ = art_.Background(*skin_, mode);
     const int oldWidth = width();
     if (!backBMP_.isNull())
         setFixedSize(LogicalSize(backBMP_));
@@ -340,14 +337,14 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
     ApplyOpacity();
     if (skin_) {
         const auto& places = skin_->Header.Places;
-        const int z = scale_.Zoom;
+        const int z = art_.Zoom();
         for (int n = 1; n <= 10; ++n)
             ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
         ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
         ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode, z);
-        ApplyControlPlace(label5_, places[scLabel5], mode, z);
-        ApplyControlPlace(label3_, places[scLabel3], mode, z);
-        ApplyControlPlace(label1_, places[scLabel1], mode, z);
+        ApplyControlPlace(bitRateLabel_, places[scLabel5], mode, z);
+        ApplyControlPlace(longTimeLabel_, places[scLabel3], mode, z);
+        ApplyControlPlace(shortTimeLabel_, places[scLabel1], mode, z);
         ApplyControlPlace(runString_, places[scImgRunString1], mode, z);
         runString_->SetMain(backBMP_);
     }
@@ -373,8 +370,7 @@ void TMain_Window::ApplyMask() {
 int TMain_Window::Label3MiniLeft() const {
     if (!skin_)
         return 0;
-    const TControlPlace& place = skin_->Header.Places[scLabel3];
-    return (place.MiniLeft >= 0 ? place.MiniLeft : place.NormLeft) * scale_.Zoom;
+    return art_.MiniLeft(skin_->Header.Places[scLabel3]);
 }
 
 void TMain_Window::ShowCompanion(QWidget* window, bool show) {
@@ -487,8 +483,7 @@ void TMain_Window::ShowStatus(TplayerStatus status) {
     shownStatus_ = status;
     const bool playing = status == TplayerStatus::Play;
     if (skin_)
-        Button(TMainButton::kPlay)
-            ->SetExternalButton(SkinPicture(*skin_, playing ? spPauseStrip : spPlayStrip, scale_));
+        Button(TMainButton::kPlay)->SetExternalButton(art_.PlayStrip(*skin_, playing));
     Button(TMainButton::kPlay)
         ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
                              : QStringLiteral("Начать воспроизведение"));
@@ -502,12 +497,12 @@ QString TMain_Window::RunStringText() const {
     return runString_->Text();
 }
 void TMain_Window::ShowBitRate(const QString& text) {
-    label5_->setText(text);
+    bitRateLabel_->setText(text);
 }
 
-void TMain_Window::ShowTimeLabels(const QString& label1, const QString& label3) {
-    label1_->setText(label1);
-    label3_->setText(label3);
+void TMain_Window::ShowTimeLabels(const QString& shortTime, const QString& longTime) {
+    shortTimeLabel_->setText(shortTime);
+    longTimeLabel_->setText(longTime);
 }
 
 void TMain_Window::ShowPositionBar(int position, int progress, bool enabled) {
@@ -527,8 +522,8 @@ void TMain_Window::ShowVolume(int volume) {
 
 void TMain_Window::ShowCountDown(bool countDown) {
     const QString hint = countDown ? QStringLiteral("Осталось времени") : QStringLiteral("Прошло времени");
-    label1_->setToolTip(hint);
-    label3_->setToolTip(hint);
+    shortTimeLabel_->setToolTip(hint);
+    longTimeLabel_->setToolTip(hint);
 }
 
 void TMain_Window::paintEvent(QPaintEvent*) {
@@ -614,7 +609,8 @@ void TMain_Window::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TMain_Window::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == label1_ || watched == label3_) && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == shortTimeLabel_ || watched == longTimeLabel_) &&
+        event->type() == QEvent::MouseButtonPress) {
         if (controller_)
             controller_->ToggleTimeLabels();
         return true;

@@ -2,9 +2,9 @@
 
 #include "playback/playback_ports.h"
 #include "settings/player_settings.h"
-#include "skin/skin_scale.h"
 #include "skin/skinned_window.h"
 #include "ui/main/auto_minimizer.h"
+#include "ui/main/main_art.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -67,14 +67,14 @@ public:
     void ShowStatus(TplayerStatus status) override;
     void ShowRunString(const QString& text) override;
     void ShowBitRate(const QString& text) override;
-    void ShowTimeLabels(const QString& label1, const QString& label3) override;
+    void ShowTimeLabels(const QString& shortTime, const QString& longTime) override;
     void ShowPositionBar(int position, int progress, bool enabled) override;
     void ShowVolume(int volume) override;
     void ShowCountDown(bool countDown) override;
 
     QString RunStringText() const;
-    QString Label1Text() const { return label1_->text(); }
-    QString Label3Text() const { return label3_->text(); }
+    QString ShortTimeText() const { return shortTimeLabel_->text(); }
+    QString LongTimeText() const { return longTimeLabel_->text(); }
 
 signals:
     void StatusShown(TplayerStatus status);
@@ -119,15 +119,14 @@ private:
     QWidget* equalizer_ = nullptr;
     const TSkin* skin_ = nullptr;
     QImage backBMP_;
-    TSkinScale scale_;
-    int zoom_ = 1;
+    TMainArt art_;
 
     std::array<TImgButton*, 10> buttons_{};
     TImgTrackBar* positionBar_ = nullptr;
     TImgTrackBar* volumeBar_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label5_ = nullptr;
+    QLabel* shortTimeLabel_ = nullptr;
+    QLabel* longTimeLabel_ = nullptr;
+    QLabel* bitRateLabel_ = nullptr;
     TImgRunString* runString_ = nullptr;
     AutoMinimizer autoMin_;
 

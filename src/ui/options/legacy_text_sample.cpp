@@ -1,5 +1,6 @@
 #include "ui/options/legacy_text_sample.h"
 
+#include "core/name_helpers.h"
 #include "core/text_codec.h"
 
 #include <QFile>
@@ -67,7 +68,7 @@ QByteArray FindLegacySample(const QStringList& paths) {
     for (const QString& path : paths) {
         if (looked >= kMaxFiles)
             break;
-        if (path.contains(QStringLiteral("://")))
+        if (IsLink(path))
             continue;
         QFile file(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))

@@ -154,6 +154,9 @@ public:
     QAction* VkAddEntry() const { return FVkAddEntry; }
     // The button that opens the list menu.
     TImgButton* ListMenuButton() const { return FButtons[7]; }
+    // The repeat-all and random toggles.
+    TImgButton* RepeatAllButton() const { return FButtons[3]; }
+    TImgButton* RandomButton() const { return FButtons[5]; }
     QMenu* DeleteMenu() const { return FDeleteMenu; }
     QMenu* ListMenu() const { return FListMenu; }
     QMenu* MyListsMenu() const { return FMyListsMenu; }

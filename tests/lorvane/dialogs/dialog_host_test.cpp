@@ -384,7 +384,7 @@ TEST(TagDialogCovers, ApeCoversAddRemoveRoundTrip) {
     const std::vector<std::uint8_t> rest(at + static_cast<std::ptrdiff_t>(monkey.size()), after.end());
     TAPEtag left;
     ASSERT_TRUE(left.Read(MemorySource(rest)));
-    EXPECT_EQ(left.Title(), "x");
+    EXPECT_EQ(left.Fields().title, "x");
     ASSERT_EQ(left.Items().size(), 2u);
     EXPECT_EQ(left.Items()[0].key, "Title");
     EXPECT_EQ(left.Items()[1].key, "Notes");

@@ -45,12 +45,12 @@ TEST(TagDialogSave, Mp3FieldsRoundTripThroughLorvaneAndMutagen) {
 
     TMPEGaudio m;
     ASSERT_TRUE(m.ReadFromFile(path));
-    EXPECT_EQ(m.ID3v1().Title(), "Привет");
+    EXPECT_EQ(m.ID3v1().Fields().title, "Привет");
     EXPECT_EQ(m.ID3v1().GenreID(), 8); // Jazz
-    EXPECT_EQ(m.ID3v1().Track(), 12);
-    EXPECT_EQ(m.ID3v2().Title(), kLong.toStdString());
-    EXPECT_EQ(m.ID3v2().Artist(), "Группа");
-    EXPECT_EQ(m.ID3v2().Track(), 7);
+    EXPECT_EQ(m.ID3v1().Fields().track, 12);
+    EXPECT_EQ(m.ID3v2().Fields().title, kLong.toStdString());
+    EXPECT_EQ(m.ID3v2().Fields().artist, "Группа");
+    EXPECT_EQ(m.ID3v2().Fields().track, 7);
     const Bytes after = ReadAll(path);
     EXPECT_TRUE(EndsWith(Bytes(after.begin(), after.end() - 128), audio));
     EXPECT_EQ(Mutagen(path,
@@ -82,8 +82,8 @@ TEST(TagDialogSave, FlacDialogWritesVorbisCommentsAndNeverId3) {
     TFLACfile f;
     ASSERT_TRUE(f.ReadFromFile(path));
     EXPECT_TRUE(f.Valid());
-    EXPECT_EQ(f.Title(), "Новое");
-    EXPECT_EQ(f.CommentText(), kLong.toStdString());
+    EXPECT_EQ(f.Fields().title, "Новое");
+    EXPECT_EQ(f.Fields().comment, kLong.toStdString());
     EXPECT_EQ(Mutagen(path, "f = mutagen.File(sys.argv[1])\n"
                             "print(f['title'][0]); print(f['artist'][0]); print(f['tracknumber'][0]);"
                             "print(f['composer'][0])\n"),
@@ -123,7 +123,7 @@ TEST(TagDialogSave, OggAndApeRoundTripThroughMutagen) {
     ASSERT_TRUE(m.ReadFromFile(ape));
     EXPECT_TRUE(m.APEtag().Exists());
     EXPECT_TRUE(m.ID3v1().Exists());
-    EXPECT_EQ(m.ID3v1().Title(), "V1");
+    EXPECT_EQ(m.ID3v1().Fields().title, "V1");
     const Bytes after = ReadAll(ape);
     EXPECT_EQ(Bytes(after.end() - 128, after.end() - 125), B("TAG"));
 }
@@ -173,7 +173,7 @@ TEST(TagDialogSave, SavingAddsNoTagKindTheFileLackedAndLeftEmpty) {
     }
     TMPEGaudio m3;
     ASSERT_TRUE(m3.ReadFromFile(mp3));
-    EXPECT_EQ(m3.ID3v2().Title(), "Only v2");
+    EXPECT_EQ(m3.ID3v2().Fields().title, "Only v2");
     EXPECT_FALSE(m3.ID3v1().Exists());
 }
 
@@ -190,8 +190,8 @@ TEST(TagDialogSave, Id3v1EdgeCases) {
     ASSERT_TRUE(m.ReadFromFile(path));
     ASSERT_TRUE(m.ID3v1().Exists());
     EXPECT_EQ(m.ID3v1().GenreID(), 255);
-    EXPECT_EQ(m.ID3v1().Track(), 0);
-    EXPECT_EQ(m.ID3v1().Comment(), std::string(30, 'c'));
+    EXPECT_EQ(m.ID3v1().Fields().track, 0);
+    EXPECT_EQ(m.ID3v1().Fields().comment, std::string(30, 'c'));
 }
 
 // Values longer than a box lets the user type are shown and saved whole, not cut on open.
@@ -204,7 +204,16 @@ TEST(TagDialogSave, LongStoredValuesSurviveAnUneditedSave) {
     open->dialog->Button2Click();
     TMonkey m;
     ASSERT_TRUE(m.ReadFromFile(path));
-    EXPECT_EQ(m.APEtag().Title(), title);
+    EXPECT_EQ(m.APEtag().Fields().title, title);
+
+    // A three-digit ID3v1 track does not fit the two-digit box either.
+    const std::string mp3 = dir.write("t.mp3", Cat({MpegFrames(20), Id3v1("T", "A", "", "", "", 123)}));
+    auto v1 = Open(TagDialogKind::Mpeg, mp3);
+    EXPECT_EQ(ControlText(v1->dialog.get(), "TrackEdit"), QStringLiteral("123"));
+    v1->dialog->Button2Click();
+    TMPEGaudio mpeg;
+    ASSERT_TRUE(mpeg.ReadFromFile(mp3));
+    EXPECT_EQ(mpeg.ID3v1().Fields().track, 123u);
 }
 
 // A file another program wrote (or deleted) after the dialog read it is not overwritten with the
@@ -244,14 +253,14 @@ TEST(TagDialogSave, RefusesStaleFilesAndReportsFailedWrites) {
     EXPECT_TRUE(second->messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     TMPEGaudio m;
     ASSERT_TRUE(m.ReadFromFile(full));
-    EXPECT_EQ(m.ID3v1().Title(), "T1");
-    EXPECT_EQ(m.ID3v2().Title(), "Mine");
+    EXPECT_EQ(m.ID3v1().Fields().title, "T1");
+    EXPECT_EQ(m.ID3v2().Fields().title, "Mine");
     // Its own save does not make the file stale for the next one.
     second->messages.clear();
     second->dialog->Button2Click();
     EXPECT_TRUE(second->messages.isEmpty());
     ASSERT_TRUE(m.ReadFromFile(full));
-    EXPECT_EQ(m.ID3v1().Title(), "Mine");
+    EXPECT_EQ(m.ID3v1().Fields().title, "Mine");
 }
 
 // In a folder that refuses new files the dialog saves in place and says nothing; only a failure
@@ -286,5 +295,5 @@ TEST(TagDialogSave, InPlaceSaveMentionsItOnlyWhenItFails) {
     EXPECT_EQ(ReadAll(path), before);
     TMPEGaudio m;
     ASSERT_TRUE(m.ReadFromFile(path));
-    EXPECT_EQ(m.ID3v2().Title(), "Mine");
+    EXPECT_EQ(m.ID3v2().Fields().title, "Mine");
 }

@@ -1,9 +1,6 @@
 #include "desktop/player_tray.h"
 #include "playback/playback_controller.h"
 #include "settings/options_model.h"
-#include "support/playback_fakes.h"
-#include "ui/main/auto_minimizer.h"
-#include "ui/main/main_window.h"
 #include "skin/img_button.h"
 #include "skin/img_run_string.h"
 #include "skin/img_track_bar.h"
@@ -212,7 +209,7 @@ TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) 
     EXPECT_TRUE(title->Running());
     engine.position = 10;
     SpinFor(50);
-    EXPECT_EQ(window.Label1Text(), "[00:10]");
+    EXPECT_EQ(window.ShortTimeText(), "[00:10]");
     EXPECT_TRUE(controller.PlaybackTimerActive());
 
     window.hide(); // to the tray
@@ -221,12 +218,12 @@ TEST(MainWindow, HiddenWindowStopsTimeDisplayAndTitleAndShowingRefreshesAtOnce) 
     EXPECT_FALSE(title->Running());
     engine.position = 30;
     SpinFor(50);
-    EXPECT_EQ(window.Label1Text(), "[00:10]");
+    EXPECT_EQ(window.ShortTimeText(), "[00:10]");
 
     window.show();
     EXPECT_TRUE(title->Running());
     SpinFor(50);
-    EXPECT_EQ(window.Label1Text(), "[00:30]");
+    EXPECT_EQ(window.ShortTimeText(), "[00:30]");
     EXPECT_TRUE(controller.PlaybackTimerActive());
 
     window.setWindowState(Qt::WindowMinimized);

@@ -1,14 +1,14 @@
 // The main window and the about box as a user meets them: captions and hints, what each control does,
 // dragging and the two forms.
+#include "playback/playback_controller.h"
+#include "settings/options_model.h"
+#include "skin/img_button.h"
+#include "skin/img_track_bar.h"
+#include "skin/skin.h"
 #include "support/playback_fakes.h"
 #include "support/window_events.h"
 #include "ui/main/about_dlg.h"
 #include "ui/main/main_window.h"
-#include "settings/options_model.h"
-#include "playback/playback_controller.h"
-#include "skin/img_button.h"
-#include "skin/img_track_bar.h"
-#include "skin/skin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,8 +87,8 @@ TEST(MainWindowAudit, EveryControlCarriesItsHint) {
     }
     EXPECT_EQ(rig.window.windowTitle(), "Vornel beta");
     EXPECT_EQ(rig.window.RunStringText(), "Vornel beta");
-    EXPECT_EQ(rig.window.Label1Text(), "[00:00]");
-    EXPECT_EQ(rig.window.Label3Text(), "[00:00 / 00:00]");
+    EXPECT_EQ(rig.window.ShortTimeText(), "[00:00]");
+    EXPECT_EQ(rig.window.LongTimeText(), "[00:00 / 00:00]");
     EXPECT_EQ(rig.window.findChild<QLabel*>("Label5")->text(), "n/a kbps");
 }
 

@@ -274,12 +274,12 @@ TEST_F(WindowFixture, ArgumentsAutoplayOnlyWithTheOptionAndNoPendingNames) {
 }
 
 TEST_F(WindowFixture, TogglesNameWhatTheNextPressDoes) {
-    TImgButton* repeat = window.Button(4);
+    TImgButton* repeat = window.RepeatAllButton();
     EXPECT_EQ(repeat->toolTip(), QStringLiteral("Повторять все [вкл]"));
     QTest::mouseClick(repeat, Qt::LeftButton, {}, repeat->rect().center());
     EXPECT_TRUE(window.RepeatAll());
     EXPECT_EQ(repeat->toolTip(), QStringLiteral("Повторять все [выкл]"));
-    TImgButton* random = window.Button(6);
+    TImgButton* random = window.RandomButton();
     QTest::mouseClick(random, Qt::LeftButton, {}, random->rect().center());
     QTest::mouseClick(random, Qt::LeftButton, {}, random->rect().center());
     EXPECT_FALSE(window.RandomOrder());
