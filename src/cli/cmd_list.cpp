@@ -15,24 +15,12 @@ QJsonObject HeaderJson(const TvnPlayList& h) {
 }
 
 QJsonObject TrackJson(const TTrackData& t) {
-    return QJsonObject{{"Name", t.Name},
-                       {"filename", t.filename},
-                       {"OrigName", t.OrigName},
-                       {"time", t.time},
-                       {"Format", t.Format},
-                       {"BitRate", t.BitRate},
-                       {"Freq", t.Freq},
-                       {"InBest", t.InBest},
-                       {"InfoUpdt", t.InfoUpdt},
-                       {"VKFlag", t.VKFlag},
-                       {"CUEFlag", t.CUEFlag},
-                       {"aid", t.aid},
-                       {"owner_id", t.owner_id},
-                       {"Uploader_id", t.Uploader_id},
-                       {"lyrics_id", t.lyrics_id},
-                       {"Index01", t.Index01},
-                       {"Index00", t.Index00},
-                       {"OneFile", t.OneFile}};
+    return QJsonObject{{"Name", t.Name},         {"filename", t.filename},       {"OrigName", t.OrigName},
+                       {"time", t.time},         {"Format", t.Format},           {"BitRate", t.BitRate},
+                       {"Freq", t.Freq},         {"InBest", t.InBest},           {"InfoUpdt", t.InfoUpdt},
+                       {"VKFlag", t.VKFlag},     {"CUEFlag", t.CUEFlag},         {"aid", t.aid},
+                       {"owner_id", t.owner_id}, {"Uploader_id", t.Uploader_id}, {"lyrics_id", t.lyrics_id},
+                       {"Index01", t.Index01},   {"Index00", t.Index00},         {"OneFile", t.OneFile}};
 }
 
 // Reads any list the player opens (.vnpl, M3U, CUE) as a new list. An empty result with a message
@@ -67,7 +55,8 @@ int CmdListInfo(const QStringList& args) {
     const QJsonObject root{{"header", HeaderJson(list.ListHeader())}, {"tracks", tracks}};
     CliPrint(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
     if (!complete)
-        return CliFail(QStringLiteral("'%1': a start stamp is broken; only the tracks before it are listed").arg(args[0]));
+        return CliFail(QStringLiteral("'%1': a start stamp is broken; only the tracks before it are listed")
+                           .arg(args[0]));
     return 0;
 }
 

@@ -4,7 +4,9 @@
 
 #include <utility>
 
-LoadedModule::~LoadedModule() { Unload(); }
+LoadedModule::~LoadedModule() {
+    Unload();
+}
 
 LoadedModule::LoadedModule(LoadedModule&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}

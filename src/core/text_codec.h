@@ -15,5 +15,6 @@ bool SetLegacyCodePage(const QString& name);
 // True when the bytes form valid UTF-8 (an empty text is valid).
 bool IsValidUtf8(const QByteArray& bytes);
 
-// Lines of a text file: CR LF and bare LF end a line, a lone CR is dropped, a trailing empty line is not returned.
+// Lines of a text file: CR LF and bare LF end a line, a lone CR is dropped, a trailing empty line is not
+// returned.
 QStringList SplitTextLines(const QString& text);

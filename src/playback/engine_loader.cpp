@@ -4,7 +4,6 @@
 
 #include <QDir>
 
-
 namespace {
 
 bool Verdict(const auto* api, const vornel::engine::TableVerdict& verdict, QString* why) {

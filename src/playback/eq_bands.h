@@ -22,5 +22,9 @@ inline constexpr std::array<TEqBand, 10> kEqBands = {{
 }};
 
 // Slider position 0..30 (top = 0) to the value EngineSetBand takes, and that value to dB.
-inline constexpr int EqValueFromSlider(int position) { return 30 - position; }
-inline constexpr float EqGainFromValue(int value) { return static_cast<float>(value - 15); }
+inline constexpr int EqValueFromSlider(int position) {
+    return 30 - position;
+}
+inline constexpr float EqGainFromValue(int value) {
+    return static_cast<float>(value - 15);
+}

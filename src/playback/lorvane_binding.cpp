@@ -9,8 +9,8 @@ bool TLorvaneBinding::Load(const QString& modulesFolder, QString* error) {
         return true;
     std::string why;
     const QString path = QDir(modulesFolder).filePath(QString::fromLatin1(kFileName));
-    LoadedModule module = LoadModule(QFile::encodeName(path).toStdString(), {"Get_Tag2List", "ShowTagDLGFromFile"},
-                                     &why);
+    LoadedModule module =
+        LoadModule(QFile::encodeName(path).toStdString(), {"Get_Tag2List", "ShowTagDLGFromFile"}, &why);
     if (!module.IsLoaded()) {
         if (error)
             *error = QString::fromStdString(why);

@@ -55,8 +55,8 @@ std::optional<qint32> SecondsBetween(const QString& from, const QString& to) {
     }
     if (rest > 500 || (rest == 500 && (seconds & 1) != 0))
         ++seconds;
-    return static_cast<qint32>(std::clamp<qint64>(seconds, std::numeric_limits<qint32>::min(),
-                                                  std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        std::clamp<qint64>(seconds, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 } // namespace
@@ -105,7 +105,8 @@ CueTracks CueDecodeLines(const QStringList& lines, const QString& sheetFolder) {
         ++i;
     if (i == lines.size())
         return result;
-    const QString firstFile = sheetFolder + LocalSeparators(FileLineName(lines[i], lines[i].indexOf(u"FILE")));
+    const QString firstFile =
+        sheetFolder + LocalSeparators(FileLineName(lines[i], lines[i].indexOf(u"FILE")));
 
     bool oneFile = true;
     QString currentFile;

@@ -13,7 +13,9 @@ namespace {
 // A list of a million tracks stays well below this; anything larger is not a list.
 constexpr qint64 kMaxListFileSize = qint64(1) << 30;
 
-inline char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t AsciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 } // namespace
 
@@ -86,8 +88,7 @@ QString WithoutCr(QByteArrayView piece) {
     return QString::fromLatin1(line);
 }
 
-template <typename Decoder>
-QString DecodeLine(Decoder& decoder, QByteArrayView piece) {
+template <typename Decoder> QString DecodeLine(Decoder& decoder, QByteArrayView piece) {
     if (piece.endsWith('\r'))
         piece.chop(1); // the usual CR LF: no copy needed
     if (!piece.contains('\r'))
@@ -132,7 +133,9 @@ QString ListFolder(const QString& listPath) {
     return folder;
 }
 
-QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString FileNamePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
 QString UpperExtension(const QString& path) {
     const QString name = FileNamePart(path);
@@ -140,4 +143,6 @@ QString UpperExtension(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
 }
 
-QString LocalSeparators(QString path) { return path.replace(u'\\', u'/'); }
+QString LocalSeparators(QString path) {
+    return path.replace(u'\\', u'/');
+}

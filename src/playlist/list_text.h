@@ -12,7 +12,9 @@
 
 // Position of needle in text at or after from, ASCII letters compared without case; -1 when absent.
 qsizetype AsciiIndexOf(QStringView text, QStringView needle, qsizetype from = 0);
-inline bool AsciiContains(QStringView text, QStringView needle) { return AsciiIndexOf(text, needle) >= 0; }
+inline bool AsciiContains(QStringView text, QStringView needle) {
+    return AsciiIndexOf(text, needle) >= 0;
+}
 bool AsciiEquals(QStringView a, QStringView b);
 
 // The whole file, or nothing when it cannot be opened or is too large to be a list.

@@ -1,8 +1,8 @@
 #include "playlist/saved_lists.h"
 
 #include "core/name_helpers.h"
-#include "playlist/track_list_model.h"
 #include "playlist/playlist_names.h"
+#include "playlist/track_list_model.h"
 
 #include <QFile>
 

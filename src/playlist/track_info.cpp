@@ -2,7 +2,9 @@
 
 namespace {
 
-QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 QString FormatLength(qint32 seconds) {
     // A live stream stores -1 ("unknown"); it shows as an empty length instead of a clock wrapped backwards.

@@ -8,7 +8,7 @@
 // The texts shown for one row of a track list.
 struct TTrackInfo {
     QString Name;
-    QString time;    // "nn:ss " under an hour, else "hh:nn:ss"
+    QString time; // "nn:ss " under an hour, else "hh:nn:ss"
     QString Format;
     QString BitRate; // kbit/s, or "n/a"
     QString Freq;    // kHz with the locale's decimal separator, or "n/a"

@@ -1,6 +1,6 @@
 #include "core/atomic_file.h"
-#include "support/file_size_limit.h"
 #include "support/file_io.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_size_limit.h"
 #include "support/file_io.h"
+#include "support/file_size_limit.h"
 #include "support/mapped_files.h"
 
 #include <QDir>

@@ -24,7 +24,9 @@ public:
     FakeStreamServer(const FakeStreamServer&) = delete;
     FakeStreamServer& operator=(const FakeStreamServer&) = delete;
 
-    bool Running() const { return port_ > 0; }
+    bool Running() const {
+        return port_ > 0;
+    }
     QString Url(const QString& path) const {
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(path);
     }

@@ -2,8 +2,8 @@
 #include "playback/unit_fixture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>

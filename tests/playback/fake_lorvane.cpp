@@ -32,10 +32,13 @@ extern "C" __attribute__((visibility("default"))) void Get_Tag2List(const char* 
 }
 
 #ifndef FAKE_LORVANE_WITHOUT_DIALOG
-extern "C" __attribute__((visibility("default"))) std::uintptr_t ShowTagDLGFromFile(const char*, std::uintptr_t owner) {
+extern "C" __attribute__((visibility("default"))) std::uintptr_t ShowTagDLGFromFile(const char*,
+                                                                                    std::uintptr_t owner) {
     CallGuard guard;
     return owner + 1;
 }
 #endif
 
-extern "C" __attribute__((visibility("default"))) int FakeLorvaneOverlaps() { return overlaps.load(); }
+extern "C" __attribute__((visibility("default"))) int FakeLorvaneOverlaps() {
+    return overlaps.load();
+}

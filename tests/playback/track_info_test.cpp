@@ -34,7 +34,8 @@ TEST(LorvaneBinding, CallsFromSeveralThreadsNeverOverlapInTheLibrary) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 40; ++i) {
                 if (t % 2)
-                    named += binding.GetTag2List(QStringLiteral("/music/a.mp3")) == QStringLiteral("Fake- Name");
+                    named +=
+                        binding.GetTag2List(QStringLiteral("/music/a.mp3")) == QStringLiteral("Fake- Name");
                 else
                     EXPECT_EQ(binding.ShowTagDLGFromFile(QStringLiteral("/music/a.mp3"), 41), 42u);
             }
@@ -75,10 +76,10 @@ TEST_F(TrackInfo, RealTagLibraryNamesAnMp3ByItsTagsAndAWavByItsFileName) {
     TLorvaneBinding lorvane;
     ASSERT_TRUE(lorvane.Load(enginetest::TestBinDir() + QStringLiteral("/Modules")));
     const QString mp3 = Path(QStringLiteral("file name.mp3"));
-    ASSERT_TRUE(enginetest::MakeWithFfmpeg(
-        QStringLiteral("sine=f=440:d=2"), mp3,
-        {QStringLiteral("-id3v2_version"), QStringLiteral("3"), QStringLiteral("-metadata"), QStringLiteral("artist=A"),
-         QStringLiteral("-metadata"), QStringLiteral("title=T")}));
+    ASSERT_TRUE(enginetest::MakeWithFfmpeg(QStringLiteral("sine=f=440:d=2"), mp3,
+                                           {QStringLiteral("-id3v2_version"), QStringLiteral("3"),
+                                            QStringLiteral("-metadata"), QStringLiteral("artist=A"),
+                                            QStringLiteral("-metadata"), QStringLiteral("title=T")}));
     ASSERT_TRUE(unit_->EngineOpen(mp3));
     EXPECT_EQ(GetTrackInfo(*unit_, &lorvane, mp3).Name, QStringLiteral("A- T"));
     const QString wav = Tone(QStringLiteral("Keep Me.wav"), 1);

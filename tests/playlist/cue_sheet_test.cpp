@@ -32,8 +32,8 @@ TEST(CueSheet, StampsConvertWithSeventyFiveFramesToASecond) {
         const char* stamp;
         qint64 ms;
     };
-    for (const Case c : {Case{"00:00:00", 0}, Case{"00:00:37", 493}, Case{"00:00:74", 986}, Case{"04:00:00", 240000},
-                         Case{"100:01:01", 6001013}, Case{" 01:02:03", 62040}}) {
+    for (const Case c : {Case{"00:00:00", 0}, Case{"00:00:37", 493}, Case{"00:00:74", 986},
+                         Case{"04:00:00", 240000}, Case{"100:01:01", 6001013}, Case{" 01:02:03", 62040}}) {
         const auto ms = CueTimeToMs(QString::fromLatin1(c.stamp));
         ASSERT_TRUE(ms.has_value()) << c.stamp;
         EXPECT_EQ(*ms, c.ms) << c.stamp;

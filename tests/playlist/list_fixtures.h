@@ -1,9 +1,9 @@
 #pragma once
 
 #include "playlist/track_data.h"
+#include "playlist/track_list_model.h"
 #include "support/file_io.h"
 #include "support/qt_print.h"
-#include "playlist/track_list_model.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,5 +29,9 @@ inline void FillList(TPlayListModel& list, int count) {
         list.AddItem_(MakeTrack(QStringLiteral("t%1").arg(i)));
 }
 
-inline QByteArray ReadBytes(const QString& path) { return ReadAll(path); }
-inline void WriteBytes(const QString& path, const QByteArray& bytes) { WriteAll(path, bytes); }
+inline QByteArray ReadBytes(const QString& path) {
+    return ReadAll(path);
+}
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+    WriteAll(path, bytes);
+}

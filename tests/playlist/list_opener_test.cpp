@@ -1,6 +1,6 @@
-#include "playlist/track_list_model.h"
 #include "playlist/list_opener.h"
 #include "playlist/playlist_names.h"
+#include "playlist/track_list_model.h"
 #include "support/test_files.h"
 
 #include <QFile>

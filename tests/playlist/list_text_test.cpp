@@ -30,14 +30,17 @@ TEST(ListText, DecodingLineByLineEqualsDecodingTheWholeFile) {
     const QByteArray texts[] = {
         "",
         "plain\r\nascii\nlines\r",
-        "\xef\xbb\xbf" "BOM first\r\n\xef\xbb\xbf" "BOM inside\n",
+        "\xef\xbb\xbf"
+        "BOM first\r\n\xef\xbb\xbf"
+        "BOM inside\n",
         QStringLiteral("Юникод\r\nстроки\n\r").toUtf8(),
         "ascii\r\n" + cp1251Line + "\r\n" + QStringLiteral("и UTF-8").toUtf8() + "\r\n",
         "\xed\xa0\x80 surrogate\n",
         "\xc0\xaf overlong\n\r\r",
     };
     for (const QByteArray& bytes : texts)
-        EXPECT_EQ(DecodeListLines(bytes), SplitTextLines(DecodeLegacyText(bytes))) << bytes.toHex().constData();
+        EXPECT_EQ(DecodeListLines(bytes), SplitTextLines(DecodeLegacyText(bytes)))
+            << bytes.toHex().constData();
 }
 
 } // namespace

@@ -22,19 +22,20 @@ TEST(M3uFormat, PathsAreResolvedAgainstTheListFolder) {
         const char* resolved;
     };
     const Case cases[] = {
-        {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},                  // drive-letter path: unchanged
-        {"/srv/music/a.mp3", "/srv/music/a.mp3"},                  // absolute on this platform
+        {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},                   // drive-letter path: unchanged
+        {"/srv/music/a.mp3", "/srv/music/a.mp3"},                   // absolute on this platform
         {"http://radio.example/live", "http://radio.example/live"}, // links of any scheme stay
         {"HTTPS://x.example/a.mp3", "HTTPS://x.example/a.mp3"},
         {"rtsp://x.example/s", "rtsp://x.example/s"},
-        {"file:///srv/My%20Music/b.ogg", "/srv/My Music/b.ogg"},   // a file URL becomes its path
+        {"file:///srv/My%20Music/b.ogg", "/srv/My Music/b.ogg"}, // a file URL becomes its path
         {"sub/c.mp3", "/lists/sub/c.mp3"},
-        {"sub\\d.mp3", "/lists/sub/d.mp3"},                        // Windows separators of a relative path
+        {"sub\\d.mp3", "/lists/sub/d.mp3"},                          // Windows separators of a relative path
         {"\\\\server\\share\\e.mp3", "/lists///server/share/e.mp3"}, // UNC counts as relative
-        {"1://odd", "/lists/1://odd"},                             // not a scheme
+        {"1://odd", "/lists/1://odd"},                               // not a scheme
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveM3uPath(QString::fromLatin1(c.line), "/lists/"), QString::fromLatin1(c.resolved)) << c.line;
+        EXPECT_EQ(ResolveM3uPath(QString::fromLatin1(c.line), "/lists/"), QString::fromLatin1(c.resolved))
+            << c.line;
 }
 
 TEST(M3uFormat, ReadsTitlesLengthsAndNames) {

@@ -1,7 +1,7 @@
-#include "playlist/track_list_model.h"
 #include "playlist/list_opener.h"
 #include "playlist/save_naming.h"
 #include "playlist/saved_lists.h"
+#include "playlist/track_list_model.h"
 #include "support/test_files.h"
 
 #include <QFile>

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString NameAt(const TPlayListModel& list, int i) { return list.GetItem_(i)->Name; }
+QString NameAt(const TPlayListModel& list, int i) {
+    return list.GetItem_(i)->Name;
+}
 
 struct DeleteCase {
     int played;
@@ -39,15 +41,15 @@ TEST_P(DeleteWhilePlaying, KeepsPlayedIndexOnTheRightTrack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeleteWhilePlaying,
-    ::testing::Values(DeleteCase{2, 2, 1, "t1", 4},  // the playing track: the one before it plays
-                      DeleteCase{0, 0, -1, "", 4},   // the first, playing: nothing plays
-                      DeleteCase{3, 1, 2, "t3", 4},  // a track above: same record
-                      DeleteCase{1, 4, 1, "t1", 4},  // the last track: same record
-                      DeleteCase{-1, 2, -1, "", 4},  // nothing playing
-                      DeleteCase{2, 7, 2, "t2", 5},  // out of range: nothing happens
-                      DeleteCase{2, -1, 2, "t2", 5}));
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteWhilePlaying,
+                         ::testing::Values(DeleteCase{2, 2, 1, "t1",
+                                                      4}, // the playing track: the one before it plays
+                                           DeleteCase{0, 0, -1, "", 4},  // the first, playing: nothing plays
+                                           DeleteCase{3, 1, 2, "t3", 4}, // a track above: same record
+                                           DeleteCase{1, 4, 1, "t1", 4}, // the last track: same record
+                                           DeleteCase{-1, 2, -1, "", 4}, // nothing playing
+                                           DeleteCase{2, 7, 2, "t2", 5}, // out of range: nothing happens
+                                           DeleteCase{2, -1, 2, "t2", 5}));
 
 TEST(TrackListModel, DeletingTheOnlyTrackResetsTheHeader) {
     TPlayListModel list;

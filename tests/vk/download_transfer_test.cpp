@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/file_size_limit.h"
-#include "support/file_io.h"
 #include "fakes/download_server.h"
+#include "support/file_io.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QElapsedTimer>

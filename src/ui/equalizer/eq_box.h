@@ -26,7 +26,8 @@ public:
 class TEQ_BOX : public QWidget {
     Q_OBJECT
 public:
-    TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& stylesFolder, QWidget* parent = nullptr);
+    TEQ_BOX(EqualizerSink& sink, OptionsModel& options, const QString& stylesFolder,
+            QWidget* parent = nullptr);
 
     void CallBackSkinLoad(const TSkin& skin);
     // Twice the size, drawn from the 2x art.

@@ -213,12 +213,14 @@ TEST_F(DownloadWindowsTest, AFileManagersDropOfAVkTrackGetsOneWholeDownloadedFil
     EXPECT_EQ(data->formats(), QStringList{"text/uri-list"});
     EXPECT_TRUE(data->hasFormat("text/uri-list"));
     const QString file = QDir(temp.path()).filePath(QString::fromUtf8("Кино - Звезда.mp3"));
-    const QByteArray expected = QUrl::fromLocalFile(file).toEncoded() + "\r\n"; // RFC 2483: CR LF ends each URI
+    const QByteArray expected =
+        QUrl::fromLocalFile(file).toEncoded() + "\r\n"; // RFC 2483: CR LF ends each URI
     EXPECT_EQ(data->data("text/uri-list"), expected);
     EXPECT_EQ(data->data("text/uri-list"), expected);
     EXPECT_EQ(QUrl::fromEncoded(expected.trimmed()).toLocalFile(), file);
     EXPECT_EQ(ReadAll(file), body_);
-    EXPECT_EQ(server_.Requests().filter("GET /data").size(), 1) << server_.Requests().join(u'|').toStdString();
+    EXPECT_EQ(server_.Requests().filter("GET /data").size(), 1)
+        << server_.Requests().join(u'|').toStdString();
     qunsetenv("TMPDIR");
 }
 

@@ -1,6 +1,6 @@
-#include "ui/main/skinned_hints.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/skin.h"
+#include "ui/main/skinned_hints.h"
 
 #include <QApplication>
 #include <QHelpEvent>
