@@ -34,9 +34,10 @@ double EngineCpu(BenchEngine& engine, const QString& file, bool equalizer, long 
 
 double FfmpegCpu(const QString& file) {
     const double before = ChildrenCpuSeconds();
-    if (!RunTool(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
-                                            QStringLiteral("1"), QStringLiteral("-i"), file, QStringLiteral("-f"),
-                                            QStringLiteral("null"), QStringLiteral("-")}))
+    if (!RunTool(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                  QStringLiteral("1"), QStringLiteral("-i"), file, QStringLiteral("-f"),
+                  QStringLiteral("null"), QStringLiteral("-")}))
         return -1;
     return ChildrenCpuSeconds() - before;
 }
@@ -53,8 +54,10 @@ int main() {
         const char* name;
         QStringList args;
     } inputs[] = {
-        {"ten-minutes.mp3", {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")}},
-        {"ten-minutes.flac", {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s16")}},
+        {"ten-minutes.mp3",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")}},
+        {"ten-minutes.flac",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-sample_fmt"), QStringLiteral("s16")}},
     };
     int status = 0;
     for (const auto& input : inputs) {
@@ -75,12 +78,15 @@ int main() {
             return 1;
         const double ratio = ours / theirs;
         const double eqRatio = withEq / theirs;
-        std::printf("decode %-17s engine %.3f s CPU (%lld frames, %.0fx real time), ffmpeg -f null %.3f s CPU, "
-                    "ratio %.2f (goal <= 1.25)%s\n",
-                    input.name, ours, frames, frames / 44100.0 / ours, theirs, ratio, ratio <= 1.25 ? "" : "  MISSED");
-        std::printf("decode %-17s with the ten-band equalizer on: engine %.3f s CPU, ffmpeg -f null %.3f s CPU, "
-                    "ratio %.2f (goal <= 1.10)%s\n",
-                    input.name, withEq, theirs, eqRatio, eqRatio <= 1.10 ? "" : "  MISSED");
+        std::printf(
+            "decode %-17s engine %.3f s CPU (%lld frames, %.0fx real time), ffmpeg -f null %.3f s CPU, "
+            "ratio %.2f (goal <= 1.25)%s\n",
+            input.name, ours, frames, frames / 44100.0 / ours, theirs, ratio,
+            ratio <= 1.25 ? "" : "  MISSED");
+        std::printf(
+            "decode %-17s with the ten-band equalizer on: engine %.3f s CPU, ffmpeg -f null %.3f s CPU, "
+            "ratio %.2f (goal <= 1.10)%s\n",
+            input.name, withEq, theirs, eqRatio, eqRatio <= 1.10 ? "" : "  MISSED");
     }
     return status;
 }

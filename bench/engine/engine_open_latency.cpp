@@ -76,7 +76,7 @@ int main() {
             if (rest > 0)
                 QThread::usleep(static_cast<unsigned long>(rest * 1e6));
             underruns += engine.unit->Core()->channel_underruns(channel);
-            engine.unit->EngineStop(true);
+            engine.unit->EngineStop(TStopMode::FreeChannel);
             theirs.push_back(FfmpegFirstFrameMs(file));
         }
         const double a = Median(ours), b = Median(theirs);

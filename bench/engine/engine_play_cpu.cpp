@@ -78,7 +78,7 @@ int main() {
     const double playing = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
     const int position = engine.unit->EnginePosition();
 
-    engine.unit->EngineStop(false);
+    engine.unit->EngineStop(TStopMode::KeepChannel);
     QThread::msleep(2000); // the device closes after a short idle spell
     const double idleAfter = IdleCpu(10);
 
@@ -92,12 +92,13 @@ int main() {
                 idleBefore, idleAfter, playing, playing > 0 ? idle / playing : 0.0,
                 idle < 0.005 ? "" : "  MISSED");
     const double growth = residentPlaying - residentBefore;
-    std::printf(
-        "resident memory from before the open to 10 s of playing: +%.1f MiB, of it +%.1f MiB anonymous (buffers, "
-        "decoder state, relocated library data) and the rest library pages the first open maps (baseline: %.1f "
-        "MiB before the open); ratio %.2f (goal: <= 15 MiB)%s\n",
-        growth, anonPlaying - anonBefore, residentBefore, residentBefore > 0 ? growth / residentBefore : 0.0,
-        growth <= 15 ? "" : "  MISSED");
+    std::printf("resident memory from before the open to 10 s of playing: +%.1f MiB, of it +%.1f MiB "
+                "anonymous (buffers, "
+                "decoder state, relocated library data) and the rest library pages the first open maps "
+                "(baseline: %.1f "
+                "MiB before the open); ratio %.2f (goal: <= 15 MiB)%s\n",
+                growth, anonPlaying - anonBefore, residentBefore,
+                residentBefore > 0 ? growth / residentBefore : 0.0, growth <= 15 ? "" : "  MISSED");
     std::printf("position after 30 s: %d s\n", position);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "playlist/playlist_names.h"
 #include "playlist/track_list_model.h"
 #include "skin/list_update.h"
+#include "support/fake_user_prompts.h"
 #include "ui/playlist/play_list.h"
 
 #include <QApplication>
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompts : public TUserPrompts {
-public:
-    QStringList OpenFiles(QWidget*, const QString&, bool) override { return {}; }
-    QString SaveFile(QWidget*, const QString&, int&) override { return {}; }
-    QString BrowseFolder(QWidget*) override { return {}; }
-    void Warning(QWidget*, const QString&) override {}
-    bool ConfirmWarning(QWidget*, const QString&) override { return false; }
-    void Information(QWidget*, const QString&) override {}
-};
 
 // The best of several runs, in milliseconds.
 double BestOf(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
@@ -107,7 +98,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    SilentPrompts prompts;
+    FakeUserPrompts prompts; // every question answered "no", nothing shown
+    prompts.confirmAnswer = false;
     TPlaylistSession session;
     TPlay_List window(session, &prompts);
     TList_Update busy;
