@@ -1,5 +1,6 @@
 #include "lorvane/ogg/ogg_header_packets.h"
 
+#include "lorvane/id3/id3v2_frames.h"
 #include "lorvane/toolkit/file_rewrite.h"
 
 namespace lorvane {
@@ -8,6 +9,13 @@ namespace {
 constexpr std::size_t kMaxHeaderPages = 4096;
 
 } // namespace
+
+std::uint64_t OggStreamStart(const ByteSource& source) {
+    std::vector<std::uint8_t> header;
+    if (!source.readExact(0, 10, header) || !ByteView(header).startsWith("ID3"))
+        return 0;
+    return Id3v2TagSize(ByteView(header), source.size());
+}
 
 bool ReadOggHeaderPackets(const ByteSource& source, std::uint64_t offset, std::size_t count,
                           OggHeaderPackets& h) {

@@ -18,6 +18,9 @@ struct OggHeaderPackets {
     bool complete = false;      // every wanted packet was read and the last one ends its page
 };
 
+// Where the Ogg stream of a file starts: after an ID3v2 tag some taggers put in front of it.
+std::uint64_t OggStreamStart(const ByteSource& source);
+
 // Gathers the first count packets of the stream whose first page is at offset, page by page, so
 // that a packet spanning several pages reads whole. Reading stops at another stream's page or at
 // a damaged one; false only when there is no page at offset or a page's body cannot be read.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "lorvane/id3/id3v2_frames.h"
 #include "lorvane/ogg/ogg_header_packets.h"
 
 namespace lorvane {
@@ -21,13 +20,6 @@ bool IsOpusTags(const std::vector<std::uint8_t>& packet) {
     return ByteView(packet).startsWith("OpusTags");
 }
 
-std::uint64_t Id3v2SizeAtStart(const ByteSource& source) {
-    std::vector<std::uint8_t> header;
-    if (!source.readExact(0, 10, header) || !ByteView(header).startsWith("ID3"))
-        return 0;
-    return Id3v2TagSize(ByteView(header), source.size());
-}
-
 } // namespace
 
 void TOggOpus::Reset() {
@@ -43,7 +35,7 @@ bool TOggOpus::ReadFromFile(const std::string& path) {
 bool TOggOpus::Read(const ByteSource& source) {
     Reset();
     OggHeaderPackets h;
-    if (!ReadOggHeaderPackets(source, Id3v2SizeAtStart(source), 2, h) || h.packets.empty() ||
+    if (!ReadOggHeaderPackets(source, OggStreamStart(source), 2, h) || h.packets.empty() ||
         !IsOpusHead(h.packets[0]))
         return false;
     ByteView head(h.packets[0]);
@@ -61,7 +53,7 @@ bool TOggOpus::SaveTag(const std::string& path) const {
     if (!source)
         return false;
     OggHeaderPackets h;
-    if (!ReadOggHeaderPackets(*source, Id3v2SizeAtStart(*source), 2, h) || !h.complete ||
+    if (!ReadOggHeaderPackets(*source, OggStreamStart(*source), 2, h) || !h.complete ||
         !IsOpusHead(h.packets[0]) || !IsOpusTags(h.packets[1]))
         return false;
 

@@ -2,65 +2,13 @@
 
 #include <cmath>
 
-#include "lorvane/id3/id3v2_frames.h"
+#include "lorvane/ogg/ogg_header_packets.h"
 #include "lorvane/ogg/ogg_page.h"
 #include "lorvane/toolkit/file_rewrite.h"
 #include "lorvane/toolkit/text.h"
 
 namespace lorvane {
 namespace {
-
-constexpr std::size_t kMaxHeaderPages = 4096;
-
-// The three Vorbis header packets and where the pages that carry them lie.
-struct VorbisHeaders {
-    std::uint64_t start = 0; // first page
-    std::vector<std::vector<std::uint8_t>> packets;
-    std::vector<OggPage> pages; // the pages that hold the three packets
-    std::uint64_t end = 0;      // first byte after those pages
-    bool complete = false;      // all three packets were read and the third ends its page
-};
-
-// Gathers the first three packets of the stream that starts at offset, page by page, so that a
-// comment spanning several pages reads whole.
-bool ReadHeaders(const ByteSource& source, std::uint64_t offset, VorbisHeaders& h) {
-    h.start = offset;
-    OggPage first;
-    if (!ReadOggPage(source, offset, first))
-        return false;
-    std::vector<std::uint8_t> current;
-    std::uint64_t pos = offset;
-    std::size_t total = 0;
-    while (h.packets.size() < 3 && h.pages.size() < kMaxHeaderPages) {
-        OggPage page;
-        if (!ReadOggPage(source, pos, page) || page.serial != first.serial)
-            break;
-        std::vector<std::uint8_t> body;
-        if (!source.readExact(pos + page.headerLength(), static_cast<std::size_t>(page.bodyLength()), body))
-            return false;
-        std::size_t at = 0;
-        for (std::uint8_t v : page.lacing) {
-            if (h.packets.size() < 3) {
-                current.insert(current.end(), body.begin() + static_cast<std::ptrdiff_t>(at),
-                               body.begin() + static_cast<std::ptrdiff_t>(at + v));
-                total += v;
-                if (v < 255) {
-                    h.packets.push_back(std::move(current));
-                    current.clear();
-                }
-            }
-            at += v;
-        }
-        h.pages.push_back(page);
-        pos += page.totalLength();
-        if (total > kMaxValueBytes + 65536)
-            break;
-    }
-    h.end = pos;
-    h.complete =
-        h.packets.size() == 3 && !h.pages.empty() && h.pages.back().lacing.back() < 255 && current.empty();
-    return true;
-}
 
 bool IsVorbisPacket(const std::vector<std::uint8_t>& packet, std::uint8_t type) {
     ByteView v(packet);
@@ -87,13 +35,6 @@ std::uint64_t LastGranule(const ByteSource& source, std::uint32_t serial, std::u
     return 0;
 }
 
-std::uint64_t Id3v2SizeAtStart(const ByteSource& source) {
-    std::vector<std::uint8_t> header;
-    if (!source.readExact(0, 10, header) || !ByteView(header).startsWith("ID3"))
-        return 0;
-    return Id3v2TagSize(ByteView(header), source.size());
-}
-
 } // namespace
 
 void TOggVorbis::Reset() {
@@ -108,9 +49,9 @@ bool TOggVorbis::ReadFromFile(const std::string& path) {
 
 bool TOggVorbis::Read(const ByteSource& source) {
     Reset();
-    std::uint64_t id3 = Id3v2SizeAtStart(source);
-    VorbisHeaders h;
-    if (!ReadHeaders(source, id3, h) || h.packets.empty() || !IsVorbisPacket(h.packets[0], 1) ||
+    const std::uint64_t id3 = OggStreamStart(source);
+    OggHeaderPackets h;
+    if (!ReadOggHeaderPackets(source, id3, 3, h) || h.packets.empty() || !IsVorbisPacket(h.packets[0], 1) ||
         h.packets[0].size() < 30) {
         Reset();
         return false;
@@ -158,13 +99,10 @@ bool TOggVorbis::SaveTag(const std::string& path) const {
     auto source = FileSource::open(path);
     if (!source)
         return false;
-    const std::uint64_t id3 = Id3v2SizeAtStart(*source);
-    VorbisHeaders h;
-    if (!ReadHeaders(*source, id3, h) || !h.complete || !IsVorbisPacket(h.packets[0], 1) ||
-        !IsVorbisPacket(h.packets[1], 3) || !IsVorbisPacket(h.packets[2], 5))
-        return false;
-    // The identification header must sit alone on the first page.
-    if (h.pages.size() < 2 || h.pages[0].lacing.size() != 1)
+    OggHeaderPackets h;
+    if (!ReadOggHeaderPackets(*source, OggStreamStart(*source), 3, h) || !h.complete ||
+        !IsVorbisPacket(h.packets[0], 1) || !IsVorbisPacket(h.packets[1], 3) ||
+        !IsVorbisPacket(h.packets[2], 5))
         return false;
 
     VorbisComment comment;
@@ -174,44 +112,7 @@ bool TOggVorbis::SaveTag(const std::string& path) const {
     auto body = comment.Serialize();
     packet.insert(packet.end(), body.begin(), body.end());
     packet.push_back(1); // framing bit
-
-    const OggPage& firstPage = h.pages[0];
-    const std::uint32_t serial = firstPage.serial;
-    auto newPages =
-        PaginateOggPackets({packet, h.packets[2]}, serial, firstPage.sequence + 1, h.pages.back().granule);
-    const std::int64_t shift =
-        static_cast<std::int64_t>(newPages.size()) - static_cast<std::int64_t>(h.pages.size() - 1);
-
-    FileRewrite rewrite;
-    rewrite.addOriginal(0, firstPage.offset + firstPage.totalLength());
-    for (auto& page : newPages)
-        rewrite.addBytes(std::move(page));
-    if (shift == 0) {
-        rewrite.addOriginal(h.end, source->size() - h.end);
-        return rewrite.commit(path);
-    }
-    // The following pages of this stream get new sequence numbers and checksums; anything that
-    // is not a page of it (another chained stream, trailing bytes) is copied as it stands.
-    std::uint64_t pos = h.end;
-    std::vector<std::uint8_t> body2;
-    while (pos < source->size()) {
-        OggPage page;
-        if (!ReadOggPage(*source, pos, page) || page.serial != serial)
-            break;
-        page.sequence = static_cast<std::uint32_t>(static_cast<std::int64_t>(page.sequence) + shift);
-        std::vector<std::uint8_t> header = OggPageHeader(page, 0);
-        if (!source->readExact(pos + page.headerLength(), static_cast<std::size_t>(page.bodyLength()), body2))
-            return false;
-        std::uint32_t crc = OggCrc(0, header.data(), header.size());
-        crc = OggCrc(crc, body2.data(), body2.size());
-        for (int k = 0; k < 4; ++k)
-            header[22 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
-        rewrite.addBytes(std::move(header));
-        rewrite.addOriginal(pos + page.headerLength(), page.bodyLength());
-        pos += page.totalLength();
-    }
-    rewrite.addOriginal(pos, source->size() - pos);
-    return rewrite.commit(path);
+    return RewriteOggHeaderPackets(*source, h, {packet, h.packets[2]}, path);
 }
 
 } // namespace lorvane
