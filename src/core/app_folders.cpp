@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,24 +94,50 @@ QMap<QString, QByteArray> ReadBundledRecord(const QString& path) {
     return record;
 }
 
+// Size and modification time of a file, to tell "unchanged since the last start" without reading
+// its megabytes. Empty for a missing file, and for one changed in the last seconds: the clock
+// behind file times is coarse, so such a stamp could miss a second change of the same size.
+QByteArray FileStamp(const QString& path) {
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    if (!info.exists() || modified.secsTo(QDateTime::currentDateTimeUtc()) < 2)
+        return {};
+    return QByteArray::number(info.size()) + ':' + QByteArray::number(modified.toMSecsSinceEpoch());
+}
+
 } // namespace
 
 void SyncBundledSkins(const QString& bundledFolder, const QString& userFolder) {
     const QString recordPath = WithSlash(userFolder) + QStringLiteral(".bundled");
     const QMap<QString, QByteArray> old = ReadBundledRecord(recordPath);
     QMap<QString, QByteArray> record = old;
+    // Stamps of the skin and its copy when both were last found the same: hashing 2x skins at
+    // every start cost more than the rest of the start-up.
+    const QString stampPath = WithSlash(userFolder) + QStringLiteral(".bundled-stamps");
+    const QMap<QString, QByteArray> oldStamps = ReadBundledRecord(stampPath);
+    QMap<QString, QByteArray> stamps;
     // Filtered by hand: a name filter would compile a regular expression, and with it map PCRE.
     for (const QFileInfo& file : QDir(bundledFolder).entryInfoList(QDir::Files)) {
         if (file.suffix().compare(QLatin1String("vnsk"), Qt::CaseInsensitive) != 0)
             continue;
         const QString name = file.fileName();
         const QString copy = WithSlash(userFolder) + name;
+        const QByteArray installedStamp = FileStamp(file.absoluteFilePath());
+        const QByteArray copyStamp = FileStamp(copy);
+        const QByteArray stamp =
+            installedStamp.isEmpty() || copyStamp.isEmpty() ? QByteArray() : installedStamp + '/' + copyStamp;
+        if (!stamp.isEmpty() && oldStamps.value(name) == stamp) {
+            stamps.insert(name, stamp);
+            continue;
+        }
         const QByteArray installed = FileHash(file.absoluteFilePath());
         if (installed.isEmpty())
             continue;
         const QByteArray present = QFileInfo::exists(copy) ? FileHash(copy) : QByteArray();
         if (present == installed) {
             record.insert(name, installed); // the same bytes: ours, whoever put them there
+            if (!stamp.isEmpty())
+                stamps.insert(name, stamp);
             continue;
         }
         // Replaced only when the file there is the very copy we made: anything else is the user's.
@@ -120,12 +147,16 @@ void SyncBundledSkins(const QString& bundledFolder, const QString& userFolder) {
         if (source.open(QIODevice::ReadOnly) && WriteFileAtomically(copy, source.readAll()))
             record.insert(name, installed);
     }
-    if (record == old)
-        return;
-    QByteArray text;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        text += it.key().toUtf8() + '\t' + it.value() + '\n';
-    WriteFileAtomically(recordPath, text);
+    const auto write = [](const QString& path, const QMap<QString, QByteArray>& lines) {
+        QByteArray text;
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            text += it.key().toUtf8() + '\t' + it.value() + '\n';
+        WriteFileAtomically(path, text);
+    };
+    if (record != old)
+        write(recordPath, record);
+    if (stamps != oldStamps)
+        write(stampPath, stamps);
 }
 
 QString SkinsFolder() {

@@ -13,6 +13,7 @@
 #include "support/file_io.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,36 @@ TEST(BundledSkins, InstalledSkinsReachTheUserUnlessTheUserMadeTheirOwn) {
     ASSERT_TRUE(QFile::remove(user + "/Default.vnsk"));
     SyncBundledSkins(bundled, user);
     EXPECT_EQ(ReadAll(user + "/Default.vnsk"), "default 3");
+}
+
+// A skin and its copy unchanged since the last start are not read again: their sizes and times
+// stand for them. A new time on the installed skin brings the hashing, and the upgrade, back.
+TEST(BundledSkins, UnchangedSkinsAreKnownByTheirStamps) {
+    QTemporaryDir dir;
+    const QString bundled = dir.path() + "/lib/Skins", user = dir.path() + "/home/Skins";
+    ASSERT_TRUE(QDir().mkpath(bundled));
+    ASSERT_TRUE(QDir().mkpath(user));
+    const auto age = [](const QString& path, int secondsAgo) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo),
+                                     QFileDevice::FileModificationTime));
+    };
+    WriteAll(bundled + "/Default.vnsk", "default 1");
+    SyncBundledSkins(bundled, user);
+    age(bundled + "/Default.vnsk", 3600);
+    age(user + "/Default.vnsk", 3600);
+    SyncBundledSkins(bundled, user); // hashed once more, the stamps recorded
+
+    // Same size, same time: taken as unchanged, so this start does not look inside.
+    WriteAll(bundled + "/Default.vnsk", "default 2");
+    age(bundled + "/Default.vnsk", 3600);
+    SyncBundledSkins(bundled, user);
+    EXPECT_EQ(ReadAll(user + "/Default.vnsk"), "default 1");
+
+    age(bundled + "/Default.vnsk", 60);
+    SyncBundledSkins(bundled, user);
+    EXPECT_EQ(ReadAll(user + "/Default.vnsk"), "default 2");
 }
 
 TEST(CoverCacheTest, EachPictureIsWrittenOnceAndRemovedWhenUnused) {
