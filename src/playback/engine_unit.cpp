@@ -774,7 +774,7 @@ bool TEngineUnit::EngineContinueCue(const TCueStruct& cue) {
 TBaseInfo TEngineUnit::EngineFileInfo(const QString& name) const {
     const TStream stream = EngineCreateStream(name, VORNEL_CHANNEL_DECODE);
     TBaseInfo info;
-    if (name.contains(QStringLiteral("://"))) {
+    if (IsLink(name)) {
         info = EngineFigures(stream.handle, true, name);
     } else {
         info = EngineFigures(stream.handle, false, name);

@@ -85,8 +85,8 @@ bool TOpenThread::OnInterface(const std::function<void()>& fn) {
 
 lorvane::ReplayGainValues TOpenThread::GainValues() const {
     // Read here, off the interface thread: the values sit in the file's tags.
-    return hooks_.replayGain && !Item->filename.contains(QStringLiteral("://")) ? hooks_.replayGain(*Item)
-                                                                                : lorvane::ReplayGainValues{};
+    return hooks_.replayGain && !IsLink(Item->filename) ? hooks_.replayGain(*Item)
+                                                        : lorvane::ReplayGainValues{};
 }
 
 void TOpenThread::run() {
@@ -201,9 +201,8 @@ void TOpenThread::OpenPlainEntry() {
     OpOk = ok;
     if (!ok || !Item->InfoUpdt)
         return;
-    const TBaseInfo info = Item->filename.contains(QStringLiteral("://"))
-                               ? engine_.EngineStreamInfo(true, Item->filename)
-                               : GetTrackInfo(engine_, lorvane_, Item->filename, Prepare);
+    const TBaseInfo info = IsLink(Item->filename) ? engine_.EngineStreamInfo(true, Item->filename)
+                                                  : GetTrackInfo(engine_, lorvane_, Item->filename, Prepare);
     const bool takeName = options_.ReadFromTeg;
     OnInterface([&] { StoreOpenedFigures(*Item, info, takeName); });
 }

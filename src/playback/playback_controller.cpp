@@ -1,4 +1,5 @@
 #include "playback/playback_controller.h"
+#include "core/name_helpers.h"
 
 #include "core/product_name.h"
 #include "playback/time_format.h"
@@ -148,7 +149,7 @@ void PlaybackController::PrepareNext() {
     const int index = choice.kind == NextChoice::Random ? DrawRandom() : choice.index;
     PTrackData item = list_->Item(index);
     // Streams are opened when they are due: a server holds no connection open for us.
-    if (!item || item->VKFlag || item->filename.contains(QStringLiteral("://")))
+    if (!item || item->VKFlag || IsLink(item->filename))
         return;
     next_ = Prepared{item, CurrentOrder(), false};
     preparer_->Prepare(std::move(item));

@@ -17,7 +17,7 @@
 
 TBaseInfo GetTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane, const QString& file,
                        bool prepared) {
-    const bool isAddress = file.contains(QStringLiteral("://"));
+    const bool isAddress = IsLink(file);
     if (!isAddress && !QFileInfo::exists(file))
         return {};
     TBaseInfo info = prepared ? engine.EnginePreparedInfo(false, ExtractBaseName(file))
@@ -111,7 +111,7 @@ std::optional<TBaseInfo> ReadHeaderFigures(const QString& file) {
 
 std::optional<TBaseInfo> ReadFileTrackInfo(const TEngineUnit& engine, TLorvaneBinding* lorvane,
                                            const QString& file, const std::atomic<bool>* abort) {
-    if (file.contains(QStringLiteral("://")) || !QFileInfo::exists(file))
+    if (IsLink(file) || !QFileInfo::exists(file))
         return std::nullopt;
     std::optional<TBaseInfo> info = ReadHeaderFigures(file);
     if (!info) {

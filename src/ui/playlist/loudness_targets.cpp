@@ -1,4 +1,5 @@
 #include "ui/playlist/loudness_targets.h"
+#include "core/name_helpers.h"
 
 #include "playlist/track_list_model.h"
 
@@ -6,7 +7,7 @@
 #include <QSet>
 
 bool IsLoudnessScannable(const TTrackData& track) {
-    if (track.VKFlag || track.CUEFlag || track.filename.contains(QStringLiteral("://")))
+    if (track.VKFlag || track.CUEFlag || IsLink(track.filename))
         return false;
     return !track.filename.endsWith(QStringLiteral(".cda"), Qt::CaseInsensitive) &&
            QFileInfo(track.filename).isAbsolute();
