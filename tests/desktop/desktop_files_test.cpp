@@ -233,25 +233,25 @@ TEST(BundledSkins, UnchangedSkinsAreKnownByTheirStamps) {
     const QString bundled = dir.path() + "/lib/Skins", user = dir.path() + "/home/Skins";
     ASSERT_TRUE(QDir().mkpath(bundled));
     ASSERT_TRUE(QDir().mkpath(user));
-    const auto age = [](const QString& path, int secondsAgo) {
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto age = [](const QString& path, const QDateTime& when) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo),
-                                     QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
     };
     WriteAll(bundled + "/Default.vnsk", "default 1");
     SyncBundledSkins(bundled, user);
-    age(bundled + "/Default.vnsk", 3600);
-    age(user + "/Default.vnsk", 3600);
+    age(bundled + "/Default.vnsk", hourAgo);
+    age(user + "/Default.vnsk", hourAgo);
     SyncBundledSkins(bundled, user); // hashed once more, the stamps recorded
 
     // Same size, same time: taken as unchanged, so this start does not look inside.
     WriteAll(bundled + "/Default.vnsk", "default 2");
-    age(bundled + "/Default.vnsk", 3600);
+    age(bundled + "/Default.vnsk", hourAgo);
     SyncBundledSkins(bundled, user);
     EXPECT_EQ(ReadAll(user + "/Default.vnsk"), "default 1");
 
-    age(bundled + "/Default.vnsk", 60);
+    age(bundled + "/Default.vnsk", hourAgo.addSecs(60));
     SyncBundledSkins(bundled, user);
     EXPECT_EQ(ReadAll(user + "/Default.vnsk"), "default 2");
 }
