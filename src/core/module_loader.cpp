@@ -4,6 +4,26 @@
 
 #include <utility>
 
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VORNEL_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(VORNEL_THREAD_SANITIZER)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+// ThreadSanitizer keeps what it knew of an unmapped module's memory: a module mapped again at the
+// same address would inherit that state and be reported for races it does not have. Under it,
+// modules stay mapped once loaded.
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | (kThreadSanitizer ? RTLD_NODELETE : 0);
+
+} // namespace
+
 LoadedModule::~LoadedModule() {
     Unload();
 }
@@ -39,7 +59,7 @@ LoadedModule LoadModule(const std::string& path, const std::vector<std::string>&
             *error = "no module path";
         return module;
     }
-    module.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    module.handle_ = dlopen(path.c_str(), kOpenFlags);
     if (!module.handle_) {
         if (error) {
             const char* why = dlerror();

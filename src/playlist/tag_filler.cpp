@@ -4,8 +4,6 @@
 #include "playlist/playlist_session.h"
 #include "playlist/track_list_model.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <chrono>
 #include <unordered_set>
@@ -50,6 +48,7 @@ void TTagFiller::Stop() {
         FQueue.clear();
         FUrgent.clear();
         FWaiting.clear();
+        FDone.clear();
         ++FGeneration;
     }
     FWake.notify_all();
@@ -148,6 +147,7 @@ void TTagFiller::Reset() {
         FQueue.clear();
         FUrgent.clear();
         FWaiting.clear();
+        FDone.clear();
         ++FGeneration;
     }
     FKnown.clear();
@@ -208,11 +208,26 @@ void TTagFiller::Run() {
 }
 
 void TTagFiller::Post(std::vector<Result>& batch, std::uint64_t generation) {
-    // Queued to this object: dropped by Qt when the filler is gone before it runs.
-    QMetaObject::invokeMethod(
-        this, [this, results = std::move(batch), generation] { Apply(results, generation); },
-        Qt::QueuedConnection);
+    bool wake = false;
+    {
+        std::lock_guard lock(FMutex);
+        wake = FDone.empty();
+        FDone.push_back(Batch{std::move(batch), generation});
+    }
     batch.clear();
+    // The results travel under our own lock; one wake drains every batch waiting.
+    if (wake)
+        FWakeInterface.Wake();
+}
+
+void TTagFiller::ApplyDone() {
+    std::vector<Batch> done;
+    {
+        std::lock_guard lock(FMutex);
+        done.swap(FDone);
+    }
+    for (const Batch& batch : done)
+        Apply(batch.results, batch.generation);
 }
 
 void TTagFiller::Apply(const std::vector<Result>& batch, std::uint64_t generation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/thread_wakeup.h"
 #include "playlist/engine_records.h"
 #include "playlist/track_data.h"
 
@@ -84,6 +85,10 @@ private:
         int row = 0;
         std::optional<TBaseInfo> info;
     };
+    struct Batch {
+        std::vector<Result> results;
+        std::uint64_t generation = 0;
+    };
     struct Known {
         QString file;
         std::uint64_t ticket = 0;
@@ -95,6 +100,7 @@ private:
     void Post(std::vector<Result>& batch, std::uint64_t generation);
     void Apply(const std::vector<Result>& batch, std::uint64_t generation);
     void QueueVisible();
+    void ApplyDone();
 
     TPlayListModel& FModel;
     const Reader FReader;
@@ -109,6 +115,7 @@ private:
     int FVisibleFirst = 0;
     int FVisibleCount = 0;
     QTimer FRepaint;
+    TThreadWakeup FWakeInterface{[this] { ApplyDone(); }};
 
     // Shared with the worker, under FMutex.
     std::mutex FMutex;
@@ -119,6 +126,8 @@ private:
     // is read once.
     std::unordered_map<const TTrackData*, std::uint64_t> FWaiting;
     std::uint64_t FGeneration = 0;
+    // Batches read and not written back yet.
+    std::vector<Batch> FDone;
     std::atomic<bool> FStop{false};
     std::thread FThread;
 };
