@@ -61,9 +61,13 @@ protected:
 
     static constexpr int kVkSeconds = 5;
     static constexpr qint64 kWaitBoundMs = 1000;
+    static constexpr qint64 kBlockedBoundMs = 50;
     static void ExpectNoWait(LoopStallMeter& stall) {
         const qint64 longest = stall.LongestMs();
-        std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(longest));
+        const qint64 blocked = stall.LongestBlockedMs();
+        std::printf("longest event-loop stall: %lld ms, of it blocked: %lld ms\n",
+                    static_cast<long long>(longest), static_cast<long long>(blocked));
+        EXPECT_LT(blocked, kBlockedBoundMs);
         EXPECT_LT(longest, kWaitBoundMs);
     }
     VkFakeServer fake;
@@ -75,8 +79,9 @@ protected:
 
 // Start-up filling the list from VK, a library user's records, a link renewal and the exit: the
 // event loop turns all along, and the exit does not wait for the call still out. Every VK answer
-// takes five seconds, so a wait on VK shows as a stall of seconds; the bound leaves room for a
-// loaded machine painting the windows, and the longest stall is printed for the record.
+// takes five seconds, so a wait on VK shows as seconds blocked. The interface thread may block 50 ms
+// at most in one turn (an X round trip, a small file); the whole turn is held to a second only, as a
+// loaded machine painting the windows takes longer than 50 ms without waiting on anything.
 TEST_F(VkAppTest, NothingWaitsOnASlowVkServer) {
     auto player = std::make_unique<PlayerApp>(QStringList{}, &prompts);
     ASSERT_TRUE(player->Startup());
