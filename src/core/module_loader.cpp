@@ -7,20 +7,20 @@
 namespace {
 
 #if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VORNEL_THREAD_SANITIZER 1
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define VORNEL_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_THREAD__) || defined(VORNEL_THREAD_SANITIZER)
-constexpr bool kThreadSanitizer = true;
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__) || defined(VORNEL_SANITIZED)
+constexpr bool kSanitized = true;
 #else
-constexpr bool kThreadSanitizer = false;
+constexpr bool kSanitized = false;
 #endif
 
-// ThreadSanitizer keeps what it knew of an unmapped module's memory: a module mapped again at the
-// same address would inherit that state and be reported for races it does not have. Under it,
-// modules stay mapped once loaded.
-constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | (kThreadSanitizer ? RTLD_NODELETE : 0);
+// The sanitizers keep what they knew of an unmapped module's memory: ThreadSanitizer would blame a
+// module mapped again at the same address for races it does not have, and a leak report names
+// nothing in a module that is gone. Under them, modules stay mapped once loaded.
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | (kSanitized ? RTLD_NODELETE : 0);
 
 } // namespace
 

@@ -61,7 +61,12 @@ protected:
 
     static constexpr int kVkSeconds = 5;
     static constexpr qint64 kWaitBoundMs = 1000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Every step runs two to three times slower under the sanitizers; a wait on VK is still seconds.
+    static constexpr qint64 kBlockedBoundMs = 150;
+#else
     static constexpr qint64 kBlockedBoundMs = 50;
+#endif
     static void ExpectNoWait(LoopStallMeter& stall) {
         const qint64 longest = stall.LongestMs();
         const qint64 blocked = stall.LongestBlockedMs();

@@ -5,6 +5,7 @@
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -131,3 +132,37 @@ TEST_F(EngineStreams, StalledServerBlocksOnlyTheOpeningThreadAndAbortEndsIt) {
 }
 
 } // namespace
+
+// An open's abort check belongs to the caller's open: once the open has returned the caller may free
+// what the check reads, so the channel must never ask it again, neither while a stream downloads
+// nor while a file or a stream decodes.
+TEST_F(EngineStreams, TheOpensAbortCheckIsNeverAskedAfterTheOpenReturns) {
+    struct Check {
+        std::atomic<bool> opened{false};
+        std::atomic<int> askedAfter{0};
+        static int Ask(void* self) {
+            auto* check = static_cast<Check*>(self);
+            if (check->opened)
+                ++check->askedAfter;
+            return 0;
+        }
+    };
+    ASSERT_TRUE(unit_->EngineInit(1, 44100));
+    const QByteArray file = QFile::encodeName(dir_->filePath(QStringLiteral("long.wav")));
+    const QByteArray url = server_->Url(QStringLiteral("file/long.wav")).toUtf8();
+    for (const bool isUrl : {false, true}) {
+        SCOPED_TRACE(isUrl ? "stream" : "file");
+        Check check;
+        VornelChannel* channel =
+            isUrl ? core_->stream_create_url(unit_->Engine(), url.constData(), 0, &Check::Ask, &check)
+                  : core_->stream_create_file(unit_->Engine(), file.constData(), 0, &Check::Ask, &check);
+        ASSERT_NE(channel, nullptr);
+        check.opened = true;
+        ASSERT_TRUE(core_->channel_play(channel));
+        QThread::msleep(1500); // decoding and, for the stream, downloading go on meanwhile
+        core_->channel_set_position(channel, core_->seconds_to_bytes(channel, 5));
+        QThread::msleep(300);
+        core_->channel_free(channel);
+        EXPECT_EQ(check.askedAfter, 0);
+    }
+}

@@ -96,6 +96,11 @@ TEST(CliRoundTrip, WrongKeysAndFormatsFailWithOneLine) {
 TEST(CliRoundTrip, FullDiskDuringSaveLeavesTheFile) {
     if (RunCommand("command -v strace >/dev/null") != 0)
         GTEST_SKIP() << "strace is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer refuses to run under a tracer, and UBSan's type checks make writes of their own
+    // that shift the counted ones; SaveFaults covers the same faults in process.
+    GTEST_SKIP() << "the sanitizers' runtime does not run under strace";
+#endif
     TempDir dir;
     Bytes original = Cat({Id3v2(3, {Latin1Frame("TIT2", "old")}), MpegFrames(2000)});
     std::string path = dir.write("a.mp3", original);

@@ -18,7 +18,10 @@ protected:
     void SetUp() override {
         const char* bin = std::getenv("VORNEL_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        handle_ = dlopen((std::string(bin) + "/Modules/Lorvane.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Kept mapped after dlclose, as the player's loader does under the sanitizers: what the module
+        // holds for its whole life would read as a leak once it is gone.
+        handle_ =
+            dlopen((std::string(bin) + "/Modules/Lorvane.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         ASSERT_NE(handle_, nullptr) << dlerror();
         getName_ = reinterpret_cast<GetTag2List>(dlsym(handle_, "Get_Tag2List"));
         showDialog_ = reinterpret_cast<ShowTagDlg>(dlsym(handle_, "ShowTagDLGFromFile"));

@@ -422,6 +422,8 @@ struct FakePreparer : TrackPreparer {
 struct GaplessControllerTest : ControllerTest {
     FakePreparer preparer;
     GaplessControllerTest() { controller.SetPreparer(&preparer); }
+    // The preparer goes before the base's controller, which must not reach it then.
+    ~GaplessControllerTest() override { controller.SetPreparer(nullptr); }
     // The first entry plays and has reached its last seconds; the next one was chosen and is ready.
     void PlayIntoLastSeconds() {
         controller.FullPlayPress();

@@ -92,7 +92,14 @@ std::unique_ptr<FfmpegSource> FfmpegSource::Open(const char* pathOrUrl, bool isU
     std::unique_ptr<FfmpegSource> source(new FfmpegSource());
     source->abortCheck_ = abort;
     source->abortUser_ = abortUser;
-    if (!source->OpenInput(pathOrUrl, isUrl))
+    const bool opened = source->OpenInput(pathOrUrl, isUrl);
+    // The check belongs to the caller's open and may be gone once it returns; later reads end
+    // through Abort().
+    source->abortCheck_ = nullptr;
+    source->abortUser_ = nullptr;
+    if (source->http_)
+        source->http_->EndOpenCheck();
+    if (!opened)
         return nullptr;
     return source;
 }

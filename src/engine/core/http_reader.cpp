@@ -137,9 +137,20 @@ size_t HttpReader::OnBody(char* data, size_t size, size_t count, void* selfPtr) 
 
 int HttpReader::OnProgress(void* selfPtr, int64_t, int64_t, int64_t, int64_t) {
     auto* self = static_cast<HttpReader*>(selfPtr);
-    if (!self->aborted_ && self->abortCheck_ && self->abortCheck_(self->abortUser_))
+    if (!self->aborted_ && self->OpenCheckAsksToAbort())
         self->Abort();
     return self->aborted_ ? 1 : 0;
+}
+
+bool HttpReader::OpenCheckAsksToAbort() {
+    std::lock_guard lock(openCheckMutex_);
+    return abortCheck_ && abortCheck_(abortUser_);
+}
+
+void HttpReader::EndOpenCheck() {
+    std::lock_guard lock(openCheckMutex_);
+    abortCheck_ = nullptr;
+    abortUser_ = nullptr;
 }
 
 void HttpReader::Run() {

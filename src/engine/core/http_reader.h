@@ -38,6 +38,9 @@ public:
     std::string IcyName() const;
     std::string IcyGenre() const;
     void Abort();
+    // The opening call has returned: its abort check may be gone, so only Abort() ends the download
+    // from now on.
+    void EndOpenCheck();
 
     static constexpr int kStallSeconds =
         vornel::http::DefaultTimes(vornel::http::TransferKind::AudioStream).stallSeconds;
@@ -51,7 +54,10 @@ private:
     void StoreAudio(const uint8_t* data, size_t size);
     void HandleMetadataByte(uint8_t byte);
 
+    bool OpenCheckAsksToAbort();
+
     const std::string url_;
+    std::mutex openCheckMutex_; // the download thread asks the check while the opener may end it
     VornelAbortCheck abortCheck_;
     void* abortUser_;
     std::atomic<bool> aborted_{false};
