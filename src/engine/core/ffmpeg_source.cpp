@@ -1,5 +1,7 @@
 #include "engine/core/ffmpeg_source.h"
 
+#include "engine/core/itunes_gapless.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -162,6 +164,7 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
     } else if (format_->duration > 0 && format_->duration != AV_NOPTS_VALUE) {
         lengthFrames_ = av_rescale(format_->duration, VORNEL_ENGINE_RATE, AV_TIME_BASE);
     }
+    FindEncoderPadding();
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     return packet_ && frame_ && SetUpResampler();
@@ -190,6 +193,43 @@ bool FfmpegSource::SetUpResampler() {
                                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     return result >= 0 && swr_init(swr_) >= 0;
+}
+
+void FfmpegSource::FindEncoderPadding() {
+    if (std::strncmp(format_->iformat->name, "mov,", 4) != 0)
+        return;
+    const AVStream* stream = format_->streams[stream_];
+    if (stream->start_time == AV_NOPTS_VALUE || stream->duration <= 0 || stream->duration == AV_NOPTS_VALUE ||
+        codec_->sample_rate <= 0)
+        return;
+    // With an edit list the duration is its segment's: the real length. Without one it is every
+    // sample's, padding included, which makes cutting there harmless.
+    int64_t length = stream->duration;
+    const AVDictionaryEntry* smpb = av_dict_get(format_->metadata, "iTunSMPB", nullptr, 0);
+    const std::optional<ITunesGapless> gapless =
+        smpb && smpb->value ? ParseITunSmpb(smpb->value) : std::nullopt;
+    if (gapless) {
+        // FFmpeg took the atom's delay off when the stream starts there; with an edit list it
+        // starts at 0 and the edit list's length is the one to trust.
+        const AVRational samples{1, codec_->sample_rate};
+        if (av_rescale_q(stream->start_time, stream->time_base, samples) == gapless->delay)
+            length = std::min(length, av_rescale_q(gapless->samples, samples, stream->time_base));
+    }
+    paddingFromPts_ = stream->start_time + length;
+    lengthFrames_ = av_rescale_q(length, stream->time_base, AVRational{1, VORNEL_ENGINE_RATE});
+}
+
+bool FfmpegSource::CutPadding(AVFrame* frame) const {
+    const int64_t pts = frame->best_effort_timestamp;
+    if (paddingFromPts_ == INT64_MIN || pts == AV_NOPTS_VALUE || frame->sample_rate <= 0)
+        return true;
+    const int64_t left = av_rescale_q(paddingFromPts_ - pts, format_->streams[stream_]->time_base,
+                                      AVRational{1, frame->sample_rate});
+    if (left <= 0)
+        return false;
+    if (left < frame->nb_samples)
+        frame->nb_samples = static_cast<int>(left);
+    return true;
 }
 
 FfmpegSource::~FfmpegSource() {
@@ -277,6 +317,10 @@ void FfmpegSource::Convert(const AVFrame* frame) {
 bool FfmpegSource::DecodeMore(float* out, int64_t room, int64_t* direct) {
     while (true) {
         const int received = avcodec_receive_frame(codec_, frame_);
+        if (received == 0 && !CutPadding(frame_)) {
+            av_frame_unref(frame_);
+            continue;
+        }
         if (received == 0) {
             if (direct_ && out && !needTimestamp_ && skipTo_ < 0 && frame_->nb_samples <= room) {
                 ConvertDirect(frame_, out);

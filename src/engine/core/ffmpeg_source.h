@@ -41,6 +41,10 @@ private:
     static int Interrupt(void* self);
     bool OpenInput(const char* pathOrUrl, bool isUrl);
     bool SetUpResampler();
+    // MP4 and its kin: where the encoder's padding begins (see paddingFromPts_).
+    void FindEncoderPadding();
+    // False when all of frame is padding; else frame ends where the padding begins.
+    bool CutPadding(AVFrame* frame) const;
     // Decodes the next packet's worth: into out when given, the frame fits in room frames and the
     // samples need no resampling (*direct then says how many went there), else into pending_.
     // False at the end.
@@ -67,6 +71,9 @@ private:
     uint32_t sourceChannels_ = 0;
     int64_t lengthFrames_ = -1;
     int64_t fileBytes_ = 0;
+    // In the stream's time base; none when the container does not say. FFmpeg takes an MP4's
+    // encoder delay off (edit list or iTunSMPB) but decodes the padding at the end.
+    int64_t paddingFromPts_ = INT64_MIN;
 
     std::vector<float> pending_; // converted frames not yet handed out
     size_t pendingAt_ = 0;       // in frames
