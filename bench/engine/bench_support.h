@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/malloc_settings.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 
@@ -41,16 +42,17 @@ inline bool RunTool(const QString& program, const QStringList& args) {
 
 // ffmpeg -f lavfi -i SOURCE [extra] OUT
 inline bool MakeInput(const QString& lavfi, const QString& out, const QStringList& extra) {
-    return RunTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                         QStringLiteral("-y"), QStringLiteral("-f"),
-                                                         QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi} +
-                                                 extra + QStringList{out});
+    return RunTool(QStringLiteral("ffmpeg"),
+                   QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi} +
+                       extra + QStringList{out});
 }
 
 struct BenchEngine {
     TEngineModules modules;
     std::unique_ptr<TEngineUnit> unit;
     bool Load() {
+        ApplyProcessMallocSettings(); // as the player's main() does: the engine runs under them there
         QString error;
         if (!modules.EngineLoad(QStringLiteral(VORNEL_BENCH_MODULES), &error)) {
             std::fprintf(stderr, "cannot load the engine: %s\n", qPrintable(error));

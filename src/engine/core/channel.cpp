@@ -24,6 +24,8 @@ VornelChannel::VornelChannel(VornelEngine* owner, std::unique_ptr<Source> src, b
     if (!decodeOnly) {
         bufferFrames_ =
             std::max<size_t>(static_cast<size_t>(bufferMs) * VORNEL_ENGINE_RATE / 1000, kChunk * 2);
+        ring_ = engine->TakeSpareRing();
+        ringFrames_ = ring_.size() / 2;
         decoder_ = std::thread([this] { DecodeLoop(); });
     }
     engine->Attach(this);
@@ -40,6 +42,8 @@ VornelChannel::~VornelChannel() {
     wake_.notify_all();
     if (decoder_.joinable())
         decoder_.join();
+    if (!decodeOnly)
+        engine->KeepSpareRing(std::move(ring_));
 }
 
 void VornelChannel::DecodeLoop() {

@@ -1,5 +1,6 @@
 #include "engine/core/ffmpeg_source.h"
 
+#include "engine/core/format_signature.h"
 #include "engine/core/itunes_gapless.h"
 
 extern "C" {
@@ -10,6 +11,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -59,6 +62,25 @@ int64_t SeekHttp(void* opaque, int64_t offset, int whence) {
     return http->SetPosition(target) ? target : AVERROR(EIO);
 }
 
+// The demuxer a local file's first bytes name, found without FFmpeg's probe; nullptr when they
+// name none or the file does not read.
+const AVInputFormat* FormatBySignature(const char* path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file)
+        return nullptr;
+    std::array<uint8_t, 4096> head{};
+    size_t got = std::fread(head.data(), 1, head.size(), file.get());
+    const uint64_t tag = Id3v2TagBytes({head.data(), got});
+    if (tag > 0) {
+        // At most 256 MiB (28 bits): always an offset.
+        if (fseeko(file.get(), static_cast<off_t>(tag), SEEK_SET) != 0)
+            return nullptr;
+        got = std::fread(head.data(), 1, head.size(), file.get());
+    }
+    const char* name = DemuxerBySignature({head.data(), got});
+    return name ? av_find_input_format(name) : nullptr;
+}
+
 const char* MetadataKey(const std::string& key) {
     if (key == "ARTI")
         return "artist";
@@ -99,13 +121,34 @@ std::unique_ptr<FfmpegSource> FfmpegSource::Open(const char* pathOrUrl, bool isU
     return source;
 }
 
-bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
+bool FfmpegSource::AllocateFormat() {
     format_ = avformat_alloc_context();
     if (!format_)
         return false;
     format_->interrupt_callback.callback = &FfmpegSource::Interrupt;
     format_->interrupt_callback.opaque = this;
+    return true;
+}
+
+bool FfmpegSource::OpenContainer(const char* path, const AVInputFormat* format) {
+    if (!format_ && !AllocateFormat())
+        return false;
+    AVDictionary* options = nullptr;
+    // Tracker modules render straight at the output rate.
+    av_dict_set(&options, "sample_rate", "44100", 0);
+    const int opened = avformat_open_input(&format_, path, format, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        format_ = nullptr; // freed by avformat_open_input on failure
+        return false;
+    }
+    return true;
+}
+
+bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
     if (isUrl) {
+        if (!AllocateFormat())
+            return false;
         http_ = std::make_unique<HttpReader>(pathOrUrl, abortCheck_, abortUser_);
         if (!http_->WaitForHeaders())
             return false;
@@ -120,19 +163,18 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
         avio_->seekable = http_->Seekable() ? AVIO_SEEKABLE_NORMAL : 0;
         format_->pb = avio_;
         format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        if (!OpenContainer("", nullptr))
+            return false;
     } else {
         std::error_code error;
         const auto size = std::filesystem::file_size(pathOrUrl, error);
         fileBytes_ = error ? 0 : static_cast<int64_t>(size);
-    }
-    AVDictionary* options = nullptr;
-    // Tracker modules render straight at the output rate.
-    av_dict_set(&options, "sample_rate", "44100", 0);
-    const int opened = avformat_open_input(&format_, isUrl ? "" : pathOrUrl, nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        format_ = nullptr; // freed by avformat_open_input on failure
-        return false;
+        // The probe runs over every demuxer FFmpeg has: a file whose first bytes name its format is
+        // spared it. Should that demuxer refuse the file after all, the probe decides.
+        const AVInputFormat* known = FormatBySignature(pathOrUrl);
+        probed_ = !known || !OpenContainer(pathOrUrl, known);
+        if (probed_ && !OpenContainer(pathOrUrl, nullptr))
+            return false;
     }
     if (avformat_find_stream_info(format_, nullptr) < 0)
         return false;

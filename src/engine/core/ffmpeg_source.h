@@ -7,6 +7,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVInputFormat;
 struct AVCodecContext;
 struct AVIOContext;
 struct AVPacket;
@@ -35,11 +36,16 @@ public:
     std::string Tag(const std::string& key) const override;
     void Abort() override;
     bool IsModule() const { return isModule_; }
+    // FFmpeg's format probe ran: its demuxers' probes swept over much of the library.
+    bool Probed() const { return probed_; }
 
 private:
     FfmpegSource() = default;
     static int Interrupt(void* self);
     bool OpenInput(const char* pathOrUrl, bool isUrl);
+    bool AllocateFormat();
+    // format null: FFmpeg's probe picks the demuxer.
+    bool OpenContainer(const char* path, const AVInputFormat* format);
     bool SetUpResampler();
     // MP4 and its kin: where the encoder's padding begins (see paddingFromPts_).
     void FindEncoderPadding();
@@ -66,6 +72,7 @@ private:
     AVFrame* frame_ = nullptr;
     int stream_ = -1;
     bool isModule_ = false;
+    bool probed_ = true;
     bool preciseTimestamps_ = true;
     uint32_t sourceRate_ = 0;
     uint32_t sourceChannels_ = 0;
