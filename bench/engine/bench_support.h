@@ -48,17 +48,46 @@ inline bool MakeInput(const QString& lavfi, const QString& out, const QStringLis
                        extra + QStringList{out});
 }
 
+// A stereo MP3 at 192 kbit/s, the input of the playing benchmarks.
+inline bool MakeMp3(const QString& lavfi, const QString& out) {
+    return MakeInput(
+        lavfi, out,
+        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")});
+}
+
+// The share of one core the whole process takes from construction to Percent(): a play in real time
+// to the output, measured as the player would see it.
+struct CpuShare {
+    double cpu = ProcessCpuSeconds();
+    double wall = WallSeconds();
+    double Percent() const { return (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100; }
+};
+
 struct BenchEngine {
+    // Before any thread, as the player's main() makes them: the engine runs under them there.
+    BenchEngine() { ApplyProcessMallocSettings(); }
+
     TEngineModules modules;
     std::unique_ptr<TEngineUnit> unit;
     bool Load() {
-        ApplyProcessMallocSettings(); // as the player's main() does: the engine runs under them there
         QString error;
         if (!modules.EngineLoad(QStringLiteral(VORNEL_BENCH_MODULES), &error)) {
             std::fprintf(stderr, "cannot load the engine: %s\n", qPrintable(error));
             return false;
         }
         unit = std::make_unique<TEngineUnit>(modules);
+        return true;
+    }
+    // Load, and the output opened on SDL's dummy driver unless SDL_AUDIODRIVER names another.
+    bool Start() {
+        if (qgetenv("SDL_AUDIODRIVER").isEmpty())
+            qputenv("SDL_AUDIODRIVER", "dummy");
+        if (!Load())
+            return false;
+        if (!unit->EngineInit(1, 44100)) {
+            std::fprintf(stderr, "no output\n");
+            return false;
+        }
         return true;
     }
 };

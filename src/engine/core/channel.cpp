@@ -104,6 +104,10 @@ size_t VornelChannel::FillTargetLocked() const {
     // starts small again.
     if (state_ != State::Playing)
         return kChunk;
+    // A channel that took over follows sound already heard: no first sound to hurry, and filling at
+    // once spares the wake-ups of growing.
+    if (tookOver_)
+        return bufferFrames_;
     const auto played = static_cast<size_t>(std::max<int64_t>(consumedFrame_ - baseFrame_, 0));
     return std::min(bufferFrames_, kChunk * 2 + played * 2);
 }
@@ -249,6 +253,7 @@ bool VornelChannel::SetPositionFrames(int64_t frame) {
         sourceEnded_ = false;
         endFrame_ = -1;
         playedOut_ = playedOutDue_ = false;
+        tookOver_ = false;
         ++seekGeneration_;
         wake_.notify_all();
     }
@@ -288,6 +293,7 @@ void VornelChannel::ForgetNext(const VornelChannel* next) {
 void VornelChannel::TakeOver() {
     std::lock_guard lock(mutex_);
     state_ = State::Playing;
+    tookOver_ = true;
     if (DecoderHasWorkLocked())
         wake_.notify_one();
 }
