@@ -240,19 +240,23 @@ bool FfmpegSource::SetUpResampler() {
 void FfmpegSource::FindEncoderPadding() {
     if (std::strncmp(format_->iformat->name, "mov,", 4) != 0)
         return;
-    const AVStream* stream = format_->streams[stream_];
+    AVStream* stream = format_->streams[stream_];
     if (stream->start_time == AV_NOPTS_VALUE || stream->duration <= 0 || stream->duration == AV_NOPTS_VALUE ||
         codec_->sample_rate <= 0)
         return;
-    // With an edit list the duration is its segment's: the real length. Without one it is every
-    // sample's, padding included, which makes cutting there harmless.
+    // Only a file whose encoder delay FFmpeg takes off (its first frames lie before the stream's
+    // start) says how long it really is; any other keeps every frame it has.
+    const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
+    if (!first || first->timestamp >= stream->start_time)
+        return;
+    // With an edit list the duration is its segment's: the real length, and the stream starts at 0.
+    // A delay from the iTunSMPB atom instead starts the stream there, and the duration counts every
+    // sample, padding included: the atom's length is the one to take then.
     int64_t length = stream->duration;
     const AVDictionaryEntry* smpb = av_dict_get(format_->metadata, "iTunSMPB", nullptr, 0);
     const std::optional<ITunesGapless> gapless =
         smpb && smpb->value ? ParseITunSmpb(smpb->value) : std::nullopt;
     if (gapless) {
-        // FFmpeg took the atom's delay off when the stream starts there; with an edit list it
-        // starts at 0 and the edit list's length is the one to trust.
         const AVRational samples{1, codec_->sample_rate};
         if (av_rescale_q(stream->start_time, stream->time_base, samples) == gapless->delay)
             length = std::min(length, av_rescale_q(gapless->samples, samples, stream->time_base));
