@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/malloc_settings.h"
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 
@@ -41,13 +42,31 @@ inline bool RunTool(const QString& program, const QStringList& args) {
 
 // ffmpeg -f lavfi -i SOURCE [extra] OUT
 inline bool MakeInput(const QString& lavfi, const QString& out, const QStringList& extra) {
-    return RunTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                         QStringLiteral("-y"), QStringLiteral("-f"),
-                                                         QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi} +
-                                                 extra + QStringList{out});
+    return RunTool(QStringLiteral("ffmpeg"),
+                   QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi} +
+                       extra + QStringList{out});
 }
 
+// A stereo MP3 at 192 kbit/s, the input of the playing benchmarks.
+inline bool MakeMp3(const QString& lavfi, const QString& out) {
+    return MakeInput(
+        lavfi, out,
+        {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")});
+}
+
+// The share of one core the whole process takes from construction to Percent(): a play in real time
+// to the output, measured as the player would see it.
+struct CpuShare {
+    double cpu = ProcessCpuSeconds();
+    double wall = WallSeconds();
+    double Percent() const { return (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100; }
+};
+
 struct BenchEngine {
+    // Before any thread, as the player's main() makes them: the engine runs under them there.
+    BenchEngine() { ApplyProcessMallocSettings(); }
+
     TEngineModules modules;
     std::unique_ptr<TEngineUnit> unit;
     bool Load() {
@@ -57,6 +76,18 @@ struct BenchEngine {
             return false;
         }
         unit = std::make_unique<TEngineUnit>(modules);
+        return true;
+    }
+    // Load, and the output opened on SDL's dummy driver unless SDL_AUDIODRIVER names another.
+    bool Start() {
+        if (qgetenv("SDL_AUDIODRIVER").isEmpty())
+            qputenv("SDL_AUDIODRIVER", "dummy");
+        if (!Load())
+            return false;
+        if (!unit->EngineInit(1, 44100)) {
+            std::fprintf(stderr, "no output\n");
+            return false;
+        }
         return true;
     }
 };

@@ -35,8 +35,7 @@ double Play(TEngineUnit& unit, const QStringList& files, bool atEnd, int* switch
     } quiet{unit};
     if (!unit.EngineOpen(files.front()))
         return -1;
-    const double cpu = ProcessCpuSeconds();
-    const double wall = WallSeconds();
+    const CpuShare share;
     unit.EnginePlay();
     int next = 1;
     while (true) {
@@ -61,38 +60,28 @@ double Play(TEngineUnit& unit, const QStringList& files, bool atEnd, int* switch
         unit.ReleaseRetired();
         QThread::msleep(100);
     }
-    const double share = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
+    const double percent = share.Percent();
     *switches = switched;
-    return share;
+    return percent;
 }
 
 } // namespace
 
 int main() {
-    qputenv("SDL_AUDIODRIVER",
-            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
     BenchEngine engine;
-    if (!engine.Load())
-        return 1;
     QTemporaryDir dir;
-    const QStringList mp3 = {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"),
-                             QStringLiteral("192k")};
     QStringList tracks;
     for (int i = 0; i < kTracks; ++i) {
         tracks << dir.filePath(QStringLiteral("track%1.mp3").arg(i));
-        if (!MakeInput(
+        if (!MakeMp3(
                 QStringLiteral("anoisesrc=d=%1:c=pink:r=44100:a=0.3:seed=%2").arg(kTrackSeconds).arg(i + 1),
-                tracks.back(), mp3))
+                tracks.back()))
             return 1;
     }
     const QString whole = dir.filePath(QStringLiteral("whole.mp3"));
-    if (!MakeInput(QStringLiteral("anoisesrc=d=%1:c=pink:r=44100:a=0.3").arg(kTracks * kTrackSeconds), whole,
-                   mp3))
+    if (!MakeMp3(QStringLiteral("anoisesrc=d=%1:c=pink:r=44100:a=0.3").arg(kTracks * kTrackSeconds), whole) ||
+        !engine.Start())
         return 1;
-    if (!engine.unit->EngineInit(1, 44100)) {
-        std::fprintf(stderr, "no output\n");
-        return 1;
-    }
     // The machine is shared: each play runs kRounds times, alternating, and the least disturbed
     // (lowest) figure of each counts.
     int switches = 0;

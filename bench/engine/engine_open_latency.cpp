@@ -51,10 +51,8 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main() {
-    qputenv("SDL_AUDIODRIVER",
-            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
     BenchEngine engine;
-    if (!engine.Load() || !engine.unit->EngineInit(1, 44100))
+    if (!engine.Start())
         return 1;
     QTemporaryDir dir;
     for (const char* name : {"latency.mp3", "latency.flac"}) {

@@ -44,21 +44,11 @@ double IdleCpu(double seconds) {
 } // namespace
 
 int main() {
-    qputenv("SDL_AUDIODRIVER",
-            qgetenv("SDL_AUDIODRIVER").isEmpty() ? QByteArray("dummy") : qgetenv("SDL_AUDIODRIVER"));
     BenchEngine engine;
-    if (!engine.Load())
-        return 1;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("play.mp3"));
-    if (!MakeInput(
-            QStringLiteral("anoisesrc=d=40:c=pink:r=44100:a=0.3"), file,
-            {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")}))
+    if (!MakeMp3(QStringLiteral("anoisesrc=d=40:c=pink:r=44100:a=0.3"), file) || !engine.Start())
         return 1;
-    if (!engine.unit->EngineInit(1, 44100)) {
-        std::fprintf(stderr, "no output\n");
-        return 1;
-    }
     const double idleBefore = IdleCpu(10);
 
     const double residentBefore = ResidentMiB();
@@ -69,13 +59,12 @@ int main() {
     for (int band = 1; band <= 10; ++band)
         engine.unit->EngineSetBand(band, band % 2 ? 18 : 12);
     engine.unit->EnginePlay();
-    const double cpu = ProcessCpuSeconds();
-    const double wall = WallSeconds();
+    const CpuShare share;
     QThread::msleep(10000);
     const double residentPlaying = ResidentMiB();
     const double anonPlaying = ResidentMiB("RssAnon");
     QThread::msleep(20000);
-    const double playing = (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall) * 100;
+    const double playing = share.Percent();
     const int position = engine.unit->EnginePosition();
 
     engine.unit->EngineStop(TStopMode::KeepChannel);

@@ -118,13 +118,16 @@ TEST(EngineBackends, MissingOrBrokenBackEndFailsTheOpenLikeAnUndecodableFile) {
 
 } // namespace
 
-// Mapping FFmpeg and probing a file read much of it once; a few seconds after each open those pages
-// go back, and decoding still works on the pages faulted in again.
+// Mapping FFmpeg and probing a file read much of it once; a few seconds after each open that ran
+// FFmpeg's format probe those pages go back, and decoding still works on the pages faulted in again.
+// A file whose first bytes name its format opens without the probe and touches far less.
 TEST(EngineBackends, PagesTouchedByAnOpenGoBackAfterItAndDecodingStillWorks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+    const QString aiff = dir.filePath(QStringLiteral("tone.aiff")); // no signature the engine knows
     ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=2"), mp3));
+    ASSERT_TRUE(MakeWithFfmpeg(QStringLiteral("sine=frequency=440:duration=2"), aiff));
     TEngineModules modules;
     QString error;
     ASSERT_TRUE(modules.EngineLoad(EngineModulesFolder(), &error)) << error.toStdString();
@@ -135,12 +138,16 @@ TEST(EngineBackends, PagesTouchedByAnOpenGoBackAfterItAndDecodingStillWorks) {
         return ResidentKib("libavformat") < kib;
     };
 
-    for (int open = 0; open < 2; ++open) {
-        SCOPED_TRACE(open == 0 ? "the open that maps FFmpeg" : "a later open");
+    long probeTouched = 0; // by the later open that probes
+    for (const auto& [what, file] :
+         {std::pair{"the open that maps FFmpeg", mp3}, {"a later open that probes", aiff}}) {
+        SCOPED_TRACE(what);
         TEngineUnit unit(modules);
-        TEngineUnit::TStream stream = unit.EngineCreateStream(mp3, VORNEL_CHANNEL_DECODE);
+        const long beforeOpen = ResidentKib("libavformat");
+        TEngineUnit::TStream stream = unit.EngineCreateStream(file, VORNEL_CHANNEL_DECODE);
         ASSERT_NE(stream.handle, nullptr);
         const long afterOpen = ResidentKib("libavformat");
+        probeTouched = afterOpen - beforeOpen;
         EXPECT_TRUE(dropsBelow(afterOpen / 2)) << afterOpen << " KiB after the open";
 
         std::vector<float> block(4096 * 2);
@@ -154,4 +161,13 @@ TEST(EngineBackends, PagesTouchedByAnOpenGoBackAfterItAndDecodingStillWorks) {
         EXPECT_NEAR(static_cast<double>(frames), 2.0 * 44100, 2000);
         EXPECT_GT(energy, 0);
     }
+
+    TEngineUnit unit(modules);
+    const long before = ResidentKib("libavformat");
+    TEngineUnit::TStream stream = unit.EngineCreateStream(mp3, VORNEL_CHANNEL_DECODE);
+    ASSERT_NE(stream.handle, nullptr);
+    const long touched = ResidentKib("libavformat") - before;
+    modules.Core()->channel_free(stream.handle);
+    EXPECT_LT(touched, probeTouched / 2)
+        << touched << " KiB touched without the probe, " << probeTouched << " KiB with it";
 }

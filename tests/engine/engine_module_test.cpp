@@ -95,6 +95,11 @@ TEST_F(EngineModules, DecodeMatchesFfmpegSampleForSample) {
         {"fltp.mp3",
          {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k")}},
         {"mono.flac", {QStringLiteral("-ac"), QStringLiteral("1")}},
+        // Neither an edit list nor iTunSMPB: nothing says where the padding starts, so every frame
+        // plays.
+        {"fltp.m4a",
+         {QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+          QStringLiteral("-use_editlist"), QStringLiteral("0")}},
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);

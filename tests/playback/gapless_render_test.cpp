@@ -6,16 +6,19 @@
 #include "playback/engine_loader.h"
 #include "playback/engine_unit.h"
 #include "playback/playback_controller.h"
+#include "playback/unit_fixture.h"
 #include "support/playback_fakes.h"
 #include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -25,17 +28,6 @@ constexpr int kRate = 44100;
 constexpr int64_t kHalf = 66150; // 1.5 s
 constexpr int64_t kTemplate = 2048;
 constexpr int64_t kSearch = 8000;
-
-TEngineModules& Modules() {
-    static TEngineModules* modules = [] {
-        auto* loaded = new TEngineModules(); // kept to the end: modules are never unloaded
-        QString error;
-        if (!loaded->EngineLoad(enginetest::EngineModulesFolder(), &error))
-            ADD_FAILURE() << error.toStdString();
-        return loaded;
-    }();
-    return *modules;
-}
 
 std::vector<float> ReadFloats(const QString& path) {
     QFile file(path);
@@ -86,7 +78,7 @@ protected:
         output_ = dir_.filePath(QStringLiteral("out.raw"));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output_));
-        ASSERT_TRUE(Modules().IsLoaded());
+        ASSERT_TRUE(SharedEngineModules().IsLoaded());
         source_ = dir_.filePath(QStringLiteral("source.wav"));
         ASSERT_TRUE(enginetest::MakeWithFfmpeg(QStringLiteral("anoisesrc=d=4:c=white:r=44100:a=0.3:seed=11"),
                                                source_, {QStringLiteral("-ac"), QStringLiteral("2")}));
@@ -95,8 +87,10 @@ protected:
     }
     void TearDown() override { qputenv("SDL_AUDIODRIVER", "dummy"); }
 
-    // The first or second half of the source, encoded by ffmpeg with extra arguments.
-    QString Half(int which, const QString& extension, const QStringList& codec = {}) {
+    // The first or second half of the source, encoded by ffmpeg with extra arguments; filters go
+    // after the cut. Each half starts at time 0, as a file of its own does.
+    QString Half(int which, const QString& extension, const QStringList& codec = {},
+                 const QString& filters = {}) {
         const QString path = dir_.filePath(QStringLiteral("half%1.%2").arg(which).arg(extension));
         QStringList args{QStringLiteral("-v"),
                          QStringLiteral("error"),
@@ -104,9 +98,10 @@ protected:
                          QStringLiteral("-i"),
                          source_,
                          QStringLiteral("-af"),
-                         QStringLiteral("atrim=start_sample=%1:end_sample=%2")
-                             .arg(which * kHalf)
-                             .arg((which + 1) * kHalf)};
+                         QStringLiteral("atrim=start_sample=%1:end_sample=%2,asetpts=PTS-STARTPTS")
+                                 .arg(which * kHalf)
+                                 .arg((which + 1) * kHalf) +
+                             filters};
         args << codec << path;
         EXPECT_TRUE(enginetest::Run(QStringLiteral("ffmpeg"), args)) << path.toStdString();
         return path;
@@ -132,7 +127,7 @@ protected:
 
     void RenderWith(std::deque<TTrackData> tracks, const std::function<bool()>& done,
                     std::function<void(PlaybackController&)> setUp) {
-        TEngineUnit unit(Modules());
+        TEngineUnit unit(SharedEngineModules());
         EXPECT_TRUE(unit.EngineInit(1, kRate));
         if (gain_)
             unit.SetReplayGain(*gain_);
@@ -207,7 +202,7 @@ protected:
 };
 
 // Encoder delay and padding: FFmpeg takes them off (LAME/Xing header, Ogg granule positions, Opus
-// pre-skip; FLAC and WAV have none); the engine's part is the handover.
+// pre-skip, an MP4's delay; FLAC and WAV have none); the engine cuts an MP4's padding and hands over.
 TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
     struct Case {
         const char* extension;
@@ -223,6 +218,10 @@ TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
           QStringLiteral("256k")}},
         {"opus",
          {QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-b:a"), QStringLiteral("256k")}},
+        // FFmpeg's own AAC encoder writes an edit list: delay as its media time, the real length as
+        // its duration.
+        {"m4a",
+         {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("256k")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -236,6 +235,82 @@ TEST_F(GaplessRender, TwoHalvesOfOneSignalJoinWithoutAGapInEveryFormat) {
         EXPECT_EQ(started_, 2);
         EXPECT_EQ(underruns_, 0);
     }
+}
+
+QByteArray Box(const char* type, const QByteArray& payload) {
+    QByteArray box;
+    enginetest::Be(&box, static_cast<uint32_t>(payload.size() + 8), 4);
+    return box + QByteArray(type, 4) + payload;
+}
+
+// Appends a ----:com.apple.iTunes:iTunSMPB atom to moov/udta/meta/ilst in the form iTunes-style
+// encoders write. FFmpeg's muxer puts moov after the media data, so no chunk offset moves.
+bool AddITunSmpb(const QString& path, int64_t delay, int64_t padding, int64_t samples) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    std::vector<qsizetype> chain; // where each atom of the path starts
+    qsizetype from = 0;
+    qsizetype to = data.size();
+    for (const char* type : {"moov", "udta", "meta", "ilst"}) {
+        qsizetype found = -1;
+        for (qsizetype at = from; at + 8 <= to;) {
+            const auto size = static_cast<qsizetype>(qFromBigEndian<quint32>(data.constData() + at));
+            if (size < 8 || at + size > to)
+                return false;
+            if (data.mid(at + 4, 4) == type) {
+                found = at;
+                to = at + size;
+                break;
+            }
+            at += size;
+        }
+        if (found < 0 || (chain.empty() && data.indexOf("mdat") > found))
+            return false;
+        chain.push_back(found);
+        from = found + 8 + (std::strcmp(type, "meta") == 0 ? 4 : 0); // meta has version and flags
+    }
+    const QByteArray text =
+        QString::asprintf(" 00000000 %08llX %08llX %016llX 00000000 00000000 00000000",
+                          static_cast<unsigned long long>(delay), static_cast<unsigned long long>(padding),
+                          static_cast<unsigned long long>(samples))
+            .toLatin1();
+    const QByteArray none(4, '\0');
+    QByteArray utf8Type;
+    enginetest::Be(&utf8Type, 1, 4);
+    const QByteArray atom =
+        Box("----", Box("mean", none + "com.apple.iTunes") + Box("name", none + "iTunSMPB") +
+                        Box("data", utf8Type + none + text));
+    data.insert(to, atom);
+    for (const qsizetype at : chain)
+        qToBigEndian<quint32>(qFromBigEndian<quint32>(data.constData() + at) +
+                                  static_cast<quint32>(atom.size()),
+                              data.data() + at);
+    return file.seek(0) && file.write(data) == data.size();
+}
+
+// iTunes-style files: no edit list, every AAC frame counted at its full 1024 samples, and the
+// delay, the padding and the real length only in the iTunSMPB atom.
+TEST_F(GaplessRender, AacWithOnlyITunesGaplessFiguresJoinsWithoutAGap) {
+    constexpr int64_t kAacFrame = 1024;
+    const int64_t padding = (kAacFrame - kHalf % kAacFrame) % kAacFrame;
+    const QStringList codec{QStringLiteral("-c:a"), QStringLiteral("aac"),           QStringLiteral("-b:a"),
+                            QStringLiteral("256k"), QStringLiteral("-use_editlist"), QStringLiteral("0")};
+    const QString pad = QStringLiteral(",apad=pad_len=%1").arg(padding);
+    const QString first = Half(0, QStringLiteral("m4a"), codec, pad);
+    const QString second = Half(1, QStringLiteral("m4a"), codec, pad);
+    for (const QString& half : {first, second}) {
+        QFile written(half);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ASSERT_FALSE(written.readAll().contains("elst"));
+        written.close();
+        ASSERT_TRUE(AddITunSmpb(half, kAacFrame, padding, kHalf));
+    }
+    const std::vector<float> out =
+        Render({Plain(first, QStringLiteral("one")), Plain(second, QStringLiteral("two"))},
+               SecondTrackHeard(QStringLiteral("two")));
+    EXPECT_EQ(GapBetweenHalves(out), 0);
 }
 
 // The second half at 48 kHz and mono: resampled and spread to stereo, its first frame still lands

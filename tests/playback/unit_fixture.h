@@ -10,19 +10,22 @@
 
 #include <memory>
 
-// One loaded set of engine modules for the whole program, a fresh engine unit and folder per test.
+// One loaded set of engine modules for the whole program.
+inline TEngineModules& SharedEngineModules() {
+    static TEngineModules* modules = [] {
+        auto* loaded = new TEngineModules(); // kept to the end: modules are never unloaded
+        QString error;
+        if (!loaded->EngineLoad(enginetest::EngineModulesFolder(), &error))
+            ADD_FAILURE() << error.toStdString();
+        return loaded;
+    }();
+    return *modules;
+}
+
+// The shared modules, a fresh engine unit and folder per test.
 class UnitTest : public testing::Test {
 protected:
-    static TEngineModules& Modules() {
-        static TEngineModules* modules = [] {
-            auto* loaded = new TEngineModules(); // kept to the end: modules are never unloaded
-            QString error;
-            if (!loaded->EngineLoad(enginetest::EngineModulesFolder(), &error))
-                ADD_FAILURE() << error.toStdString();
-            return loaded;
-        }();
-        return *modules;
-    }
+    static TEngineModules& Modules() { return SharedEngineModules(); }
     void SetUp() override {
         ASSERT_TRUE(Modules().IsLoaded());
         ASSERT_TRUE(dir_.isValid());

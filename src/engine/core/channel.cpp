@@ -24,6 +24,8 @@ VornelChannel::VornelChannel(VornelEngine* owner, std::unique_ptr<Source> src, b
     if (!decodeOnly) {
         bufferFrames_ =
             std::max<size_t>(static_cast<size_t>(bufferMs) * VORNEL_ENGINE_RATE / 1000, kChunk * 2);
+        ring_ = engine->TakeSpareRing();
+        ringFrames_ = ring_.size() / 2;
         decoder_ = std::thread([this] { DecodeLoop(); });
     }
     engine->Attach(this);
@@ -40,6 +42,8 @@ VornelChannel::~VornelChannel() {
     wake_.notify_all();
     if (decoder_.joinable())
         decoder_.join();
+    if (!decodeOnly)
+        engine->KeepSpareRing(std::move(ring_));
 }
 
 void VornelChannel::DecodeLoop() {
@@ -100,6 +104,10 @@ size_t VornelChannel::FillTargetLocked() const {
     // starts small again.
     if (state_ != State::Playing)
         return kChunk;
+    // A channel that took over follows sound already heard: no first sound to hurry, and filling at
+    // once spares the wake-ups of growing.
+    if (tookOver_)
+        return bufferFrames_;
     const auto played = static_cast<size_t>(std::max<int64_t>(consumedFrame_ - baseFrame_, 0));
     return std::min(bufferFrames_, kChunk * 2 + played * 2);
 }
@@ -245,6 +253,7 @@ bool VornelChannel::SetPositionFrames(int64_t frame) {
         sourceEnded_ = false;
         endFrame_ = -1;
         playedOut_ = playedOutDue_ = false;
+        tookOver_ = false;
         ++seekGeneration_;
         wake_.notify_all();
     }
@@ -284,6 +293,7 @@ void VornelChannel::ForgetNext(const VornelChannel* next) {
 void VornelChannel::TakeOver() {
     std::lock_guard lock(mutex_);
     state_ = State::Playing;
+    tookOver_ = true;
     if (DecoderHasWorkLocked())
         wake_.notify_one();
 }

@@ -94,6 +94,7 @@ private:
     std::vector<float> scratch_;    // audio callback only
     VornelChannel* next_ = nullptr; // queued to follow this one
     bool handedOff_ = false;        // next_ took over: this channel stays at its end
+    bool tookOver_ = false;         // followed the channel before it inside a callback; a seek clears it
     // dspMutex: the volume, the gain and its limiter. Smoothing starts once the channel is heard.
     bool heard_ = false;
     float volumeTarget_ = 1.f;

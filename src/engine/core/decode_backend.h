@@ -16,7 +16,7 @@ typedef struct VornelDecodeApi {
     uint32_t table_size; /* sizeof(VornelDecodeApi) of the back-end */
 
     /* A local file (is_url 0) or an http/https address. NULL when it does not open. *info_flags
-     * gets VORNEL_INFO_MOD for a tracker module. */
+     * gets VORNEL_INFO_MOD for a tracker module, and VORNEL_DECODE_PROBED. */
     void* (*open)(const char* path_or_url, int is_url, VornelAbortCheck abort, void* abort_user,
                   uint32_t* info_flags);
     /* read, seek, length_frames, info, file_bytes, tag and close of every source open makes. */
@@ -26,6 +26,10 @@ typedef struct VornelDecodeApi {
     /* Ends a blocking read from another thread. */
     void (*abort)(void* source);
 } VornelDecodeApi;
+
+/* Set in *info_flags by open when FFmpeg's format probe ran, which sweeps over much of the library;
+ * the core takes it off. */
+#define VORNEL_DECODE_PROBED 0x80000000u
 
 typedef const VornelDecodeApi* (*VornelDecodeEntryFn)(void);
 

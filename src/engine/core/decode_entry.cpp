@@ -27,7 +27,8 @@ void* Open(const char* pathOrUrl, int isUrl, VornelAbortCheck abort, void* abort
     if (!source)
         return nullptr;
     if (infoFlags)
-        *infoFlags = source->IsModule() ? VORNEL_INFO_MOD : 0u;
+        *infoFlags =
+            (source->IsModule() ? VORNEL_INFO_MOD : 0u) | (source->Probed() ? VORNEL_DECODE_PROBED : 0u);
     return source.release();
 }
 

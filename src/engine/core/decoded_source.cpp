@@ -33,7 +33,10 @@ std::unique_ptr<Source> DecodedSource::Open(const char* pathOrUrl, bool isUrl, V
         return nullptr;
     uint32_t flags = 0;
     void* source = api->open(pathOrUrl, isUrl ? 1 : 0, abort, abortUser, &flags);
-    DecodeModule().NoteUse(); // the format probes ran over most of FFmpeg, failed or not
+    // The format probes ran over most of FFmpeg; a failed open may have run them too.
+    if (!source || (flags & VORNEL_DECODE_PROBED))
+        DecodeModule().NoteUse();
+    flags &= ~VORNEL_DECODE_PROBED;
     if (!source)
         return nullptr;
     std::unique_ptr<Source> wrapped(new (std::nothrow) DecodedSource(api, source));

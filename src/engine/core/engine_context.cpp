@@ -74,6 +74,23 @@ void VornelEngine::CloseDeviceLocked() {
         SDL_CloseAudioDevice(device_); // waits for a running callback
     device_ = 0;
     running_ = closePending_ = false;
+    std::vector<float> spare;
+    std::lock_guard lock(spareMutex_);
+    spare.swap(spareRing_);
+}
+
+std::vector<float> VornelEngine::TakeSpareRing() {
+    std::lock_guard lock(spareMutex_);
+    return std::move(spareRing_);
+}
+
+void VornelEngine::KeepSpareRing(std::vector<float> ring) {
+    std::lock_guard output(outputMutex_);
+    if (device_ == 0)
+        return; // nothing plays: the memory goes back
+    std::lock_guard lock(spareMutex_);
+    if (ring.size() > spareRing_.size())
+        spareRing_.swap(ring);
 }
 
 bool VornelEngine::Init(int device) {

@@ -29,6 +29,10 @@ struct VornelEngine {
     // Runs or pauses the device by what the channels need. Never from the audio callback.
     void UpdateOutput();
     int LatencyFrames() const { return latencyFrames_; }
+    // The ring storage of a freed channel, kept for the next one while the output is open: a track
+    // change then neither allocates a buffer nor faults in fresh pages. Empty when there is none.
+    std::vector<float> TakeSpareRing();
+    void KeepSpareRing(std::vector<float> ring);
 
     bool EnsureSdl();
     std::atomic<uint32_t> bufferMs{2000};
@@ -58,6 +62,9 @@ private:
     bool quitKeeper_ = false;
     std::condition_variable keeperWake_;
     std::thread keeper_;
+
+    std::mutex spareMutex_;
+    std::vector<float> spareRing_; // dropped when the device closes: an idle player keeps nothing
 
     std::mutex mutex_; // the channel list; held by the audio callback while it mixes
     std::vector<VornelChannel*> channels_;

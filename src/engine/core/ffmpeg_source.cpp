@@ -1,5 +1,8 @@
 #include "engine/core/ffmpeg_source.h"
 
+#include "engine/core/format_signature.h"
+#include "engine/core/itunes_gapless.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,6 +11,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -57,6 +62,25 @@ int64_t SeekHttp(void* opaque, int64_t offset, int whence) {
     return http->SetPosition(target) ? target : AVERROR(EIO);
 }
 
+// The demuxer a local file's first bytes name, found without FFmpeg's probe; nullptr when they
+// name none or the file does not read.
+const AVInputFormat* FormatBySignature(const char* path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file)
+        return nullptr;
+    std::array<uint8_t, 4096> head{};
+    size_t got = std::fread(head.data(), 1, head.size(), file.get());
+    const uint64_t tag = Id3v2TagBytes({head.data(), got});
+    if (tag > 0) {
+        // At most 256 MiB (28 bits): always an offset.
+        if (fseeko(file.get(), static_cast<off_t>(tag), SEEK_SET) != 0)
+            return nullptr;
+        got = std::fread(head.data(), 1, head.size(), file.get());
+    }
+    const char* name = DemuxerBySignature({head.data(), got});
+    return name ? av_find_input_format(name) : nullptr;
+}
+
 const char* MetadataKey(const std::string& key) {
     if (key == "ARTI")
         return "artist";
@@ -104,13 +128,34 @@ std::unique_ptr<FfmpegSource> FfmpegSource::Open(const char* pathOrUrl, bool isU
     return source;
 }
 
-bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
+bool FfmpegSource::AllocateFormat() {
     format_ = avformat_alloc_context();
     if (!format_)
         return false;
     format_->interrupt_callback.callback = &FfmpegSource::Interrupt;
     format_->interrupt_callback.opaque = this;
+    return true;
+}
+
+bool FfmpegSource::OpenContainer(const char* path, const AVInputFormat* format) {
+    if (!format_ && !AllocateFormat())
+        return false;
+    AVDictionary* options = nullptr;
+    // Tracker modules render straight at the output rate.
+    av_dict_set(&options, "sample_rate", "44100", 0);
+    const int opened = avformat_open_input(&format_, path, format, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        format_ = nullptr; // freed by avformat_open_input on failure
+        return false;
+    }
+    return true;
+}
+
+bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
     if (isUrl) {
+        if (!AllocateFormat())
+            return false;
         http_ = std::make_unique<HttpReader>(pathOrUrl, abortCheck_, abortUser_);
         if (!http_->WaitForHeaders())
             return false;
@@ -125,19 +170,18 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
         avio_->seekable = http_->Seekable() ? AVIO_SEEKABLE_NORMAL : 0;
         format_->pb = avio_;
         format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        if (!OpenContainer("", nullptr))
+            return false;
     } else {
         std::error_code error;
         const auto size = std::filesystem::file_size(pathOrUrl, error);
         fileBytes_ = error ? 0 : static_cast<int64_t>(size);
-    }
-    AVDictionary* options = nullptr;
-    // Tracker modules render straight at the output rate.
-    av_dict_set(&options, "sample_rate", "44100", 0);
-    const int opened = avformat_open_input(&format_, isUrl ? "" : pathOrUrl, nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        format_ = nullptr; // freed by avformat_open_input on failure
-        return false;
+        // The probe runs over every demuxer FFmpeg has: a file whose first bytes name its format is
+        // spared it. Should that demuxer refuse the file after all, the probe decides.
+        const AVInputFormat* known = FormatBySignature(pathOrUrl);
+        probed_ = !known || !OpenContainer(pathOrUrl, known);
+        if (probed_ && !OpenContainer(pathOrUrl, nullptr))
+            return false;
     }
     if (avformat_find_stream_info(format_, nullptr) < 0)
         return false;
@@ -169,6 +213,7 @@ bool FfmpegSource::OpenInput(const char* pathOrUrl, bool isUrl) {
     } else if (format_->duration > 0 && format_->duration != AV_NOPTS_VALUE) {
         lengthFrames_ = av_rescale(format_->duration, VORNEL_ENGINE_RATE, AV_TIME_BASE);
     }
+    FindEncoderPadding();
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     return packet_ && frame_ && SetUpResampler();
@@ -197,6 +242,47 @@ bool FfmpegSource::SetUpResampler() {
                                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
     return result >= 0 && swr_init(swr_) >= 0;
+}
+
+void FfmpegSource::FindEncoderPadding() {
+    if (std::strncmp(format_->iformat->name, "mov,", 4) != 0)
+        return;
+    AVStream* stream = format_->streams[stream_];
+    if (stream->start_time == AV_NOPTS_VALUE || stream->duration <= 0 || stream->duration == AV_NOPTS_VALUE ||
+        codec_->sample_rate <= 0)
+        return;
+    // Only a file whose encoder delay FFmpeg takes off (its first frames lie before the stream's
+    // start) says how long it really is; any other keeps every frame it has.
+    const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
+    if (!first || first->timestamp >= stream->start_time)
+        return;
+    // With an edit list the duration is its segment's: the real length, and the stream starts at 0.
+    // A delay from the iTunSMPB atom instead starts the stream there, and the duration counts every
+    // sample, padding included: the atom's length is the one to take then.
+    int64_t length = stream->duration;
+    const AVDictionaryEntry* smpb = av_dict_get(format_->metadata, "iTunSMPB", nullptr, 0);
+    const std::optional<ITunesGapless> gapless =
+        smpb && smpb->value ? ParseITunSmpb(smpb->value) : std::nullopt;
+    if (gapless) {
+        const AVRational samples{1, codec_->sample_rate};
+        if (av_rescale_q(stream->start_time, stream->time_base, samples) == gapless->delay)
+            length = std::min(length, av_rescale_q(gapless->samples, samples, stream->time_base));
+    }
+    paddingFromPts_ = stream->start_time + length;
+    lengthFrames_ = av_rescale_q(length, stream->time_base, AVRational{1, VORNEL_ENGINE_RATE});
+}
+
+bool FfmpegSource::CutPadding(AVFrame* frame) const {
+    const int64_t pts = frame->best_effort_timestamp;
+    if (paddingFromPts_ == INT64_MIN || pts == AV_NOPTS_VALUE || frame->sample_rate <= 0)
+        return true;
+    const int64_t left = av_rescale_q(paddingFromPts_ - pts, format_->streams[stream_]->time_base,
+                                      AVRational{1, frame->sample_rate});
+    if (left <= 0)
+        return false;
+    if (left < frame->nb_samples)
+        frame->nb_samples = static_cast<int>(left);
+    return true;
 }
 
 FfmpegSource::~FfmpegSource() {
@@ -284,6 +370,10 @@ void FfmpegSource::Convert(const AVFrame* frame) {
 bool FfmpegSource::DecodeMore(float* out, int64_t room, int64_t* direct) {
     while (true) {
         const int received = avcodec_receive_frame(codec_, frame_);
+        if (received == 0 && !CutPadding(frame_)) {
+            av_frame_unref(frame_);
+            continue;
+        }
         if (received == 0) {
             if (direct_ && out && !needTimestamp_ && skipTo_ < 0 && frame_->nb_samples <= room) {
                 ConvertDirect(frame_, out);

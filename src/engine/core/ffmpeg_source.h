@@ -7,6 +7,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVInputFormat;
 struct AVCodecContext;
 struct AVIOContext;
 struct AVPacket;
@@ -35,12 +36,21 @@ public:
     std::string Tag(const std::string& key) const override;
     void Abort() override;
     bool IsModule() const { return isModule_; }
+    // FFmpeg's format probe ran: its demuxers' probes swept over much of the library.
+    bool Probed() const { return probed_; }
 
 private:
     FfmpegSource() = default;
     static int Interrupt(void* self);
     bool OpenInput(const char* pathOrUrl, bool isUrl);
+    bool AllocateFormat();
+    // format null: FFmpeg's probe picks the demuxer.
+    bool OpenContainer(const char* path, const AVInputFormat* format);
     bool SetUpResampler();
+    // MP4 and its kin: where the encoder's padding begins (see paddingFromPts_).
+    void FindEncoderPadding();
+    // False when all of frame is padding; else frame ends where the padding begins.
+    bool CutPadding(AVFrame* frame) const;
     // Decodes the next packet's worth: into out when given, the frame fits in room frames and the
     // samples need no resampling (*direct then says how many went there), else into pending_.
     // False at the end.
@@ -62,11 +72,15 @@ private:
     AVFrame* frame_ = nullptr;
     int stream_ = -1;
     bool isModule_ = false;
+    bool probed_ = true;
     bool preciseTimestamps_ = true;
     uint32_t sourceRate_ = 0;
     uint32_t sourceChannels_ = 0;
     int64_t lengthFrames_ = -1;
     int64_t fileBytes_ = 0;
+    // In the stream's time base; none when the container does not say. FFmpeg takes an MP4's
+    // encoder delay off (edit list or iTunSMPB) but decodes the padding at the end.
+    int64_t paddingFromPts_ = INT64_MIN;
 
     std::vector<float> pending_; // converted frames not yet handed out
     size_t pendingAt_ = 0;       // in frames
