@@ -2,11 +2,13 @@
 
 #include "core/name_helpers.h"
 #include "skin/bmp_check.h"
+#include "skin/skin_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -108,26 +110,26 @@ bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainW
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    // readAll allocates what the file holds and no more; sizes inside are checked against it.
-    const QByteArray data = file.readAll();
+    // The 2x set, most of a package, stays in the file: a window that needs its art reads the parts
+    // it shows (TSkinHiResArt), so a skin shown at ratio 1 reads and keeps none of it.
+    const QByteArray data = ReadSkinBase(file);
+    TSkinHiResIndex index;
+    const bool hasHiRes = ReadHiResIndex(file, index) && std::any_of(index.Sizes.begin(), index.Sizes.end(),
+                                                                     [](qint64 size) { return size > 0; });
     file.close();
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     TSkin loaded;
-    // The 2x art is read again from the file when a window first needs it, so a skin shown at
-    // ratio 1 keeps none of its bytes.
-    const auto hiRes = std::make_shared<TSkinHiResArt>(absolutePath, QByteArray());
+    const auto hiRes = hasHiRes ? std::make_shared<TSkinHiResArt>(absolutePath, QByteArray()) : nullptr;
     const auto ready = [&](const TSkin& parts) {
         TSkin withPath = parts;
         withPath.Path = absolutePath;
-        if (withPath.HiRes)
-            withPath.HiRes = hiRes;
+        withPath.HiRes = hiRes;
         mainWindowReady(withPath);
     };
     if (!DecodeSkin(data, loaded, nullptr, mainWindowReady ? TSkinPartsReady(ready) : TSkinPartsReady()))
         return false;
     loaded.Path = absolutePath;
-    if (loaded.HiRes)
-        loaded.HiRes = hiRes;
+    loaded.HiRes = hiRes;
     skin = std::move(loaded);
     return true;
 }
