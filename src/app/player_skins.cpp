@@ -63,6 +63,11 @@ bool PlayerSkins::LoadWhole(const QString& storedPath) {
     return true;
 }
 
+void PlayerSkins::MainWindowShown() {
+    if (prefetch_)
+        prefetch_->GoOn();
+}
+
 bool PlayerSkins::Complete() {
     if (!std::exchange(wholePending_, false))
         return true;

@@ -29,12 +29,15 @@ bool TSkinHiResArt::Open() {
     return true;
 }
 
-QImage TSkinHiResArt::Part(int part, QSize baseSize) {
+QImage TSkinHiResArt::Part(int part, QSize baseSize, qreal ratio) {
     if (part < 0 || part >= SkinPartCount || IsFontPart(part))
         return {};
     const std::lock_guard lock(FMutex);
-    if (FTried[part])
+    if (FTried[part]) {
+        if (!FDecoded[part].isNull())
+            FDecoded[part].setDevicePixelRatio(ratio);
         return FDecoded[part];
+    }
     if (!Open())
         return {}; // the file may come back: not remembered as tried
     FTried[part] = true;
@@ -47,5 +50,6 @@ QImage TSkinHiResArt::Part(int part, QSize baseSize) {
     if (image.size() != baseSize * 2)
         return {};
     FDecoded[part] = image.convertToFormat(QImage::Format_RGB32);
+    FDecoded[part].setDevicePixelRatio(ratio);
     return FDecoded[part];
 }

@@ -23,9 +23,11 @@ public:
     TSkinHiResArt(const TSkinHiResArt&) = delete;
     TSkinHiResArt& operator=(const TSkinHiResArt&) = delete;
 
-    // The part's 2x picture as RGB32; null when the package has none for it, or when it is damaged
-    // or not exactly twice baseSize (the 1x art then stands in).
-    QImage Part(int part, QSize baseSize);
+    // The part's 2x picture as RGB32 with ratio as its device pixel ratio; null when the package has
+    // none for it, or when it is damaged or not exactly twice baseSize (the 1x art then stands in).
+    // The picture is kept at the ratio last asked for, so that the windows shown at that ratio share
+    // its pixels instead of each holding a copy.
+    QImage Part(int part, QSize baseSize, qreal ratio = 1);
 
 private:
     bool Open();

@@ -144,10 +144,11 @@ TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
     thread_ = std::thread([this] {
         TSkin skin;
         const bool decoded = ReadSkinFile(path_, skin, [this](const TSkin& parts) {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             mainWindowParts_ = parts;
             stage_ = Stage::MainWindowParts;
             changed_.notify_all();
+            changed_.wait(lock, [this] { return goOn_; });
         });
         const std::lock_guard lock(mutex_);
         if (decoded)
@@ -158,8 +159,15 @@ TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
 }
 
 TSkinPrefetch::~TSkinPrefetch() {
+    GoOn();
     if (thread_.joinable())
         thread_.join();
+}
+
+void TSkinPrefetch::GoOn() {
+    const std::lock_guard lock(mutex_);
+    goOn_ = true;
+    changed_.notify_all();
 }
 
 std::optional<TSkin> TSkinPrefetch::TakeMainWindowParts(const QString& path) {
@@ -173,6 +181,7 @@ std::optional<TSkin> TSkinPrefetch::TakeMainWindowParts(const QString& path) {
 }
 
 std::optional<TSkin> TSkinPrefetch::Take(const QString& path) {
+    GoOn();
     if (thread_.joinable())
         thread_.join();
     if (path != path_)

@@ -110,8 +110,10 @@ QImage SkinPicture(const QImage& base, const std::shared_ptr<TSkinHiResArt>& hiR
     const qreal factor = scale.ArtFactor();
     if (base.isNull() || qFuzzyCompare(factor, 1.0))
         return base;
-    // Decoded only here, when a window first needs more pixels than 1x.
-    const QImage hiRes = factor > 1 && hiResArt ? hiResArt->Part(part, base.size()) : QImage();
+    // Decoded only here, when a window first needs more pixels than 1x. Asked for at the ratio the
+    // picture gets: taken as it is, it then needs no copy of its own to carry that ratio.
+    const QImage hiRes =
+        factor > 1 && hiResArt ? hiResArt->Part(part, base.size(), scale.DeviceRatio) : QImage();
     QImage picture = ChooseSkinArt(base, hiRes, factor, IsKeyedPart(part));
     picture.setDevicePixelRatio(scale.DeviceRatio);
     return picture;

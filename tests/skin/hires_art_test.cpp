@@ -166,6 +166,20 @@ TEST(HiResPackage, FileSkinReadsItsTwoXArtOnFirstNeed) {
     EXPECT_EQ(qGreen(SkinPicture(early, spEqBack, TSkinScale{2, 1}).pixel(1, 1)), 100);
 }
 
+// The windows at one ratio share the 2x art's pixels: no picture holds a copy of its own.
+TEST(HiResPackage, PicturesAtOneRatioShareTheDecodedArt) {
+    EnsureApp();
+    TSkin skin;
+    ASSERT_TRUE(DecodeSkin(BuildSkinPackage(PackageWithHiRes()), skin));
+    for (const TSkinScale scale : {TSkinScale{2, 1}, TSkinScale{1, 2}}) {
+        const QImage first = SkinPicture(skin, spMainBack, scale);
+        const QImage second = SkinPicture(skin, spMainBack, scale);
+        EXPECT_EQ(first.devicePixelRatio(), scale.DeviceRatio);
+        EXPECT_EQ(qGreen(first.pixel(3, 3)), 101);
+        EXPECT_EQ(first.constBits(), second.constBits()) << scale.DeviceRatio;
+    }
+}
+
 // Read piece by piece, a package gives the same 1x skin and 2x parts as parsed whole, and never a
 // piece from beyond its end.
 TEST(HiResPackage, PiecewiseReadingMatchesTheWholePackage) {

@@ -202,6 +202,11 @@ TEST(SkinPackage, PrefetchHandsOverTheMainWindowFirstThenTheWholeSkinOnceAndNoth
     EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
     EXPECT_FALSE(prefetch.Take(good)) << "handed over once";
 
+    {
+        // Left after the main window's parts, it still ends: the rest decodes on its way out.
+        TSkinPrefetch dropped(good);
+        EXPECT_TRUE(dropped.TakeMainWindowParts(good));
+    }
     for (const QString& path : {dir.filePath("Broken.vnsk"), dir.filePath("missing.vnsk"), QString()}) {
         TSkinPrefetch failed(path);
         EXPECT_FALSE(failed.Take(path)) << path.toStdString();
