@@ -101,7 +101,6 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error, const TSkin
     }
     ReadListFontSpecs(result);
     result.HintBack = result.Images[spHintBack];
-    result.ListPieces = CutListBackground(result.Images[spListBack]);
     skin = std::move(result);
     return true;
 }

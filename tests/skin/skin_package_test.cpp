@@ -69,7 +69,7 @@ TEST(SkinPackage, BuiltPackageReadsBackWithPlacesFontsAndImages) {
     EXPECT_TRUE(skin.Fonts.Rs.Bold);
     EXPECT_TRUE(skin.Fonts.TSL.Bold && skin.Fonts.TSL.Italic);
     EXPECT_EQ(skin.Fonts.TNR, TSkinFont());
-    EXPECT_TRUE(skin.ListPieces.IsValid() || skin.Image(spListBack).width() < 121);
+    EXPECT_TRUE(CutListBackground(skin.Image(spListBack)).IsValid() || skin.Image(spListBack).width() < 121);
 }
 
 TEST(SkinPackage, LegacyNameBytesDecodeAsWindows1251) {
