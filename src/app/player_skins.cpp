@@ -22,12 +22,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <utility>
 
+namespace {
+
+qreal PrimaryScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
+} // namespace
+
 PlayerSkins::PlayerSkins(PlayerParts& parts, UserPrompts& prompts)
     : parts_(parts), prompts_(prompts),
-      prefetch_(std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin)) {}
+      prefetch_(std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin,
+                                                PrimaryScreenRatio())) {}
 
 PlayerSkins::~PlayerSkins() = default;
 

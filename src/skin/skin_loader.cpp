@@ -139,10 +139,17 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
     return apply ? apply(skinsFolder) : true;
 }
 
-TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
+TSkinPrefetch::TSkinPrefetch(QString path, qreal screenRatio)
+    : path_(std::move(path)), screenRatio_(screenRatio) {
     thread_ = std::thread([this] {
         TSkin skin;
         const bool decoded = ReadSkinFile(path_, skin, [this](const TSkin& parts) {
+            // The normal form's pictures; the mini form's background waits for a window that needs it.
+            if (screenRatio_ > 1 && parts.HiRes) {
+                for (int part = spMainBack; part <= spPlayStrip; ++part)
+                    if (part != spMiniBack)
+                        parts.HiRes->Part(part, parts.Images[part].size(), screenRatio_);
+            }
             std::unique_lock lock(mutex_);
             mainWindowParts_ = parts;
             stage_ = Stage::MainWindowParts;

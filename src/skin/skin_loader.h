@@ -33,9 +33,10 @@ bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainW
 // Reads and decodes one package on a thread of its own from construction, so that the decoding
 // overlaps the making of the windows at start. The main window's parts are decoded first; the rest
 // waits until GoOn or Take, so that it does not compete with the main window's way to the screen.
+// On a screen of a ratio above 1 the main window's 2x art is decoded with its parts.
 class TSkinPrefetch {
 public:
-    explicit TSkinPrefetch(QString path);
+    explicit TSkinPrefetch(QString path, qreal screenRatio = 1);
     ~TSkinPrefetch();
     TSkinPrefetch(const TSkinPrefetch&) = delete;
     TSkinPrefetch& operator=(const TSkinPrefetch&) = delete;
@@ -52,6 +53,7 @@ private:
     enum class Stage { Decoding, MainWindowParts, Done };
 
     QString path_;
+    qreal screenRatio_;
     std::mutex mutex_;
     std::condition_variable changed_;
     Stage stage_ = Stage::Decoding;

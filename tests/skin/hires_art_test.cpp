@@ -220,6 +220,27 @@ TEST(HiResPackage, PiecewiseReadingMatchesTheWholePackage) {
     EXPECT_FALSE(ParseSkinPackage(ReadSkinBase(plainPackage), parsed));
 }
 
+// On a screen above 1x the start's decoding takes the main window's 2x art along: it is there even
+// when the file is gone by the time the window asks. At 1x none of it is read.
+TEST(HiResPackage, PrefetchDecodesTheMainWindowsTwoXArtOnlyAboveRatioOne) {
+    EnsureApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.vnsk"));
+    for (const qreal ratio : {2.0, 1.0}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(BuildSkinPackage(PackageWithHiRes()));
+        file.close();
+        TSkinPrefetch prefetch(path, ratio);
+        const std::optional<TSkin> parts = prefetch.TakeMainWindowParts(path);
+        ASSERT_TRUE(parts);
+        ASSERT_TRUE(QFile::remove(path));
+        const QImage back = SkinPicture(*parts, spMainBack, TSkinScale{2, 1});
+        EXPECT_EQ(qGreen(back.pixel(3, 3)), ratio > 1 ? 101 : 100) << ratio;
+        EXPECT_EQ(back.devicePixelRatio(), 2);
+    }
+}
+
 TEST(HiResPackage, PackerTakesTheTwoXFolderAndRefusesAWrongSize) {
     EnsureApp();
     QTemporaryDir dir;
