@@ -22,12 +22,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <utility>
 
+namespace {
+
+qreal PrimaryScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
+} // namespace
+
 PlayerSkins::PlayerSkins(PlayerParts& parts, UserPrompts& prompts)
     : parts_(parts), prompts_(prompts),
-      prefetch_(std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin)) {}
+      prefetch_(std::make_unique<TSkinPrefetch>(LoadEarlySettings(IniStore(SettingsFilePath())).Skin,
+                                                PrimaryScreenRatio())) {}
 
 PlayerSkins::~PlayerSkins() = default;
 
@@ -61,6 +73,11 @@ bool PlayerSkins::LoadWhole(const QString& storedPath) {
         return false;
     path_ = result == 0 ? storedPath : SkinsFolder() + QLatin1String(DefaultSkinFileName);
     return true;
+}
+
+void PlayerSkins::MainWindowShown() {
+    if (prefetch_)
+        prefetch_->GoOn();
 }
 
 bool PlayerSkins::Complete() {

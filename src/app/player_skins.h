@@ -23,6 +23,8 @@ public:
     // Start-up: the main window's pictures of the stored skin, else the whole default skin; false
     // when neither could be applied.
     bool LoadAtStart(const QString& storedPath);
+    // The main window is on its way to the screen: the rest of its package may decode.
+    void MainWindowShown();
     // The rest of the package the main window was shown with; false when it and the default skin
     // both failed.
     bool Complete();

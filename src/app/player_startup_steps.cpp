@@ -51,13 +51,15 @@ void PlayerStartupSteps::ShowMainWindow() {
     // The map request leaves for the X server now; the first paint waits for the fonts and the other
     // windows (CompleteWindows), so that it draws the finished window.
     SendWindowRequests();
+    skins_.MainWindowShown();
 }
 
 bool PlayerStartupSteps::CompleteWindows() {
     wiring_.mainWindowShown();
+    // The other windows are made while the rest of the skin decodes; they are dressed once it is whole.
+    wiring_.makeCompanions();
     if (!skins_.Complete())
         return false;
-    wiring_.makeCompanions();
     skins_.FillMenus();
     skins_.DressCompanions();
     // By now the server has answered the map: the window is painted before the modules load.

@@ -9,8 +9,6 @@ QIcon PlayerTray::StatusIcon(int index) {
 }
 
 PlayerTray::PlayerTray(QObject* parent) : QObject(parent) {
-    for (int i = 0; i < 3; ++i)
-        images_[i] = StatusIcon(i);
     menu_.addAction(QStringLiteral("О программе"), this, &PlayerTray::AboutChosen);
     vkEntry_ = menu_.addAction(QStringLiteral("Музыка ВК"), this, &PlayerTray::VkChosen);
     menu_.addAction(QStringLiteral("Эквалайзер"), this, &PlayerTray::EqualizerChosen);
@@ -47,7 +45,7 @@ void PlayerTray::Show() {
     visible_ = true;
     // Made even while no tray is there: a panel that starts after the player (autostart at log-in)
     // still gets the icon once it appears.
-    icon_ = std::make_unique<QSystemTrayIcon>(images_[imageIndex_]);
+    icon_ = std::make_unique<QSystemTrayIcon>(StatusIcon(imageIndex_));
     icon_->setToolTip(toolTip_);
     icon_->setContextMenu(&menu_);
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -62,6 +60,8 @@ void PlayerTray::ShowStatus(TplayerStatus status) {
     if (index == imageIndex_)
         return;
     imageIndex_ = index;
+    // Painted when shown, not kept: a status changes at a user's pace, and three icons at every
+    // size the style asks for are a few hundred kilobytes held for nothing.
     if (icon_)
-        icon_->setIcon(images_[index]);
+        icon_->setIcon(StatusIcon(index));
 }

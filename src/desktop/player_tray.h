@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-#include <array>
 #include <memory>
 
 // The notification-area icon (stopped, playing, paused) and its menu. Where the desktop has no
@@ -55,7 +54,6 @@ private:
     QAction* vkEntry_ = nullptr;
     QAction* doubleSize_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> icon_;
-    std::array<QIcon, 3> images_;
     int imageIndex_ = 0;
     bool visible_ = false;
     QString toolTip_ = ProductName();

@@ -31,7 +31,6 @@ struct TSkin {
     QString ListFontsText;
     TSkinFonts Fonts;
     QImage HintBack;
-    TListBackgroundPieces ListPieces;
     // The package's 2x art, null when it has none (SkinPicture chooses between the two).
     std::shared_ptr<TSkinHiResArt> HiRes;
 

@@ -1,7 +1,9 @@
 #include "skin/skin_hires.h"
 
 #include "skin/bmp_check.h"
+#include "skin/skin_file.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <utility>
@@ -9,36 +11,37 @@
 TSkinHiResArt::TSkinHiResArt(QString path, QByteArray package)
     : FPath(std::move(path)), FData(std::move(package)) {}
 
-void TSkinHiResArt::DropBytes() {
-    const std::lock_guard lock(FMutex);
-    FData.clear();
-    FPackage = TSkinPackage();
-    FParsed = false;
-}
+TSkinHiResArt::~TSkinHiResArt() = default;
 
-bool TSkinHiResArt::Parse() {
-    if (FParsed)
+bool TSkinHiResArt::Open() {
+    if (FPackage)
         return true;
-    if (FData.isEmpty()) {
-        QFile file(FPath);
-        if (FPath.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return false;
-        FData = file.readAll();
-    }
-    FParsed = ParseSkinPackage(FData, FPackage);
-    return FParsed;
+    std::unique_ptr<QIODevice> package;
+    if (!FData.isEmpty())
+        package = std::make_unique<QBuffer>(&FData);
+    else if (!FPath.isEmpty())
+        package = std::make_unique<QFile>(FPath);
+    if (!package || !package->open(QIODevice::ReadOnly))
+        return false;
+    // A package without a whole 2x set keeps an empty index: every part then has none.
+    ReadHiResIndex(*package, FIndex);
+    FPackage = std::move(package);
+    return true;
 }
 
-QImage TSkinHiResArt::Part(int part, QSize baseSize) {
+QImage TSkinHiResArt::Part(int part, QSize baseSize, qreal ratio) {
     if (part < 0 || part >= SkinPartCount || IsFontPart(part))
         return {};
     const std::lock_guard lock(FMutex);
-    if (FTried[part])
+    if (FTried[part]) {
+        if (!FDecoded[part].isNull())
+            FDecoded[part].setDevicePixelRatio(ratio);
         return FDecoded[part];
-    if (!Parse())
+    }
+    if (!Open())
         return {}; // the file may come back: not remembered as tried
     FTried[part] = true;
-    const QByteArray& bytes = FPackage.HiResParts[part];
+    const QByteArray bytes = ReadHiResPart(*FPackage, FIndex, part);
     if (bytes.isEmpty() || !BmpFitsItsBytes(bytes))
         return {};
     QImage image = DecodePlainBmp(bytes);
@@ -47,5 +50,6 @@ QImage TSkinHiResArt::Part(int part, QSize baseSize) {
     if (image.size() != baseSize * 2)
         return {};
     FDecoded[part] = image.convertToFormat(QImage::Format_RGB32);
+    FDecoded[part].setDevicePixelRatio(ratio);
     return FDecoded[part];
 }

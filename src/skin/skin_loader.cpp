@@ -2,11 +2,13 @@
 
 #include "core/name_helpers.h"
 #include "skin/bmp_check.h"
+#include "skin/skin_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -99,7 +101,6 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error, const TSkin
     }
     ReadListFontSpecs(result);
     result.HintBack = result.Images[spHintBack];
-    result.ListPieces = CutListBackground(result.Images[spListBack]);
     skin = std::move(result);
     return true;
 }
@@ -108,26 +109,26 @@ bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainW
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    // readAll allocates what the file holds and no more; sizes inside are checked against it.
-    const QByteArray data = file.readAll();
+    // The 2x set, most of a package, stays in the file: a window that needs its art reads the parts
+    // it shows (TSkinHiResArt), so a skin shown at ratio 1 reads and keeps none of it.
+    const QByteArray data = ReadSkinBase(file);
+    TSkinHiResIndex index;
+    const bool hasHiRes = ReadHiResIndex(file, index) && std::any_of(index.Sizes.begin(), index.Sizes.end(),
+                                                                     [](qint64 size) { return size > 0; });
     file.close();
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     TSkin loaded;
-    // The 2x art is read again from the file when a window first needs it, so a skin shown at
-    // ratio 1 keeps none of its bytes.
-    const auto hiRes = std::make_shared<TSkinHiResArt>(absolutePath, QByteArray());
+    const auto hiRes = hasHiRes ? std::make_shared<TSkinHiResArt>(absolutePath, QByteArray()) : nullptr;
     const auto ready = [&](const TSkin& parts) {
         TSkin withPath = parts;
         withPath.Path = absolutePath;
-        if (withPath.HiRes)
-            withPath.HiRes = hiRes;
+        withPath.HiRes = hiRes;
         mainWindowReady(withPath);
     };
     if (!DecodeSkin(data, loaded, nullptr, mainWindowReady ? TSkinPartsReady(ready) : TSkinPartsReady()))
         return false;
     loaded.Path = absolutePath;
-    if (loaded.HiRes)
-        loaded.HiRes = hiRes;
+    loaded.HiRes = hiRes;
     skin = std::move(loaded);
     return true;
 }
@@ -138,14 +139,22 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
     return apply ? apply(skinsFolder) : true;
 }
 
-TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
+TSkinPrefetch::TSkinPrefetch(QString path, qreal screenRatio)
+    : path_(std::move(path)), screenRatio_(screenRatio) {
     thread_ = std::thread([this] {
         TSkin skin;
         const bool decoded = ReadSkinFile(path_, skin, [this](const TSkin& parts) {
-            const std::lock_guard lock(mutex_);
+            // The normal form's pictures; the mini form's background waits for a window that needs it.
+            if (screenRatio_ > 1 && parts.HiRes) {
+                for (int part = spMainBack; part <= spPlayStrip; ++part)
+                    if (part != spMiniBack)
+                        parts.HiRes->Part(part, parts.Images[part].size(), screenRatio_);
+            }
+            std::unique_lock lock(mutex_);
             mainWindowParts_ = parts;
             stage_ = Stage::MainWindowParts;
             changed_.notify_all();
+            changed_.wait(lock, [this] { return goOn_; });
         });
         const std::lock_guard lock(mutex_);
         if (decoded)
@@ -156,8 +165,15 @@ TSkinPrefetch::TSkinPrefetch(QString path) : path_(std::move(path)) {
 }
 
 TSkinPrefetch::~TSkinPrefetch() {
+    GoOn();
     if (thread_.joinable())
         thread_.join();
+}
+
+void TSkinPrefetch::GoOn() {
+    const std::lock_guard lock(mutex_);
+    goOn_ = true;
+    changed_.notify_all();
 }
 
 std::optional<TSkin> TSkinPrefetch::TakeMainWindowParts(const QString& path) {
@@ -171,6 +187,7 @@ std::optional<TSkin> TSkinPrefetch::TakeMainWindowParts(const QString& path) {
 }
 
 std::optional<TSkin> TSkinPrefetch::Take(const QString& path) {
+    GoOn();
     if (thread_.joinable())
         thread_.join();
     if (path != path_)

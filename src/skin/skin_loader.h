@@ -31,10 +31,12 @@ bool LoadSkin(const QString& path, TSkin& skin, const QString& skinsFolder, cons
 bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainWindowReady = {});
 
 // Reads and decodes one package on a thread of its own from construction, so that the decoding
-// overlaps the making of the windows at start. The main window's parts are decoded first.
+// overlaps the making of the windows at start. The main window's parts are decoded first; the rest
+// waits until GoOn or Take, so that it does not compete with the main window's way to the screen.
+// On a screen of a ratio above 1 the main window's 2x art is decoded with its parts.
 class TSkinPrefetch {
 public:
-    explicit TSkinPrefetch(QString path);
+    explicit TSkinPrefetch(QString path, qreal screenRatio = 1);
     ~TSkinPrefetch();
     TSkinPrefetch(const TSkinPrefetch&) = delete;
     TSkinPrefetch& operator=(const TSkinPrefetch&) = delete;
@@ -42,6 +44,8 @@ public:
     // Waits for the main window's parts of path's package (the whole skin when it is already done);
     // nullopt for another path or a package that failed by then.
     std::optional<TSkin> TakeMainWindowParts(const QString& path);
+    // The rest of the package may decode now.
+    void GoOn();
     // Waits for the decoding; the skin when path is the one being read and it decoded, once.
     std::optional<TSkin> Take(const QString& path);
 
@@ -49,9 +53,11 @@ private:
     enum class Stage { Decoding, MainWindowParts, Done };
 
     QString path_;
+    qreal screenRatio_;
     std::mutex mutex_;
     std::condition_variable changed_;
     Stage stage_ = Stage::Decoding;
+    bool goOn_ = false;
     std::optional<TSkin> mainWindowParts_;
     std::optional<TSkin> skin_;
     std::thread thread_;

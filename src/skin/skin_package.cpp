@@ -62,23 +62,46 @@ void SetError(QString* error, const QString& text) {
 
 // The 2x set after the last 1x part, or nothing when it is absent or does not fit the data.
 void ParseHiResParts(const QByteArray& data, qint64 offset, TSkinPackage& package) {
-    if (data.size() - offset < SkinHiResHeaderSize ||
-        !std::equal(std::begin(SkinHiResMagic), std::end(SkinHiResMagic), data.constData() + offset))
+    TSkinHiResIndex index;
+    if (!ParseHiResIndex(data.mid(offset, SkinHiResHeaderSize), offset, data.size(), index))
         return;
-    const char* sizes = data.constData() + offset + 8;
-    qint64 at = offset + SkinHiResHeaderSize;
-    std::array<QByteArray, SkinPartCount> parts;
-    for (int i = 0; i < SkinPartCount; ++i) {
-        const qint64 size = qFromLittleEndian<qint64>(sizes + i * 8);
-        if (size < 0 || size > data.size() - at || (size > 0 && IsFontPart(i)))
-            return;
-        parts[i] = QByteArray::fromRawData(data.constData() + at, size);
-        at += size;
-    }
-    package.HiResParts = std::move(parts);
+    for (int i = 0; i < SkinPartCount; ++i)
+        package.HiResParts[i] = QByteArray::fromRawData(data.constData() + index.Offsets[i], index.Sizes[i]);
 }
 
 } // namespace
+
+qint64 SkinPartsEnd(const QByteArray& header, qint64 total) {
+    if (header.size() < SkinHeaderSize || total < SkinHeaderSize)
+        return -1;
+    qint64 end = SkinHeaderSize;
+    for (int i = 0; i < SkinPartCount; ++i) {
+        const qint64 size = qFromLittleEndian<qint64>(header.constData() + SkinSizesOffset + i * 8);
+        if (size < 0 || size > total - end)
+            return -1;
+        end += size;
+    }
+    return end;
+}
+
+bool ParseHiResIndex(const QByteArray& hiResHeader, qint64 offset, qint64 total, TSkinHiResIndex& index) {
+    index = TSkinHiResIndex();
+    if (offset < 0 || total - offset < SkinHiResHeaderSize || hiResHeader.size() < SkinHiResHeaderSize ||
+        !std::equal(std::begin(SkinHiResMagic), std::end(SkinHiResMagic), hiResHeader.constData()))
+        return false;
+    TSkinHiResIndex found;
+    qint64 at = offset + SkinHiResHeaderSize;
+    for (int i = 0; i < SkinPartCount; ++i) {
+        const qint64 size = qFromLittleEndian<qint64>(hiResHeader.constData() + 8 + i * 8);
+        if (size < 0 || size > total - at || (size > 0 && IsFontPart(i)))
+            return false;
+        found.Offsets[i] = at;
+        found.Sizes[i] = size;
+        at += size;
+    }
+    index = found;
+    return true;
+}
 
 bool HasHiResParts(const TSkinPackage& package) {
     return std::any_of(package.HiResParts.begin(), package.HiResParts.end(),

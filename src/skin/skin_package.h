@@ -118,6 +118,22 @@ bool ParseSkinPackage(const QByteArray& data, TSkinPackage& package, QString* er
 // Header fields only; false when data is shorter than the header.
 bool ParseSkinHeader(const QByteArray& data, TSkinHeader& header);
 
+// Where a package's 2x art lies: each part's offset from the start of the package and its size (0 for
+// a part without 2x art).
+struct TSkinHiResIndex {
+    std::array<qint64, SkinPartCount> Offsets{};
+    std::array<qint64, SkinPartCount> Sizes{};
+};
+
+// Where the 25th part ends (and a 2x set would start) by the header's sizes; -1 when the header is
+// short, or a size is negative or runs past total, the package's length.
+qint64 SkinPartsEnd(const QByteArray& header, qint64 total);
+
+// The 2x set's index from the bytes at offset (SkinHiResHeaderSize of them, or fewer when the package
+// ends sooner) in a package of total bytes; false, with an empty index, when there is no set or it does
+// not fit.
+bool ParseHiResIndex(const QByteArray& hiResHeader, qint64 offset, qint64 total, TSkinHiResIndex& index);
+
 // True when the package carries 2x art for at least one part.
 bool HasHiResParts(const TSkinPackage& package);
 

@@ -110,8 +110,10 @@ QImage SkinPicture(const QImage& base, const std::shared_ptr<TSkinHiResArt>& hiR
     const qreal factor = scale.ArtFactor();
     if (base.isNull() || qFuzzyCompare(factor, 1.0))
         return base;
-    // Decoded only here, when a window first needs more pixels than 1x.
-    const QImage hiRes = factor > 1 && hiResArt ? hiResArt->Part(part, base.size()) : QImage();
+    // Decoded only here, when a window first needs more pixels than 1x. Asked for at the ratio the
+    // picture gets: taken as it is, it then needs no copy of its own to carry that ratio.
+    const QImage hiRes =
+        factor > 1 && hiResArt ? hiResArt->Part(part, base.size(), scale.DeviceRatio) : QImage();
     QImage picture = ChooseSkinArt(base, hiRes, factor, IsKeyedPart(part));
     picture.setDevicePixelRatio(scale.DeviceRatio);
     return picture;
@@ -146,18 +148,24 @@ QRegion LogicalKeyRegion(const QImage& picture, QRgb key) {
     // art's edge then never shows the key colour through the coarser logical shape.
     const QSize size = LogicalSize(picture);
     const QRgb keyRgb = key & 0xFFFFFFu;
+    // Read by lines: a call per pixel cost milliseconds on the way to the first window at ratio 2.
+    const QImage art = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
     QImage logical(size, QImage::Format_RGB32);
     logical.fill(key ^ 0x00FFFFFFu);
     for (int y = 0; y < size.height(); ++y) {
         const int top = qFloor(y * ratio);
-        const int bottom = qMin(picture.height(), qCeil((y + 1) * ratio));
+        const int bottom = qMin(art.height(), qCeil((y + 1) * ratio));
         for (int x = 0; x < size.width(); ++x) {
             const int left = qFloor(x * ratio);
-            const int right = qMin(picture.width(), qCeil((x + 1) * ratio));
+            const int right = qMin(art.width(), qCeil((x + 1) * ratio));
             bool keyed = false;
-            for (int py = top; py < bottom && !keyed; ++py)
+            for (int py = top; py < bottom && !keyed; ++py) {
+                const auto* line = reinterpret_cast<const QRgb*>(art.constScanLine(py));
                 for (int px = left; px < right && !keyed; ++px)
-                    keyed = (picture.pixel(px, py) & 0xFFFFFFu) == keyRgb;
+                    keyed = (line[px] & 0xFFFFFFu) == keyRgb;
+            }
             if (keyed)
                 logical.setPixel(x, y, key);
         }

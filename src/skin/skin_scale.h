@@ -34,7 +34,7 @@ TSkinScale SkinScaleOf(const QWidget& window, int zoom = 1);
 //   fractional factor.
 // keyed: the picture shapes a window by its top-left colour; smoothing then never blends that
 // colour into the edge, so the shape keeps clean pixels.
-// The result has no ratio of its own (1); the caller sets it.
+// The result may keep the ratio of the art it came from; the caller sets the one it needs.
 QImage ChooseSkinArt(const QImage& base, const QImage& hiRes, qreal factor, bool keyed);
 
 // A part's picture for a window at scale, with the scale's device ratio set on it.

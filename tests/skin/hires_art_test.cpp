@@ -1,11 +1,13 @@
 #include "skin/img_button.h"
 #include "skin/img_track_bar.h"
 #include "skin/list_background.h"
+#include "skin/skin_file.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_pack.h"
 #include "skin/skin_scale.h"
 #include "skin_test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -162,6 +164,81 @@ TEST(HiResPackage, FileSkinReadsItsTwoXArtOnFirstNeed) {
     ASSERT_TRUE(ReadSkinFile(path, early));
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(qGreen(SkinPicture(early, spEqBack, TSkinScale{2, 1}).pixel(1, 1)), 100);
+}
+
+// The windows at one ratio share the 2x art's pixels: no picture holds a copy of its own.
+TEST(HiResPackage, PicturesAtOneRatioShareTheDecodedArt) {
+    EnsureApp();
+    TSkin skin;
+    ASSERT_TRUE(DecodeSkin(BuildSkinPackage(PackageWithHiRes()), skin));
+    for (const TSkinScale scale : {TSkinScale{2, 1}, TSkinScale{1, 2}}) {
+        const QImage first = SkinPicture(skin, spMainBack, scale);
+        const QImage second = SkinPicture(skin, spMainBack, scale);
+        EXPECT_EQ(first.devicePixelRatio(), scale.DeviceRatio);
+        EXPECT_EQ(qGreen(first.pixel(3, 3)), 101);
+        EXPECT_EQ(first.constBits(), second.constBits()) << scale.DeviceRatio;
+    }
+}
+
+// Read piece by piece, a package gives the same 1x skin and 2x parts as parsed whole, and never a
+// piece from beyond its end.
+TEST(HiResPackage, PiecewiseReadingMatchesTheWholePackage) {
+    TSkinPackage withHiRes = PackageWithHiRes();
+    withHiRes.HiResParts[spEqOver].clear();
+    TSkinPackage oneX = withHiRes;
+    oneX.HiResParts = {};
+    QByteArray bytes = BuildSkinPackage(withHiRes);
+    QBuffer package(&bytes);
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadSkinBase(package), BuildSkinPackage(oneX)) << "the 1x skin, without the 2x set";
+    TSkinHiResIndex index;
+    ASSERT_TRUE(ReadHiResIndex(package, index));
+    for (int i = 0; i < SkinPartCount; ++i)
+        EXPECT_EQ(ReadHiResPart(package, index, i), withHiRes.HiResParts[i]) << i;
+    package.close();
+
+    // A package cut inside its last 2x part: the parts before it still read from the old index,
+    // the cut one is not read short.
+    bytes.chop(5);
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadHiResPart(package, index, spMainBack), withHiRes.HiResParts[spMainBack]);
+    EXPECT_TRUE(ReadHiResPart(package, index, spHintBack).isEmpty());
+    EXPECT_FALSE(ReadHiResIndex(package, index));
+    EXPECT_TRUE(ReadHiResPart(package, index, spMainBack).isEmpty()) << "a damaged set has no parts";
+    package.close();
+
+    // A 1x package has no set; a header claiming more than the file returns the header alone.
+    QByteArray plain = BuildSkinPackage(oneX);
+    QBuffer plainPackage(&plain);
+    ASSERT_TRUE(plainPackage.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ReadHiResIndex(plainPackage, index));
+    plainPackage.close();
+    qToLittleEndian<qint64>(plain.size(), plain.data() + SkinSizesOffset + 3 * 8);
+    ASSERT_TRUE(plainPackage.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadSkinBase(plainPackage).size(), SkinHeaderSize);
+    TSkinPackage parsed;
+    EXPECT_FALSE(ParseSkinPackage(ReadSkinBase(plainPackage), parsed));
+}
+
+// On a screen above 1x the start's decoding takes the main window's 2x art along: it is there even
+// when the file is gone by the time the window asks. At 1x none of it is read.
+TEST(HiResPackage, PrefetchDecodesTheMainWindowsTwoXArtOnlyAboveRatioOne) {
+    EnsureApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.vnsk"));
+    for (const qreal ratio : {2.0, 1.0}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(BuildSkinPackage(PackageWithHiRes()));
+        file.close();
+        TSkinPrefetch prefetch(path, ratio);
+        const std::optional<TSkin> parts = prefetch.TakeMainWindowParts(path);
+        ASSERT_TRUE(parts);
+        ASSERT_TRUE(QFile::remove(path));
+        const QImage back = SkinPicture(*parts, spMainBack, TSkinScale{2, 1});
+        EXPECT_EQ(qGreen(back.pixel(3, 3)), ratio > 1 ? 101 : 100) << ratio;
+        EXPECT_EQ(back.devicePixelRatio(), 2);
+    }
 }
 
 TEST(HiResPackage, PackerTakesTheTwoXFolderAndRefusesAWrongSize) {

@@ -69,7 +69,7 @@ TEST(SkinPackage, BuiltPackageReadsBackWithPlacesFontsAndImages) {
     EXPECT_TRUE(skin.Fonts.Rs.Bold);
     EXPECT_TRUE(skin.Fonts.TSL.Bold && skin.Fonts.TSL.Italic);
     EXPECT_EQ(skin.Fonts.TNR, TSkinFont());
-    EXPECT_TRUE(skin.ListPieces.IsValid() || skin.Image(spListBack).width() < 121);
+    EXPECT_TRUE(CutListBackground(skin.Image(spListBack)).IsValid() || skin.Image(spListBack).width() < 121);
 }
 
 TEST(SkinPackage, LegacyNameBytesDecodeAsWindows1251) {
@@ -202,6 +202,11 @@ TEST(SkinPackage, PrefetchHandsOverTheMainWindowFirstThenTheWholeSkinOnceAndNoth
     EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
     EXPECT_FALSE(prefetch.Take(good)) << "handed over once";
 
+    {
+        // Left after the main window's parts, it still ends: the rest decodes on its way out.
+        TSkinPrefetch dropped(good);
+        EXPECT_TRUE(dropped.TakeMainWindowParts(good));
+    }
     for (const QString& path : {dir.filePath("Broken.vnsk"), dir.filePath("missing.vnsk"), QString()}) {
         TSkinPrefetch failed(path);
         EXPECT_FALSE(failed.Take(path)) << path.toStdString();

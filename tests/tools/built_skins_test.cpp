@@ -90,8 +90,9 @@ TEST(BuiltSkins, MainWindowControlsStayInsideTheirFormsAndTimeTextsFit) {
 TEST(BuiltSkins, PlaylistBackgroundComposesToTheDesignAtDesignSize) {
     const TSkin skin = LoadBuilt("Default.vnsk");
     const QImage& design = skin.Image(spListBack);
-    const QImage composed = ComposeListBackground(skin.ListPieces, design.width(), design.height());
-    const int w = skin.ListPieces.CornerWidth, h = skin.ListPieces.CornerHeight;
+    const TListBackgroundPieces pieces = CutListBackground(design);
+    const QImage composed = ComposeListBackground(pieces, design.width(), design.height());
+    const int w = pieces.CornerWidth, h = pieces.CornerHeight;
     const QRect inner(w + 10, h, design.width() - 2 * (w + 10), design.height() - 2 * h);
     for (int y = 0; y < design.height(); ++y) {
         for (int x = 0; x < design.width(); ++x) {

@@ -351,8 +351,9 @@ void TPlay_List::ChooseArt() {
     back.setDevicePixelRatio(FScale.DeviceRatio);
     QImage over = SkinPicture(skin, spListOver, designScale);
     over.setDevicePixelRatio(FScale.DeviceRatio);
-    FPieces = designScale.DeviceRatio == 1 && skin.ListPieces.IsValid() ? skin.ListPieces
-                                                                        : CutListBackground(designBack);
+    // Cut into pieces at the first composition: a list never shown keeps no copy of the pieces.
+    FDesignBack = designBack;
+    FPieces = TListBackgroundPieces();
     FHasSkin = true;
     const QSize designSize(LogicalSize(back).width(), LogicalSize(over).height());
     setMinimumSize(designSize);
@@ -393,10 +394,30 @@ void TPlay_List::ChooseArt() {
         button->SetMain(back);
         button->SetOver(over);
     }
-    FScrollBar->SetMain(FBackground);
-    FScrollBar->SetOver(FBackground);
+    FScrollBarDressed = false;
+    DressScrollBar();
     resize((wanted * z).expandedTo(designSize));
     RunLayout();
+}
+
+// The scroll bar's hover look is the background at design size; a hidden list makes it at the show.
+void TPlay_List::DressScrollBar() {
+    if (!isVisible())
+        return;
+    const QImage design = ComposedBackground(minimumSize());
+    FScrollBar->SetMain(FBackground.isNull() ? design : FBackground);
+    FScrollBar->SetOver(design);
+    FScrollBarDressed = true;
+}
+
+// Composed at design size with every pixel the screen shows, then shown at the window's size.
+QImage TPlay_List::ComposedBackground(QSize windowSize) {
+    if (!FPieces.IsValid())
+        FPieces = CutListBackground(FDesignBack);
+    const int z = FScale.Zoom;
+    QImage composed = ComposeListBackground(FPieces, windowSize.width() / z, windowSize.height() / z);
+    composed.setDevicePixelRatio(FScale.DeviceRatio);
+    return composed;
 }
 
 void TPlay_List::ComposeBackground() {
@@ -406,10 +427,12 @@ void TPlay_List::ComposeBackground() {
         clearMask();
         return;
     }
-    // Composed at design size with every pixel the screen shows, then shown at the window's size.
-    const int z = FScale.Zoom;
-    FBackground = ComposeListBackground(FPieces, width() / z, height() / z);
-    FBackground.setDevicePixelRatio(FScale.DeviceRatio);
+    // A hidden list holds no composed background (a window-sized picture): it is made at the show.
+    if (!isVisible()) {
+        FBackground = QImage();
+        return;
+    }
+    FBackground = ComposedBackground(size());
     // The key colour of the design image marks what is not part of the window. The inner area is
     // left transparent for the list; it must stay in the shape whatever colour the key is.
     const QRgb key = FPieces.Design.pixel(0, 0);
@@ -465,6 +488,12 @@ void TPlay_List::resizeEvent(QResizeEvent* event) {
 
 void TPlay_List::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (FHasSkin && FBackground.isNull()) {
+        ComposeBackground();
+        if (!FScrollBarDressed)
+            DressScrollBar();
+        FScrollBar->SetMain(FBackground);
+    }
     FList->setFocus();
 }
 

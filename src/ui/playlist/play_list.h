@@ -220,6 +220,8 @@ private:
     TList_Open* OpenDialog();
     PTrackData Selected() const;
     void ComposeBackground();
+    QImage ComposedBackground(QSize windowSize);
+    void DressScrollBar();
 
     TPlaylistSession& FSession;
     UserPrompts* FPrompts;
@@ -254,8 +256,10 @@ private:
     QString FVKUserId;
 
     // Skin and background.
+    QImage FDesignBack;
     TListBackgroundPieces FPieces;
     QImage FBackground;
+    bool FScrollBarDressed = false;
     bool FHasSkin = false;
     const TSkin* FSkin = nullptr;
     TSkinScale FScale;

@@ -1,7 +1,10 @@
+#include "../../skin/skin_test_support.h"
 #include "playlist/list_opener.h"
 #include "playlist/tag_filler.h"
 #include "skin/img_button.h"
+#include "skin/img_track_bar.h"
 #include "skin/list_update.h"
+#include "skin/skin_loader.h"
 #include "support/fake_user_prompts.h"
 #include "support/test_files.h"
 #include "ui/playlist/list_open.h"
@@ -200,6 +203,33 @@ TEST_F(WindowFixture, HeaderCommandChangesTheHeaderOnlyWhenConfirmed) {
 }
 
 // The player sets no editor: the list makes its own at the first use and keeps it.
+// A list dressed while hidden makes its background when shown, and then looks exactly as one dressed
+// while on the screen, also after a resize while hidden again.
+TEST(PlayListWindow, ListDressedWhileHiddenLooksAsOneDressedOnTheScreen) {
+    TSkin skin;
+    ASSERT_TRUE(DecodeSkin(BuildSkinPackage(MakeTestPackage()), skin));
+    FakeUserPrompts prompts;
+    TPlaylistSession shownSession, hiddenSession;
+    TPlay_List shown{shownSession, &prompts}, hidden{hiddenSession, &prompts};
+    shown.show();
+    ASSERT_TRUE(shown.CallBackSkinLoad(skin));
+    ASSERT_TRUE(hidden.CallBackSkinLoad(skin));
+    const auto same = [&](const char* when) {
+        hidden.show();
+        ASSERT_EQ(hidden.size(), shown.size()) << when;
+        EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage()) << when;
+        EXPECT_EQ(hidden.mask(), shown.mask()) << when;
+        EXPECT_EQ(hidden.ScrollBar()->grab().toImage(), shown.ScrollBar()->grab().toImage()) << when;
+    };
+    hidden.resize(shown.size());
+    same("first show");
+    hidden.hide();
+    const QSize larger = shown.size() + QSize(40, 60);
+    hidden.resize(larger);
+    shown.resize(larger);
+    same("shown again after a resize while hidden");
+}
+
 TEST(PlayListWindow, HeaderEditorIsMadeAtItsFirstUseAndKeptForTheNext) {
     FakeUserPrompts prompts;
     TPlaylistSession session;
