@@ -1,19 +1,22 @@
 #include "playback/open_thread.h"
 
 #include "core/name_helpers.h"
+#include "core/thread_wakeup.h"
 #include "playback/engine_unit.h"
 #include "playback/track_info.h"
 #include "playlist/cue_sheet.h"
 #include "playlist/opened_figures.h"
 
-#include <QMetaObject>
-
-#include <condition_variable>
-#include <memory>
+#include <chrono>
 
 TOpenThread::TOpenThread(TEngineUnit& engine, TLorvaneBinding* lorvane, TOpenOptions options,
                          TOpenHooks hooks)
-    : engine_(engine), lorvane_(lorvane), options_(options), hooks_(std::move(hooks)) {}
+    : engine_(engine), lorvane_(lorvane), options_(options), hooks_(std::move(hooks)) {
+    if (hooks_.interfaceObject) {
+        Q_ASSERT(hooks_.interfaceObject->thread() == QThread::currentThread());
+        interfaceWakeup_ = std::make_unique<TThreadWakeup>([this] { RunInterfaceCall(); });
+    }
+}
 
 TOpenThread::~TOpenThread() {
     Finish();
@@ -43,44 +46,42 @@ void TOpenThread::Finish() {
 bool TOpenThread::OnInterface(const std::function<void()>& fn) {
     if (!fn || Cancelled())
         return false;
-    if (!hooks_.interfaceObject) {
+    if (!interfaceWakeup_) {
         fn();
         return true;
     }
-    struct Handover {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool started = false;
-        bool finished = false;
-        bool dropped = false;
-    };
-    auto handover = std::make_shared<Handover>();
-    QMetaObject::invokeMethod(
-        hooks_.interfaceObject,
-        [handover, fn, this] {
-            {
-                std::lock_guard lock(handover->mutex);
-                if (handover->dropped)
-                    return;
-                handover->started = true;
-            }
-            if (!Cancelled())
-                fn();
-            std::lock_guard lock(handover->mutex);
-            handover->finished = true;
-            handover->done.notify_all();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock lock(handover->mutex);
-    while (!handover->finished) {
-        if (!handover->started && Cancelled()) {
-            // The interface thread may be waiting for this worker: never wait for it then.
-            handover->dropped = true;
+    std::unique_lock lock(callMutex_);
+    pendingCall_ = fn;
+    callFinished_ = false;
+    lock.unlock();
+    interfaceWakeup_->Wake();
+    lock.lock();
+    while (!callFinished_) {
+        if (pendingCall_ && Cancelled()) {
+            // Not started, and the interface thread may be waiting for this worker: never wait then.
+            pendingCall_ = nullptr;
+            callFinished_ = true;
             return false;
         }
-        handover->done.wait_for(lock, std::chrono::milliseconds(10));
+        callDone_.wait_for(lock, std::chrono::milliseconds(10));
     }
     return true;
+}
+
+void TOpenThread::RunInterfaceCall() {
+    std::function<void()> call;
+    {
+        std::lock_guard lock(callMutex_);
+        call = std::move(pendingCall_);
+        pendingCall_ = nullptr;
+    }
+    if (!call)
+        return; // dropped by its worker, or a wake folded into an earlier one
+    if (!Cancelled())
+        call();
+    std::lock_guard lock(callMutex_);
+    callFinished_ = true;
+    callDone_.notify_all();
 }
 
 lorvane::ReplayGainValues TOpenThread::GainValues() const {

@@ -9,10 +9,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TEngineUnit;
+class TThreadWakeup;
 class TLorvaneBinding;
 class TOpenThread;
 
@@ -25,8 +28,9 @@ struct TOpenOptions {
     bool OutText = false;       // lyrics in the running string
 };
 
-// What the worker asks of the player. Hooks marked "interface" run on interfaceObject's thread while
-// the worker waits; the others run on the worker. Any hook may be empty.
+// What the worker asks of the player. Hooks marked "interface" run on interfaceObject's thread (the
+// thread that builds the worker) while the worker waits; the others run on the worker. Any hook may
+// be empty.
 struct TOpenHooks {
     QObject* interfaceObject = nullptr; // null: "interface" hooks run on the worker (tests)
     std::function<void()> repaintList;  // interface
@@ -78,6 +82,7 @@ private:
     bool Cancelled() const { return abandoned_ || ended_; }
     // Runs fn on the interface thread and waits; false when it was dropped because the worker ended.
     bool OnInterface(const std::function<void()>& fn);
+    void RunInterfaceCall(); // interface thread
     void OpenCueEntry();
     void OpenVkEntry();
     void OpenPlainEntry();
@@ -93,4 +98,11 @@ private:
     std::atomic<bool> cancelOpen_{false}; // handed to the engine unit's opens
     mutable std::mutex textMutex_;
     QString rstr_;
+    // The one call waiting for the interface thread, handed over under callMutex_ and announced
+    // through the wakeup (never inside Qt's queue, where race checkers cannot follow it).
+    std::mutex callMutex_;
+    std::condition_variable callDone_;
+    std::function<void()> pendingCall_; // taken by the interface thread when it starts the call
+    bool callFinished_ = true;
+    std::unique_ptr<TThreadWakeup> interfaceWakeup_;
 };

@@ -4,8 +4,6 @@
 #include "core/product_name.h"
 #include "playback/time_format.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,7 +27,13 @@ QString BitRateText(int rate) {
 
 PlaybackController::PlaybackController(PlaybackEngine& engine, TrackOpener& opener, PlayerView& view,
                                        QObject* parent)
-    : QObject(parent), engine_(engine), opener_(opener), view_(view) {
+    : QObject(parent), engine_(engine), opener_(opener), view_(view),
+      engineNotices_([this](TEngineNoticeQueue::Kind kind, quint64 serial) {
+          if (kind == TEngineNoticeQueue::Kind::End)
+              EndNoticed(serial);
+          else
+              SwitchNoticed(serial);
+      }) {
     clock_.start();
     refreshTimer_.setSingleShot(true);
     // A coarse timer may fire 5% early: before the second has turned.
@@ -43,9 +47,7 @@ PlaybackController::PlaybackController(PlaybackEngine& engine, TrackOpener& open
     // The serial is read when the notice fires, on the engine thread: a notice that reaches us after
     // the track was stopped or replaced carries an old one.
     engine_.SetEndNotice([this] {
-        const quint64 serial = trackSerial_.load(std::memory_order_acquire);
-        QMetaObject::invokeMethod(
-            this, [this, serial] { EndNoticed(serial); }, Qt::QueuedConnection);
+        engineNotices_.Post(TEngineNoticeQueue::Kind::End, trackSerial_.load(std::memory_order_acquire));
     });
 }
 
@@ -64,9 +66,8 @@ void PlaybackController::SetPreparer(TrackPreparer* preparer) {
     // As with the end notice, the serial is read on the engine thread when the switch happens.
     preparer_->SetNotices([this](bool ok) { PrepareReady(ok); },
                           [this] {
-                              const quint64 serial = trackSerial_.load(std::memory_order_acquire);
-                              QMetaObject::invokeMethod(
-                                  this, [this, serial] { SwitchNoticed(serial); }, Qt::QueuedConnection);
+                              engineNotices_.Post(TEngineNoticeQueue::Kind::Switch,
+                                                  trackSerial_.load(std::memory_order_acquire));
                           });
 }
 

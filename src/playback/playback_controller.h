@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/engine_notice_queue.h"
 #include "playback/playback_ports.h"
 #include "playback/second_phase.h"
 
@@ -211,6 +212,7 @@ private:
     bool shown_ = true;
     bool barStale_ = false; // the bar moved while hidden
     std::atomic<quint64> trackSerial_{0};
+    TEngineNoticeQueue engineNotices_;
     std::minstd_rand random_engine_{std::random_device{}()};
 
     TplayerStatus status_ = TplayerStatus::Stop;

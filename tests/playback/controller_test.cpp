@@ -211,7 +211,7 @@ TEST_P(EndOfTrackTest, ChoosesNextEntry) {
     CompleteOpen();
     const size_t opens = opener.started.size();
     engine.FireEnd();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     if (c.expected.isEmpty()) {
         EXPECT_EQ(opener.started.size(), opens);
         EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
@@ -243,7 +243,7 @@ TEST_F(ControllerTest, RandomWithoutFavouritesOptionPicksAnyEntry) {
         controller.Open2Play(two.Item(0), 0, false);
         CompleteOpen();
         engine.FireEnd();
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         engine.atEnd = false;
         seen.insert(LastOpened());
         CompleteOpen();
@@ -391,13 +391,13 @@ TEST_F(ControllerTest, EndNoticeOfAReplacedOrStoppedTrackDoesNothing) {
     controller.PressNext(true);
     EXPECT_EQ(LastOpened(), "t1");
     CompleteOpen();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opener.started.size(), 2u);
     EXPECT_EQ(controller.Status(), TplayerStatus::Play);
 
     controller.StopButton();
     engine.FireEnd();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opener.started.size(), 2u);
     EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
 }
@@ -446,7 +446,7 @@ TEST_F(GaplessControllerTest, TheEntryThatFollowsIsOpenedAheadAndShownOnlyWhenHe
     EXPECT_EQ(list.played, 0);
     engine.position = 0;
     preparer.switched();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(view.runString, "t1");
     EXPECT_EQ(list.played, 1);
     EXPECT_EQ(list.selected, 1);
@@ -481,7 +481,7 @@ TEST_F(GaplessControllerTest, SeekStopOrderChangeDropsWhatWasPrepared) {
     controller.StopButton();
     EXPECT_EQ(controller.PreparedEntry(), nullptr);
     preparer.switched(); // a switch that the stop overtook
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(controller.Status(), TplayerStatus::Stop);
 }
 
@@ -491,7 +491,7 @@ TEST_F(GaplessControllerTest, NothingIsPreparedAfterTheLastEntryOrForAStream) {
     EXPECT_TRUE(preparer.prepared.empty());
     // The end opens the stream the usual way.
     engine.FireEnd();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(LastOpened(), "t1");
 
     list.played = 2;
@@ -520,7 +520,7 @@ TEST_F(ControllerTest, EndUnderAHeldBarWaitsForTheRelease) {
     CompleteOpen();
     controller.PositionBarPress();
     engine.FireEnd();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opener.started.size(), 1u);
     engine.atEnd = false; // the release seeks back into the track
     controller.PositionBarRelease(50);
@@ -529,7 +529,7 @@ TEST_F(ControllerTest, EndUnderAHeldBarWaitsForTheRelease) {
 
     controller.PositionBarPress();
     engine.FireEnd();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     controller.PositionBarRelease(100); // still at the end
     EXPECT_EQ(LastOpened(), "t1");
 }
