@@ -40,6 +40,8 @@ bench: deps
 # The whole program (player, modules, Netvora, engine, skin loader, windows) with every test, the
 # whole-program ones included, under AddressSanitizer and UBSan. -O1 keeps real-time playback fed;
 # line tables (-g1) are all a report needs and build a quarter faster than full debug information.
+# A unity build (a few sources per compile) parses the Qt headers once per batch instead of once per
+# file: about a third of the compile time.
 SAN_ENV := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 	ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
@@ -48,7 +50,7 @@ SAN_ENV := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 ASAN_CORE_ONLY ?= OFF
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-		-DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=$(ASAN_CORE_ONLY) $(CMAKE_FLAGS)
+		-DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DVORNEL_SANITIZE=ON -DVORNEL_CORE_ONLY=$(ASAN_CORE_ONLY) -DCMAKE_UNITY_BUILD=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 

@@ -12,7 +12,7 @@ using namespace SettingsKeys;
         return w.path;                                                                                       \
     }
 
-const std::array kRows{
+const std::array kWindowKeyRows{
     WindowKeyRow{kMain, kPosX, VORNEL_WINDOW_FIELD(Main.pos_x),
                  "main window left, pulled back inside the work area"},
     WindowKeyRow{kMain, kPosY, VORNEL_WINDOW_FIELD(Main.pos_y), "main window top, the same"},
@@ -54,5 +54,5 @@ const std::array kRows{
 } // namespace
 
 std::span<const WindowKeyRow> WindowKeyRows() {
-    return kRows;
+    return kWindowKeyRows;
 }

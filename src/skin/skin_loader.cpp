@@ -2,6 +2,7 @@
 
 #include "core/name_helpers.h"
 #include "skin/bmp_check.h"
+#include "skin/skin_error.h"
 #include "skin/skin_file.h"
 
 #include <QDir>
@@ -13,22 +14,12 @@
 
 namespace {
 
-bool Fail(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-    return false;
-}
-
-} // namespace
-
-namespace {
-
 // A package holds the main window's parts first: its pictures, then its fonts' text.
 constexpr int kMainWindowParts = spMainFonts + 1;
 
 // what: "BMP image" or "font text".
 bool FailPart(QString* error, int i, const char* what) {
-    return Fail(
+    return FailWith(
         error,
         QStringLiteral("part %1 (%2) is not a %3").arg(i + 1).arg(SkinPartFileName(i), QLatin1String(what)));
 }

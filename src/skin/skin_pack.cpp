@@ -2,6 +2,7 @@
 
 #include "core/text_codec.h"
 #include "skin/bmp_check.h"
+#include "skin/skin_error.h"
 #include "skin/skin_font.h"
 #include "skin/skin_ini.h"
 
@@ -10,12 +11,6 @@
 #include <QImage>
 
 namespace {
-
-bool Fail(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-    return false;
-}
 
 bool ReadWhole(const QString& path, QByteArray& bytes) {
     QFile file(path);
@@ -64,7 +59,7 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
     const QDir dir(folder);
     QByteArray placesBytes;
     if (!ReadWhole(dir.filePath(QString::fromLatin1(SkinPlacesFileName)), placesBytes))
-        return Fail(
+        return FailWith(
             error,
             QStringLiteral("cannot read %1 in %2").arg(QString::fromLatin1(SkinPlacesFileName), folder));
     const QString places = DecodeLegacyText(placesBytes);
@@ -80,13 +75,14 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
         qint32 b[4];
         if (!normal.isNull()) {
             if (!ParsePlaceValue(normal, place.NormVisible, b))
-                return Fail(error,
-                            QStringLiteral("bad Normal place of %1: %2").arg(SkinControlName(i), normal));
+                return FailWith(error,
+                                QStringLiteral("bad Normal place of %1: %2").arg(SkinControlName(i), normal));
             place.NormLeft = b[0], place.NormTop = b[1], place.NormWidth = b[2], place.NormHeight = b[3];
         }
         if (!mini.isNull()) {
             if (!ParsePlaceValue(mini, place.MiniVisible, b))
-                return Fail(error, QStringLiteral("bad Mini place of %1: %2").arg(SkinControlName(i), mini));
+                return FailWith(error,
+                                QStringLiteral("bad Mini place of %1: %2").arg(SkinControlName(i), mini));
             place.MiniLeft = b[0], place.MiniTop = b[1], place.MiniWidth = b[2], place.MiniHeight = b[3];
         }
     }
@@ -94,15 +90,15 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
     for (int i = 0; i < SkinPartCount; ++i) {
         const QString path = dir.filePath(SkinPartFileName(i));
         if (!ReadWhole(path, package.Parts[i]))
-            return Fail(error, QStringLiteral("cannot read %1").arg(path));
+            return FailWith(error, QStringLiteral("cannot read %1").arg(path));
         if (IsFontPart(i)) {
             QString text;
             if (!DecodeFontText(package.Parts[i], text))
-                return Fail(error, QStringLiteral("%1 is not a font text").arg(path));
+                return FailWith(error, QStringLiteral("%1 is not a font text").arg(path));
         } else {
             QImage image;
             if (!BmpFitsItsBytes(package.Parts[i]) || !image.loadFromData(package.Parts[i], "BMP"))
-                return Fail(error, QStringLiteral("%1 is not a BMP image").arg(path));
+                return FailWith(error, QStringLiteral("%1 is not a BMP image").arg(path));
         }
     }
     const QDir hiResDir(dir.filePath(QString::fromLatin1(SkinHiResFolderName)));
@@ -114,12 +110,12 @@ bool PackSkinFolder(const QString& folder, QByteArray& packageBytes, QString* er
         QImage base;
         QImage image;
         if (!ReadWhole(path, bytes))
-            return Fail(error, QStringLiteral("cannot read %1").arg(path));
+            return FailWith(error, QStringLiteral("cannot read %1").arg(path));
         if (!BmpFitsItsBytes(bytes) || !image.loadFromData(bytes, "BMP"))
-            return Fail(error, QStringLiteral("%1 is not a BMP image").arg(path));
+            return FailWith(error, QStringLiteral("%1 is not a BMP image").arg(path));
         base.loadFromData(package.Parts[i], "BMP");
         if (image.size() != base.size() * 2)
-            return Fail(error, QStringLiteral("%1 is not twice the size of its 1x picture").arg(path));
+            return FailWith(error, QStringLiteral("%1 is not twice the size of its 1x picture").arg(path));
         package.HiResParts[i] = bytes;
     }
     packageBytes = BuildSkinPackage(package);

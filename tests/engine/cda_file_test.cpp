@@ -5,9 +5,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const QByteArray& data) {
-    return {data.begin(), data.end()};
-}
+using enginetest::Bytes;
 
 TEST(CdaFile, ReadsTheTrackNumber) {
     CdaTrackFile file;

@@ -102,6 +102,10 @@ inline double ToneFrequency(const float* interleaved, size_t frames) {
     return crossings * 44100.0 / double(frames);
 }
 
+inline std::vector<uint8_t> Bytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
+
 inline void Be(QByteArray* out, uint32_t v, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         out->append(char((v >> (8 * i)) & 0xff));

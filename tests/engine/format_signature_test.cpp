@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text, size_t size = 0) {
+std::vector<uint8_t> Signature(const std::string& text, size_t size = 0) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.resize(std::max(size, bytes.size()));
     return bytes;
@@ -40,16 +40,16 @@ TEST(FormatSignature, NamesTheDemuxerOnlyWhenTheSignatureLeavesNoDoubt) {
         const char* demuxer;
     };
     const std::vector<Case> cases = {
-        {"FLAC", Bytes("fLaC", 42), "flac"},
-        {"Ogg", Bytes(std::string("OggS\0\2", 6), 64), "ogg"},
-        {"Ogg of an unknown version", Bytes(std::string("OggS\1\2", 6), 64), nullptr},
-        {"RIFF WAVE", Bytes(std::string("RIFF\x24\0\0\0WAVEfmt ", 16), 44), "wav"},
-        {"RIFF AVI", Bytes(std::string("RIFF\x24\0\0\0AVI LIST", 16), 44), nullptr},
+        {"FLAC", Signature("fLaC", 42), "flac"},
+        {"Ogg", Signature(std::string("OggS\0\2", 6), 64), "ogg"},
+        {"Ogg of an unknown version", Signature(std::string("OggS\1\2", 6), 64), nullptr},
+        {"RIFF WAVE", Signature(std::string("RIFF\x24\0\0\0WAVEfmt ", 16), 44), "wav"},
+        {"RIFF AVI", Signature(std::string("RIFF\x24\0\0\0AVI LIST", 16), 44), nullptr},
         {"MP4",
-         Bytes(std::string("\0\0\0\x20"
-                           "ftypM4A ",
-                           12),
-               32),
+         Signature(std::string("\0\0\0\x20"
+                               "ftypM4A ",
+                               12),
+                   32),
          "mov"},
         {"MPEG-1 Layer III", Frames({{kLayer3, 417}, {kLayer3, 417}}), "mp3"},
         {"a padded frame", Frames({{kLayer3Padded, 418}, {kLayer3, 417}}), "mp3"},
@@ -62,7 +62,7 @@ TEST(FormatSignature, NamesTheDemuxerOnlyWhenTheSignatureLeavesNoDoubt) {
         {"ADTS AAC (layer bits 00)", Frames({{0xFFF15080, 400}, {0xFFF15080, 400}}), nullptr},
         {"free-format frames", Frames({{0xFFFB0000, 417}, {0xFFFB0000, 417}}), nullptr},
         {"nothing", {}, nullptr},
-        {"text", Bytes("#EXTM3U\nsong.mp3\n"), nullptr},
+        {"text", Signature("#EXTM3U\nsong.mp3\n"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,13 +78,13 @@ TEST(FormatSignature, NamesTheDemuxerOnlyWhenTheSignatureLeavesNoDoubt) {
 
 TEST(FormatSignature, MeasuresAnId3v2TagBySyncsafeSize) {
     // 0x00 0x00 0x02 0x01 syncsafe: 2 * 128 + 1 = 257 bytes of body.
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\4\0\0\0\0\2\1", 10))), 10u + 257);
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\4\0\x10\0\0\2\1", 10))), 10u + 257 + 10); // footer
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\4\0\0\x7f\x7f\x7f\x7f", 10))), 10u + 0x0FFFFFFF);
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\4\0\0\0\0\x82\1", 10))), 0u); // not syncsafe
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\xff\0\0\0\0\2\1", 10))), 0u);
-    EXPECT_EQ(Id3v2TagBytes(Bytes(std::string("ID3\4\0\0\0", 8))), 0u); // cut short
-    EXPECT_EQ(Id3v2TagBytes(Bytes("fLaC", 42)), 0u);
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\4\0\0\0\0\2\1", 10))), 10u + 257);
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\4\0\x10\0\0\2\1", 10))), 10u + 257 + 10); // footer
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\4\0\0\x7f\x7f\x7f\x7f", 10))), 10u + 0x0FFFFFFF);
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\4\0\0\0\0\x82\1", 10))), 0u); // not syncsafe
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\xff\0\0\0\0\2\1", 10))), 0u);
+    EXPECT_EQ(Id3v2TagBytes(Signature(std::string("ID3\4\0\0\0", 8))), 0u); // cut short
+    EXPECT_EQ(Id3v2TagBytes(Signature("fLaC", 42)), 0u);
 }
 
 } // namespace

@@ -52,10 +52,6 @@ QRgb ShownOnScreen(QWidget* window, QPoint at) {
     return shot.pixel(at);
 }
 
-struct AppFirst {
-    AppFirst() { EnsureApp(); }
-};
-
 struct ControlTest : ::testing::Test, AppFirst {
     ControlTest() { window.resize(400, 300); }
     QWidget window;

@@ -17,6 +17,11 @@ inline QApplication& EnsureApp() {
     return *app;
 }
 
+// A fixture base listed before any widget member, so the application exists before them.
+struct AppFirst {
+    AppFirst() { EnsureApp(); }
+};
+
 inline QByteArray BmpBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

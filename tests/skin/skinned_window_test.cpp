@@ -7,10 +7,6 @@
 
 namespace {
 
-struct AppFirst {
-    AppFirst() { EnsureApp(); }
-};
-
 struct SkinnedWindowTest : ::testing::Test, AppFirst {
     QWidget window{nullptr, Qt::FramelessWindowHint | Qt::Tool};
     TSkinnedWindowDrag drag{window};
