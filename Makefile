@@ -42,8 +42,10 @@ bench: deps
 # line tables (-g1) are all a report needs and build a quarter faster than full debug information.
 # A unity build (a few sources per compile) parses the Qt headers once per batch instead of once per
 # file: about a third of the compile time.
+# intercept_tls_get_addr=0: the leak check at exit otherwise walks dynamic TLS blocks it recorded and
+# dies reading a stale one (seen at the exit of the VK window tests).
 SAN_ENV := QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-	ASAN_OPTIONS=detect_leaks=1 \
+	ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # ASAN_CORE_ONLY=ON limits it to the core and format libraries with their tests.
