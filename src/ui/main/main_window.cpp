@@ -4,7 +4,6 @@
 #include "core/widgets/window_helpers.h"
 #include "playback/playback_controller.h"
 #include "settings/options_model.h"
-#include "skin/control_place.h"
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/img_run_string.h"
@@ -12,6 +11,7 @@
 #include "skin/ratio_watch.h"
 #include "skin/skin.h"
 #include "skin/skinned_window.h"
+#include "ui/main/main_buttons.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -20,20 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-
-// Button numbers as the skin's control places name them.
-enum class TMainButton : int {
-    kPlay = 1,
-    kPlaylist = 2,
-    kNext = 3,
-    kPrevious = 4,
-    kRepeatOne = 5,
-    kClose = 6,
-    kStayOnTop = 7,
-    kEqualizer = 8,
-    kPin = 9,
-    kStop = 10
-};
 
 namespace {
 
@@ -317,35 +303,40 @@ void TMain_Window::ApplySkinFonts(const TSkin& skin) {
     SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom);
 }
 
+TMainForm TMain_Window::Form() const {
+    const PlayerOptions& o = options_.Values();
+    return TMainForm(TMainFormOptions{o.RunstrSpeed1, o.RunstrSpeed2, o.UseTranspMain1, o.UseTranspMain2,
+                                      options_.AlphaNorm(), options_.AlphaMini()});
+}
+
 void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
-    const PlayerOptions& o = options_.Values();
+    // The work area only matters to the mini form; asking the screen for it is not free at start.
+    const QRect area = mode == TFrmMode::fmMini ? WorkAreaFor(*this) : QRect();
+    const TMainFormLook look = Form().Look(mode, skin_, art_, {x(), width(), oldPos_, area});
     if (skin_)
-        backBMP_ = art_.Background(*skin_, mode);
-    const int oldWidth = width();
+        backBMP_ = look.background;
     if (!backBMP_.isNull())
         setFixedSize(LogicalSize(backBMP_));
-    runString_->SetInterval(mode == TFrmMode::fmMini ? o.RunstrSpeed2 : o.RunstrSpeed1);
-    if (mode == TFrmMode::fmNormal) {
-        move(oldPos_, y());
-    } else {
-        // Measured from the work area's own edges, so a panel on the left does not tip the choice.
-        const QRect area = WorkAreaFor(*this);
-        if (area.right() + 1 - oldWidth - x() < x() - area.left())
-            move(x() + oldWidth - width(), y());
-    }
-    ApplyOpacity();
-    if (skin_) {
-        const auto& places = skin_->Header.Places;
-        const int z = art_.Zoom();
+    runString_->SetInterval(look.runStringInterval);
+    if (mode == TFrmMode::fmNormal || look.left != x())
+        move(look.left, y());
+    setWindowOpacity(look.opacity);
+    if (look.placed) {
+        const auto place = [&look](QWidget* control, int which) {
+            const TFormPlace& p = look.places[which];
+            if (p.bounds)
+                control->setGeometry(*p.bounds);
+            control->setVisible(p.visible);
+        };
         for (int n = 1; n <= 10; ++n)
-            ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
-        ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
-        ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode, z);
-        ApplyControlPlace(bitRateLabel_, places[scLabel5], mode, z);
-        ApplyControlPlace(longTimeLabel_, places[scLabel3], mode, z);
-        ApplyControlPlace(shortTimeLabel_, places[scLabel1], mode, z);
-        ApplyControlPlace(runString_, places[scImgRunString1], mode, z);
+            place(Button(n), scImgButton1 + n - 1);
+        place(positionBar_, scImgTrackBar1);
+        place(volumeBar_, scImgTrackBar2);
+        place(bitRateLabel_, scLabel5);
+        place(longTimeLabel_, scLabel3);
+        place(shortTimeLabel_, scLabel1);
+        place(runString_, scImgRunString1);
         runString_->SetMain(backBMP_);
     }
     ApplyMask();
@@ -355,11 +346,7 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
 }
 
 void TMain_Window::ApplyOpacity() {
-    const PlayerOptions& o = options_.Values();
-    const bool mini = FrmMode() == TFrmMode::fmMini;
-    const bool use = mini ? o.UseTranspMain2 : o.UseTranspMain1;
-    const int alpha = mini ? options_.AlphaMini() : options_.AlphaNorm();
-    setWindowOpacity(use ? alpha / 255.0 : 1.0);
+    setWindowOpacity(Form().Opacity(FrmMode()));
 }
 
 void TMain_Window::ApplyMask() {
@@ -477,53 +464,6 @@ void TMain_Window::BringToFront() {
         ShowCompanion(equalizer_, true);
     if (PlaylistShown())
         ShowCompanion(playList_, true);
-}
-
-void TMain_Window::ShowStatus(TplayerStatus status) {
-    shownStatus_ = status;
-    const bool playing = status == TplayerStatus::Play;
-    if (skin_)
-        Button(TMainButton::kPlay)->SetExternalButton(art_.PlayStrip(*skin_, playing));
-    Button(TMainButton::kPlay)
-        ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
-                             : QStringLiteral("Начать воспроизведение"));
-    emit StatusShown(status);
-}
-
-void TMain_Window::ShowRunString(const QString& text) {
-    runString_->SetText(text);
-}
-QString TMain_Window::RunStringText() const {
-    return runString_->Text();
-}
-void TMain_Window::ShowBitRate(const QString& text) {
-    bitRateLabel_->setText(text);
-}
-
-void TMain_Window::ShowTimeLabels(const QString& shortTime, const QString& longTime) {
-    shortTimeLabel_->setText(shortTime);
-    longTimeLabel_->setText(longTime);
-}
-
-void TMain_Window::ShowPositionBar(int position, int progress, bool enabled) {
-    if (positionBar_->isEnabled() != enabled)
-        positionBar_->setEnabled(enabled);
-    if (positionBar_->Progress() != progress)
-        positionBar_->SetProgress(progress);
-    // A bar held by the user keeps the point being chosen.
-    if (!positionBar_->DOWN() && positionBar_->Position() != position)
-        positionBar_->SetPosition(position);
-}
-
-void TMain_Window::ShowVolume(int volume) {
-    if (volumeBar_->Position() != volume)
-        volumeBar_->SetPosition(volume);
-}
-
-void TMain_Window::ShowCountDown(bool countDown) {
-    const QString hint = countDown ? QStringLiteral("Осталось времени") : QStringLiteral("Прошло времени");
-    shortTimeLabel_->setToolTip(hint);
-    longTimeLabel_->setToolTip(hint);
 }
 
 void TMain_Window::paintEvent(QPaintEvent*) {

@@ -5,13 +5,14 @@
 #include "skin/skinned_window.h"
 #include "ui/main/auto_minimizer.h"
 #include "ui/main/main_art.h"
+#include "ui/main/main_form.h"
 
 #include <QLabel>
 #include <QWidget>
 
 #include <array>
 
-// The main window's buttons by the numbers the skin gives them (main_window.cpp).
+// The main window's buttons by the numbers the skin gives them (main_buttons.h).
 enum class TMainButton : int;
 class OptionsModel;
 class PlaybackController;
@@ -103,6 +104,7 @@ private:
     void StartDrag(const QPoint& globalPos);
     void DragTo(const QPoint& globalPos);
     void EndDrag();
+    TMainForm Form() const;
     void ApplyOpacity();
     void ApplyMask();
     void ChooseArt(TFrmMode mode);
