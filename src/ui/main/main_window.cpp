@@ -251,6 +251,7 @@ void TMain_Window::SetCompanions(QWidget* playList, QWidget* equalizer) {
 bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
     if (!ApplySkinPictures(skin))
         return false;
+    ApplySkinHoverPictures(skin);
     ApplySkinFonts(skin);
     return true;
 }
@@ -259,9 +260,32 @@ bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
     if (skin.Image(spMainBack).isNull())
         return false;
     skin_ = &skin;
+    hoverPending_ = true;
     autoMin_.SetFrmMode(TFrmMode::fmNormal);
     ChooseArt(TFrmMode::fmNormal);
     return true;
+}
+
+void TMain_Window::ApplySkinHoverPictures(const TSkin& skin) {
+    skin_ = &skin;
+    hoverPending_ = false;
+    ApplyHoverArt();
+}
+
+void TMain_Window::ApplyHoverArt() {
+    const TMainArt::HoverArt art = art_.Hover(*skin_);
+    positionBar_->SetOver(art.over);
+    positionBar_->SetSliderDW(art.positionSliderDown);
+    volumeBar_->SetOver(art.over);
+    volumeBar_->SetSliderDW(art.volumeSliderDown);
+    for (int n = 2; n <= 10; ++n)
+        Button(n)->SetOver(art.over);
+}
+
+void TMain_Window::CompleteHoverArt() {
+    // Wanted before the start dressed the window in full: decoded now, as the look must not wait.
+    if (hoverPending_ && skin_)
+        ApplySkinHoverPictures(*skin_);
 }
 
 // The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
@@ -270,18 +294,14 @@ void TMain_Window::ChooseArt(TFrmMode mode) {
     art_.SetDeviceRatio(SkinScaleOf(*this).DeviceRatio);
     SetMinMax(mode);
     const TMainArt::ControlArt art = art_.Controls(*skin_);
-    const auto dress = [](TImgTrackBar* bar, const TMainArt::TrackBarArt& look) {
-        bar->SetMain(look.main);
-        bar->SetOver(look.over);
-        bar->SetSliderNR(look.sliderNormal);
-        bar->SetSliderDW(look.sliderDown);
-    };
-    dress(positionBar_, art.position);
-    dress(volumeBar_, art.volume);
-    for (int n = 2; n <= 10; ++n) {
+    positionBar_->SetMain(art.main);
+    positionBar_->SetSliderNR(art.positionSlider);
+    volumeBar_->SetMain(art.main);
+    volumeBar_->SetSliderNR(art.volumeSlider);
+    for (int n = 2; n <= 10; ++n)
         Button(n)->SetMain(art.main);
-        Button(n)->SetOver(art.over);
-    }
+    if (!hoverPending_)
+        ApplyHoverArt();
     ShowStatus(shownStatus_);
 }
 
@@ -467,6 +487,8 @@ void TMain_Window::BringToFront() {
 }
 
 void TMain_Window::paintEvent(QPaintEvent*) {
+    // The controls paint after the window: a bar's fill and a checked toggle show the hover picture.
+    CompleteHoverArt();
     PaintSkinnedBackground(*this, backBMP_);
 }
 
@@ -528,6 +550,8 @@ void TMain_Window::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TMain_Window::enterEvent(QEnterEvent* event) {
+    // Entered before any of its controls: their hover looks are in place when they take the pointer.
+    CompleteHoverArt();
     QWidget::enterEvent(event);
     autoMin_.PointerEntered();
 }

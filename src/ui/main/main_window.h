@@ -35,9 +35,12 @@ public:
 
     // Skin-load step for this window; true when the skin could be applied.
     bool CallBackSkinLoad(const TSkin& skin);
-    // Its two halves: the pictures, all the window's first show needs, and the texts' fonts, which
-    // load the font database and so may follow the show at start.
+    // Its parts: the pictures of the first look, all the window's first show needs; the hover and
+    // pressed looks (bars' fills included), which the start applies after the show, before the first
+    // paint; and the texts' fonts, which load the font database and so may follow the show at start.
+    // A paint or the pointer coming before the hover looks applies them at once.
     bool ApplySkinPictures(const TSkin& skin);
+    void ApplySkinHoverPictures(const TSkin& skin);
     void ApplySkinFonts(const TSkin& skin);
     void SetMinMax(TFrmMode mode);
     TFrmMode FrmMode() const { return autoMin_.FrmMode(); }
@@ -108,6 +111,8 @@ private:
     void ApplyOpacity();
     void ApplyMask();
     void ChooseArt(TFrmMode mode);
+    void ApplyHoverArt();
+    void CompleteHoverArt();
     void SetDoubleSize(bool on);
     void CloseButton();
     void ShowCompanion(QWidget* window, bool show);
@@ -135,6 +140,7 @@ private:
     int oldPos_ = 0;
     TSkinnedWindowDrag drag_{*this};
     bool firstShown_ = false;
+    bool hoverPending_ = false;
     // Between a show and a hide event: a window hidden to the tray or minimised sends a hide.
     bool seen_ = false;
     TplayerStatus shownStatus_ = TplayerStatus::Stop;
