@@ -111,6 +111,7 @@ bool PlayerSkins::DressMainWindow() {
 
 void PlayerSkins::DressCompanions() {
     const TSkin& skin = SharedSkin();
+    parts_.mainWindow->ApplySkinHoverPictures(skin);
     parts_.mainWindow->ApplySkinFonts(skin);
     parts_.equalizer->CallBackSkinLoad(skin);
     parts_.hints->SkinLoaded(skin);

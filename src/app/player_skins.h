@@ -28,7 +28,7 @@ public:
     // The rest of the package the main window was shown with; false when it and the default skin
     // both failed.
     bool Complete();
-    // The main window's fonts and the other windows, once they exist.
+    // The main window's hover looks and fonts, and the other windows, once they exist.
     void DressCompanions();
     // The skin chooser's list and the tray's skins menu.
     void FillMenus();

@@ -17,6 +17,12 @@ namespace {
 // A package holds the main window's parts first: its pictures, then its fonts' text.
 constexpr int kMainWindowParts = spMainFonts + 1;
 
+// The main window's pictures its first show does without: the hover picture and the mini form's
+// background, which follow the hand-over to the window.
+bool IsLaterMainWindowPart(int part) {
+    return part == spMainOver || part == spMiniBack;
+}
+
 // what: "BMP image" or "font text".
 bool FailPart(QString* error, int i, const char* what) {
     return FailWith(
@@ -80,12 +86,17 @@ bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error, const TSkin
     if (HasHiResParts(package))
         result.HiRes = std::make_shared<TSkinHiResArt>(QString(), data);
     for (int i = 0; i < kMainWindowParts; ++i) {
-        if (!DecodePart(package, i, result, error))
+        if ((!mainWindowReady || !IsLaterMainWindowPart(i)) && !DecodePart(package, i, result, error))
             return false;
     }
     ReadMainFontSpecs(result);
-    if (mainWindowReady)
+    if (mainWindowReady) {
         mainWindowReady(result);
+        for (int i : {spMainOver, spMiniBack}) {
+            if (!DecodePart(package, i, result, error))
+                return false;
+        }
+    }
     for (int i = kMainWindowParts; i < SkinPartCount; ++i) {
         if (!DecodePart(package, i, result, error))
             return false;
@@ -135,24 +146,30 @@ TSkinPrefetch::TSkinPrefetch(QString path, qreal screenRatio)
     thread_ = std::thread([this] {
         TSkin skin;
         const bool decoded = ReadSkinFile(path_, skin, [this](const TSkin& parts) {
-            // The normal form's pictures; the mini form's background waits for a window that needs it.
-            if (screenRatio_ > 1 && parts.HiRes) {
-                for (int part = spMainBack; part <= spPlayStrip; ++part)
-                    if (part != spMiniBack)
-                        parts.HiRes->Part(part, parts.Images[part].size(), screenRatio_);
-            }
+            DecodeHiRes(parts, {spMainBack, spSlider, spVolumeSlider, spPlayStrip});
             std::unique_lock lock(mutex_);
             mainWindowParts_ = parts;
             stage_ = Stage::MainWindowParts;
             changed_.notify_all();
             changed_.wait(lock, [this] { return goOn_; });
         });
+        // The looks that show under the pointer and while playing, ready before the window first paints.
+        // The mini form's background waits for a window that needs it.
+        if (decoded)
+            DecodeHiRes(skin, {spMainOver, spSliderDown, spVolumeSliderDown, spPauseStrip});
         const std::lock_guard lock(mutex_);
         if (decoded)
             skin_ = std::move(skin);
         stage_ = Stage::Done;
         changed_.notify_all();
     });
+}
+
+void TSkinPrefetch::DecodeHiRes(const TSkin& skin, std::initializer_list<TSkinPart> parts) const {
+    if (screenRatio_ <= 1 || !skin.HiRes)
+        return;
+    for (TSkinPart part : parts)
+        skin.HiRes->Part(part, skin.Image(part).size(), screenRatio_);
 }
 
 TSkinPrefetch::~TSkinPrefetch() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <condition_variable>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,8 +16,9 @@ using TSkinPartsReady = std::function<void(const TSkin& parts)>;
 
 // Decodes package bytes into skin (images as RGB32, fonts read with their defaults). skin is changed
 // only on success. Works without a display: nothing here needs a QGuiApplication. mainWindowReady
-// (when given) gets the main window's pictures and fonts as soon as they are decoded, once every
-// part's bytes have been checked; a later part can still fail the whole package.
+// (when given) gets the main window's first look, its pictures but the hover picture and the mini
+// form's background, and its fonts as soon as they are decoded, once every part's bytes have been
+// checked; a later part can still fail the whole package.
 bool DecodeSkin(const QByteArray& data, TSkin& skin, QString* error = nullptr,
                 const TSkinPartsReady& mainWindowReady = {});
 
@@ -33,7 +35,8 @@ bool ReadSkinFile(const QString& path, TSkin& skin, const TSkinPartsReady& mainW
 // Reads and decodes one package on a thread of its own from construction, so that the decoding
 // overlaps the making of the windows at start. The main window's parts are decoded first; the rest
 // waits until GoOn or Take, so that it does not compete with the main window's way to the screen.
-// On a screen of a ratio above 1 the main window's 2x art is decoded with its parts.
+// On a screen of a ratio above 1 the 2x art of the main window's first look is decoded with its
+// parts, its hover and pressed looks with the rest.
 class TSkinPrefetch {
 public:
     explicit TSkinPrefetch(QString path, qreal screenRatio = 1);
@@ -51,6 +54,8 @@ public:
 
 private:
     enum class Stage { Decoding, MainWindowParts, Done };
+
+    void DecodeHiRes(const TSkin& skin, std::initializer_list<TSkinPart> parts) const;
 
     QString path_;
     qreal screenRatio_;

@@ -188,8 +188,11 @@ TEST(SkinPackage, PrefetchHandsOverTheMainWindowFirstThenTheWholeSkinOnceAndNoth
     std::optional<TSkin> parts = prefetch.TakeMainWindowParts(good);
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->Path, direct.Path);
-    for (TSkinPart part : {spMainBack, spMainOver, spMiniBack, spPlayStrip})
+    for (TSkinPart part : {spMainBack, spSlider, spPlayStrip, spPauseStrip})
         EXPECT_EQ(parts->Image(part), direct.Image(part)) << part;
+    // The hover picture and the mini form's background come with the whole skin.
+    for (TSkinPart part : {spMainOver, spMiniBack})
+        EXPECT_TRUE(parts->Image(part).isNull()) << part;
     EXPECT_EQ(parts->Fonts.Rs.Name, direct.Fonts.Rs.Name);
 
     EXPECT_FALSE(prefetch.Take(dir.filePath("other.vnsk")));
@@ -197,7 +200,8 @@ TEST(SkinPackage, PrefetchHandsOverTheMainWindowFirstThenTheWholeSkinOnceAndNoth
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->Header.SkinName, QStringLiteral("Prefetched"));
     EXPECT_EQ(taken->Path, direct.Path);
-    EXPECT_EQ(taken->Image(spMainBack), direct.Image(spMainBack));
+    for (TSkinPart part : {spMainBack, spMainOver, spMiniBack})
+        EXPECT_EQ(taken->Image(part), direct.Image(part)) << part;
     EXPECT_EQ(taken->Image(spListBack), direct.Image(spListBack));
     EXPECT_EQ(taken->MainFontsText, direct.MainFontsText);
     EXPECT_FALSE(prefetch.Take(good)) << "handed over once";

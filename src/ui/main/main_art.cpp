@@ -3,14 +3,13 @@
 #include "skin/skin.h"
 
 TMainArt::ControlArt TMainArt::Controls(const TSkin& skin) const {
-    ControlArt art;
-    art.main = SkinPicture(skin, spMainBack, scale_);
-    art.over = SkinPicture(skin, spMainOver, scale_);
-    art.position = {art.main, art.over, SkinPicture(skin, spSlider, scale_),
-                    SkinPicture(skin, spSliderDown, scale_)};
-    art.volume = {art.main, art.over, SkinPicture(skin, spVolumeSlider, scale_),
-                  SkinPicture(skin, spVolumeSliderDown, scale_)};
-    return art;
+    return {SkinPicture(skin, spMainBack, scale_), SkinPicture(skin, spSlider, scale_),
+            SkinPicture(skin, spVolumeSlider, scale_)};
+}
+
+TMainArt::HoverArt TMainArt::Hover(const TSkin& skin) const {
+    return {SkinPicture(skin, spMainOver, scale_), SkinPicture(skin, spSliderDown, scale_),
+            SkinPicture(skin, spVolumeSliderDown, scale_)};
 }
 
 QImage TMainArt::Background(const TSkin& skin, TFrmMode mode) const {

@@ -13,13 +13,16 @@ struct TSkin;
 // is tested without a window; the window only hands the pictures to its controls.
 class TMainArt {
 public:
-    struct TrackBarArt {
-        QImage main, over, sliderNormal, sliderDown;
-    };
-    // The pictures the buttons and bars are cut from, at the current scale.
+    // The pictures the buttons and bars are cut from, at the current scale: their first look...
     struct ControlArt {
-        QImage main, over; // the buttons' and bars' base and hover looks
-        TrackBarArt position, volume;
+        QImage main; // the buttons' and bars' base look
+        QImage positionSlider, volumeSlider;
+    };
+    // ...and the looks under the pointer and when pressed, which the first show does without (a bar's
+    // fill is drawn from the hover picture too).
+    struct HoverArt {
+        QImage over;
+        QImage positionSliderDown, volumeSliderDown;
     };
 
     explicit TMainArt(bool doubleSize = false) { SetDoubleSize(doubleSize); }
@@ -30,6 +33,7 @@ public:
     const TSkinScale& Scale() const { return scale_; }
 
     ControlArt Controls(const TSkin& skin) const;
+    HoverArt Hover(const TSkin& skin) const;
     // The mini form has a background of its own when the skin has one; else it shows the normal one.
     QImage Background(const TSkin& skin, TFrmMode mode) const;
     // The play button's frames: the pause look while playing, the play look otherwise.

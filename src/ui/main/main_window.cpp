@@ -4,7 +4,6 @@
 #include "core/widgets/window_helpers.h"
 #include "playback/playback_controller.h"
 #include "settings/options_model.h"
-#include "skin/control_place.h"
 #include "skin/img_button.h"
 #include "skin/img_graphic_hint.h"
 #include "skin/img_run_string.h"
@@ -12,6 +11,7 @@
 #include "skin/ratio_watch.h"
 #include "skin/skin.h"
 #include "skin/skinned_window.h"
+#include "ui/main/main_buttons.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -20,20 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-
-// Button numbers as the skin's control places name them.
-enum class TMainButton : int {
-    kPlay = 1,
-    kPlaylist = 2,
-    kNext = 3,
-    kPrevious = 4,
-    kRepeatOne = 5,
-    kClose = 6,
-    kStayOnTop = 7,
-    kEqualizer = 8,
-    kPin = 9,
-    kStop = 10
-};
 
 namespace {
 
@@ -265,6 +251,7 @@ void TMain_Window::SetCompanions(QWidget* playList, QWidget* equalizer) {
 bool TMain_Window::CallBackSkinLoad(const TSkin& skin) {
     if (!ApplySkinPictures(skin))
         return false;
+    ApplySkinHoverPictures(skin);
     ApplySkinFonts(skin);
     return true;
 }
@@ -273,9 +260,32 @@ bool TMain_Window::ApplySkinPictures(const TSkin& skin) {
     if (skin.Image(spMainBack).isNull())
         return false;
     skin_ = &skin;
+    hoverPending_ = true;
     autoMin_.SetFrmMode(TFrmMode::fmNormal);
     ChooseArt(TFrmMode::fmNormal);
     return true;
+}
+
+void TMain_Window::ApplySkinHoverPictures(const TSkin& skin) {
+    skin_ = &skin;
+    hoverPending_ = false;
+    ApplyHoverArt();
+}
+
+void TMain_Window::ApplyHoverArt() {
+    const TMainArt::HoverArt art = art_.Hover(*skin_);
+    positionBar_->SetOver(art.over);
+    positionBar_->SetSliderDW(art.positionSliderDown);
+    volumeBar_->SetOver(art.over);
+    volumeBar_->SetSliderDW(art.volumeSliderDown);
+    for (int n = 2; n <= 10; ++n)
+        Button(n)->SetOver(art.over);
+}
+
+void TMain_Window::CompleteHoverArt() {
+    // Wanted before the start dressed the window in full: decoded now, as the look must not wait.
+    if (hoverPending_ && skin_)
+        ApplySkinHoverPictures(*skin_);
 }
 
 // The pictures for the window's scale now: at a new skin, on a screen of another ratio and when the
@@ -284,18 +294,14 @@ void TMain_Window::ChooseArt(TFrmMode mode) {
     art_.SetDeviceRatio(SkinScaleOf(*this).DeviceRatio);
     SetMinMax(mode);
     const TMainArt::ControlArt art = art_.Controls(*skin_);
-    const auto dress = [](TImgTrackBar* bar, const TMainArt::TrackBarArt& look) {
-        bar->SetMain(look.main);
-        bar->SetOver(look.over);
-        bar->SetSliderNR(look.sliderNormal);
-        bar->SetSliderDW(look.sliderDown);
-    };
-    dress(positionBar_, art.position);
-    dress(volumeBar_, art.volume);
-    for (int n = 2; n <= 10; ++n) {
+    positionBar_->SetMain(art.main);
+    positionBar_->SetSliderNR(art.positionSlider);
+    volumeBar_->SetMain(art.main);
+    volumeBar_->SetSliderNR(art.volumeSlider);
+    for (int n = 2; n <= 10; ++n)
         Button(n)->SetMain(art.main);
-        Button(n)->SetOver(art.over);
-    }
+    if (!hoverPending_)
+        ApplyHoverArt();
     ShowStatus(shownStatus_);
 }
 
@@ -317,35 +323,40 @@ void TMain_Window::ApplySkinFonts(const TSkin& skin) {
     SetLabelFont(bitRateLabel_, skin.Fonts.Bt, zoom);
 }
 
+TMainForm TMain_Window::Form() const {
+    const PlayerOptions& o = options_.Values();
+    return TMainForm(TMainFormOptions{o.RunstrSpeed1, o.RunstrSpeed2, o.UseTranspMain1, o.UseTranspMain2,
+                                      options_.AlphaNorm(), options_.AlphaMini()});
+}
+
 void TMain_Window::SetMinMax(TFrmMode mode) {
     autoMin_.SetFrmMode(mode);
-    const PlayerOptions& o = options_.Values();
+    // The work area only matters to the mini form; asking the screen for it is not free at start.
+    const QRect area = mode == TFrmMode::fmMini ? WorkAreaFor(*this) : QRect();
+    const TMainFormLook look = Form().Look(mode, skin_, art_, {x(), width(), oldPos_, area});
     if (skin_)
-        backBMP_ = art_.Background(*skin_, mode);
-    const int oldWidth = width();
+        backBMP_ = look.background;
     if (!backBMP_.isNull())
         setFixedSize(LogicalSize(backBMP_));
-    runString_->SetInterval(mode == TFrmMode::fmMini ? o.RunstrSpeed2 : o.RunstrSpeed1);
-    if (mode == TFrmMode::fmNormal) {
-        move(oldPos_, y());
-    } else {
-        // Measured from the work area's own edges, so a panel on the left does not tip the choice.
-        const QRect area = WorkAreaFor(*this);
-        if (area.right() + 1 - oldWidth - x() < x() - area.left())
-            move(x() + oldWidth - width(), y());
-    }
-    ApplyOpacity();
-    if (skin_) {
-        const auto& places = skin_->Header.Places;
-        const int z = art_.Zoom();
+    runString_->SetInterval(look.runStringInterval);
+    if (mode == TFrmMode::fmNormal || look.left != x())
+        move(look.left, y());
+    setWindowOpacity(look.opacity);
+    if (look.placed) {
+        const auto place = [&look](QWidget* control, int which) {
+            const TFormPlace& p = look.places[which];
+            if (p.bounds)
+                control->setGeometry(*p.bounds);
+            control->setVisible(p.visible);
+        };
         for (int n = 1; n <= 10; ++n)
-            ApplyControlPlace(Button(n), places[scImgButton1 + n - 1], mode, z);
-        ApplyControlPlace(positionBar_, places[scImgTrackBar1], mode, z);
-        ApplyControlPlace(volumeBar_, places[scImgTrackBar2], mode, z);
-        ApplyControlPlace(bitRateLabel_, places[scLabel5], mode, z);
-        ApplyControlPlace(longTimeLabel_, places[scLabel3], mode, z);
-        ApplyControlPlace(shortTimeLabel_, places[scLabel1], mode, z);
-        ApplyControlPlace(runString_, places[scImgRunString1], mode, z);
+            place(Button(n), scImgButton1 + n - 1);
+        place(positionBar_, scImgTrackBar1);
+        place(volumeBar_, scImgTrackBar2);
+        place(bitRateLabel_, scLabel5);
+        place(longTimeLabel_, scLabel3);
+        place(shortTimeLabel_, scLabel1);
+        place(runString_, scImgRunString1);
         runString_->SetMain(backBMP_);
     }
     ApplyMask();
@@ -355,11 +366,7 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
 }
 
 void TMain_Window::ApplyOpacity() {
-    const PlayerOptions& o = options_.Values();
-    const bool mini = FrmMode() == TFrmMode::fmMini;
-    const bool use = mini ? o.UseTranspMain2 : o.UseTranspMain1;
-    const int alpha = mini ? options_.AlphaMini() : options_.AlphaNorm();
-    setWindowOpacity(use ? alpha / 255.0 : 1.0);
+    setWindowOpacity(Form().Opacity(FrmMode()));
 }
 
 void TMain_Window::ApplyMask() {
@@ -479,54 +486,9 @@ void TMain_Window::BringToFront() {
         ShowCompanion(playList_, true);
 }
 
-void TMain_Window::ShowStatus(TplayerStatus status) {
-    shownStatus_ = status;
-    const bool playing = status == TplayerStatus::Play;
-    if (skin_)
-        Button(TMainButton::kPlay)->SetExternalButton(art_.PlayStrip(*skin_, playing));
-    Button(TMainButton::kPlay)
-        ->setToolTip(playing ? QStringLiteral("Приостановить воспроизведение")
-                             : QStringLiteral("Начать воспроизведение"));
-    emit StatusShown(status);
-}
-
-void TMain_Window::ShowRunString(const QString& text) {
-    runString_->SetText(text);
-}
-QString TMain_Window::RunStringText() const {
-    return runString_->Text();
-}
-void TMain_Window::ShowBitRate(const QString& text) {
-    bitRateLabel_->setText(text);
-}
-
-void TMain_Window::ShowTimeLabels(const QString& shortTime, const QString& longTime) {
-    shortTimeLabel_->setText(shortTime);
-    longTimeLabel_->setText(longTime);
-}
-
-void TMain_Window::ShowPositionBar(int position, int progress, bool enabled) {
-    if (positionBar_->isEnabled() != enabled)
-        positionBar_->setEnabled(enabled);
-    if (positionBar_->Progress() != progress)
-        positionBar_->SetProgress(progress);
-    // A bar held by the user keeps the point being chosen.
-    if (!positionBar_->DOWN() && positionBar_->Position() != position)
-        positionBar_->SetPosition(position);
-}
-
-void TMain_Window::ShowVolume(int volume) {
-    if (volumeBar_->Position() != volume)
-        volumeBar_->SetPosition(volume);
-}
-
-void TMain_Window::ShowCountDown(bool countDown) {
-    const QString hint = countDown ? QStringLiteral("Осталось времени") : QStringLiteral("Прошло времени");
-    shortTimeLabel_->setToolTip(hint);
-    longTimeLabel_->setToolTip(hint);
-}
-
 void TMain_Window::paintEvent(QPaintEvent*) {
+    // The controls paint after the window: a bar's fill and a checked toggle show the hover picture.
+    CompleteHoverArt();
     PaintSkinnedBackground(*this, backBMP_);
 }
 
@@ -588,6 +550,8 @@ void TMain_Window::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TMain_Window::enterEvent(QEnterEvent* event) {
+    // Entered before any of its controls: their hover looks are in place when they take the pointer.
+    CompleteHoverArt();
     QWidget::enterEvent(event);
     autoMin_.PointerEntered();
 }

@@ -5,13 +5,14 @@
 #include "skin/skinned_window.h"
 #include "ui/main/auto_minimizer.h"
 #include "ui/main/main_art.h"
+#include "ui/main/main_form.h"
 
 #include <QLabel>
 #include <QWidget>
 
 #include <array>
 
-// The main window's buttons by the numbers the skin gives them (main_window.cpp).
+// The main window's buttons by the numbers the skin gives them (main_buttons.h).
 enum class TMainButton : int;
 class OptionsModel;
 class PlaybackController;
@@ -34,9 +35,12 @@ public:
 
     // Skin-load step for this window; true when the skin could be applied.
     bool CallBackSkinLoad(const TSkin& skin);
-    // Its two halves: the pictures, all the window's first show needs, and the texts' fonts, which
-    // load the font database and so may follow the show at start.
+    // Its parts: the pictures of the first look, all the window's first show needs; the hover and
+    // pressed looks (bars' fills included), which the start applies after the show, before the first
+    // paint; and the texts' fonts, which load the font database and so may follow the show at start.
+    // A paint or the pointer coming before the hover looks applies them at once.
     bool ApplySkinPictures(const TSkin& skin);
+    void ApplySkinHoverPictures(const TSkin& skin);
     void ApplySkinFonts(const TSkin& skin);
     void SetMinMax(TFrmMode mode);
     TFrmMode FrmMode() const { return autoMin_.FrmMode(); }
@@ -103,9 +107,12 @@ private:
     void StartDrag(const QPoint& globalPos);
     void DragTo(const QPoint& globalPos);
     void EndDrag();
+    TMainForm Form() const;
     void ApplyOpacity();
     void ApplyMask();
     void ChooseArt(TFrmMode mode);
+    void ApplyHoverArt();
+    void CompleteHoverArt();
     void SetDoubleSize(bool on);
     void CloseButton();
     void ShowCompanion(QWidget* window, bool show);
@@ -133,6 +140,7 @@ private:
     int oldPos_ = 0;
     TSkinnedWindowDrag drag_{*this};
     bool firstShown_ = false;
+    bool hoverPending_ = false;
     // Between a show and a hide event: a window hidden to the tray or minimised sends a hide.
     bool seen_ = false;
     TplayerStatus shownStatus_ = TplayerStatus::Stop;

@@ -33,12 +33,12 @@ TEST(MainArt, EachControlTakesItsOwnPart) {
     const TMainArt art;
     const TMainArt::ControlArt controls = art.Controls(skin);
     EXPECT_TRUE(Shows(controls.main, skin, spMainBack));
-    EXPECT_TRUE(Shows(controls.over, skin, spMainOver));
-    EXPECT_TRUE(Shows(controls.position.sliderNormal, skin, spSlider));
-    EXPECT_TRUE(Shows(controls.position.sliderDown, skin, spSliderDown));
-    EXPECT_TRUE(Shows(controls.volume.sliderNormal, skin, spVolumeSlider));
-    EXPECT_TRUE(Shows(controls.volume.sliderDown, skin, spVolumeSliderDown));
-    EXPECT_TRUE(Shows(controls.volume.main, skin, spMainBack));
+    EXPECT_TRUE(Shows(controls.positionSlider, skin, spSlider));
+    EXPECT_TRUE(Shows(controls.volumeSlider, skin, spVolumeSlider));
+    const TMainArt::HoverArt hover = art.Hover(skin);
+    EXPECT_TRUE(Shows(hover.over, skin, spMainOver));
+    EXPECT_TRUE(Shows(hover.positionSliderDown, skin, spSliderDown));
+    EXPECT_TRUE(Shows(hover.volumeSliderDown, skin, spVolumeSliderDown));
     EXPECT_TRUE(Shows(art.PlayStrip(skin, true), skin, spPauseStrip));
     EXPECT_TRUE(Shows(art.PlayStrip(skin, false), skin, spPlayStrip));
 }

@@ -179,6 +179,42 @@ TEST(MainWindowAudit, MiniFormNearTheRightEdgeKeepsItsRightEdge) {
     EXPECT_EQ(rig.window.x(), 30);
 }
 
+// The start shows the window with its first look and adds the hover looks before it paints; a paint or
+// the pointer coming sooner takes them at once, so nothing shows without them.
+TEST(MainWindowAudit, HoverLooksComeAfterTheFirstLookButNeverShowMissing) {
+    const QRgb over = QColor(Qt::blue).rgb();
+    const QRgb back = QColor(Qt::darkBlue).rgb();
+    enum class Then { StartDressesIt, WindowPaints, PointerEnters };
+    for (Then then : {Then::StartDressesIt, Then::WindowPaints, Then::PointerEnters}) {
+        MainWindowRig rig;
+        // A wide volume bar: its fill, drawn from the hover picture, shows at the first paint.
+        TControlPlace& volume = rig.skin.Header.Places[scImgTrackBar2];
+        volume.NormLeft = 10, volume.NormTop = 10, volume.NormWidth = 80, volume.NormHeight = 8;
+        ASSERT_TRUE(rig.window.ApplySkinPictures(rig.skin));
+        rig.window.ShowVolume(100);
+        EXPECT_FALSE(rig.Button(3)->HasHoverLook());
+        QImage shown;
+        switch (then) {
+        case Then::StartDressesIt:
+            rig.window.ApplySkinHoverPictures(rig.skin);
+            shown = rig.window.grab().toImage();
+            break;
+        case Then::WindowPaints:
+            shown = rig.window.grab().toImage();
+            break;
+        case Then::PointerEnters: {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(&rig.window, &enter);
+            shown = rig.window.grab().toImage();
+            break;
+        }
+        }
+        EXPECT_TRUE(rig.Button(3)->HasHoverLook()) << int(then);
+        EXPECT_EQ(shown.pixel(12, 12), over) << "the volume fill " << int(then);
+        EXPECT_EQ(shown.pixel(2, 2), back) << int(then);
+    }
+}
+
 TEST(MainWindowAudit, PointerOverTheMiniTimeLabelBringsTheNormalFormBack) {
     MainWindowRig rig;
     TControlPlace& time = rig.skin.Header.Places[scLabel1];
