@@ -2,27 +2,30 @@
 
 #include <QWidget>
 
+TFormPlace FormPlace(const TControlPlace& place, TFrmMode frmMode, int zoom) {
+    const int z = qMax(1, zoom);
+    const QRect normal(place.NormLeft * z, place.NormTop * z, place.NormWidth * z, place.NormHeight * z);
+    if (frmMode != TFrmMode::fmMini)
+        return {place.NormVisible, normal};
+    if (!place.MiniVisible)
+        return {false, std::nullopt};
+    QRect mini = normal;
+    if (place.MiniLeft >= 0)
+        mini.moveLeft(place.MiniLeft * z);
+    if (place.MiniTop >= 0)
+        mini.moveTop(place.MiniTop * z);
+    if (place.MiniWidth >= 0)
+        mini.setWidth(place.MiniWidth * z);
+    if (place.MiniHeight >= 0)
+        mini.setHeight(place.MiniHeight * z);
+    return {true, mini};
+}
+
 void ApplyControlPlace(QWidget* control, const TControlPlace& place, TFrmMode frmMode, int zoom) {
     if (!control)
         return;
-    const int z = qMax(1, zoom);
-    if (frmMode != TFrmMode::fmMini) {
-        control->setGeometry(place.NormLeft * z, place.NormTop * z, place.NormWidth * z,
-                             place.NormHeight * z);
-        control->setVisible(place.NormVisible);
-        return;
-    }
-    control->setVisible(place.MiniVisible);
-    if (!place.MiniVisible)
-        return;
-    QRect r = control->geometry();
-    if (place.MiniLeft >= 0)
-        r.moveLeft(place.MiniLeft * z);
-    if (place.MiniTop >= 0)
-        r.moveTop(place.MiniTop * z);
-    if (place.MiniWidth >= 0)
-        r.setWidth(place.MiniWidth * z);
-    if (place.MiniHeight >= 0)
-        r.setHeight(place.MiniHeight * z);
-    control->setGeometry(r);
+    const TFormPlace where = FormPlace(place, frmMode, zoom);
+    if (where.bounds)
+        control->setGeometry(*where.bounds);
+    control->setVisible(where.visible);
 }

@@ -16,7 +16,7 @@ TMainFormLook TMainForm::Look(TFrmMode mode, const TSkin* skin, const TMainArt& 
     if (skin) {
         look.placed = true;
         for (int control = 0; control < SkinControlCount; ++control)
-            look.places[control] = Place(skin->Header.Places[control], mode, art.Zoom());
+            look.places[control] = FormPlace(skin->Header.Places[control], mode, art.Zoom());
     }
     return look;
 }
@@ -39,23 +39,4 @@ int TMainForm::Left(TFrmMode mode, const TMainFormWindow& window, int newWidth) 
     if (area.right() + 1 - window.width - window.left < window.left - area.left())
         return window.left + window.width - newWidth;
     return window.left;
-}
-
-TFormPlace TMainForm::Place(const TControlPlace& place, TFrmMode mode, int zoom) {
-    const int z = qMax(1, zoom);
-    const QRect normal(place.NormLeft * z, place.NormTop * z, place.NormWidth * z, place.NormHeight * z);
-    if (mode != TFrmMode::fmMini)
-        return {place.NormVisible, normal};
-    if (!place.MiniVisible)
-        return {false, std::nullopt};
-    QRect mini = normal;
-    if (place.MiniLeft >= 0)
-        mini.moveLeft(place.MiniLeft * z);
-    if (place.MiniTop >= 0)
-        mini.moveTop(place.MiniTop * z);
-    if (place.MiniWidth >= 0)
-        mini.setWidth(place.MiniWidth * z);
-    if (place.MiniHeight >= 0)
-        mini.setHeight(place.MiniHeight * z);
-    return {true, mini};
 }

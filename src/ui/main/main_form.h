@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/control_place.h"
 #include "skin/frm_mode.h"
 #include "skin/skin_package.h"
 
@@ -20,13 +21,6 @@ struct TMainFormOptions {
     bool translucentMini = false;
     int alphaNormal = 255; // 0..255
     int alphaMini = 255;
-};
-
-// One control in a form: shown or not, and where. A control the mini form hides keeps the bounds it
-// had (no bounds here), so that its look stays cut from the same place.
-struct TFormPlace {
-    bool visible = false;
-    std::optional<QRect> bounds;
 };
 
 // Where the window stands when a form is chosen.
@@ -64,9 +58,6 @@ public:
     // window stands nearer the work area's right edge than its left: then it keeps its right edge, so
     // that it narrows towards the nearer side.
     static int Left(TFrmMode mode, const TMainFormWindow& window, int newWidth);
-    // The normal form: its visibility and bounds. The mini form: its visibility and, when shown, the
-    // normal bounds with each mini bound that is not negative. Every bound is multiplied by zoom.
-    static TFormPlace Place(const TControlPlace& place, TFrmMode mode, int zoom);
 
 private:
     TMainFormOptions options_;

@@ -60,18 +60,18 @@ TEST(MainForm, MiniBoundsOverrideTheNormalOnesOneByOne) {
           Case{0, 0, 10, 10, 1, QRect(0, 0, 10, 10)}, Case{184, -1, -1, 18, 2, QRect(368, 100, 340, 36)}}) {
         place.MiniLeft = c.miniLeft, place.MiniTop = c.miniTop;
         place.MiniWidth = c.miniWidth, place.MiniHeight = c.miniHeight;
-        const TFormPlace mini = TMainForm::Place(place, TFrmMode::fmMini, c.zoom);
+        const TFormPlace mini = FormPlace(place, TFrmMode::fmMini, c.zoom);
         EXPECT_TRUE(mini.visible);
         EXPECT_EQ(mini.bounds, c.expected);
-        EXPECT_EQ(TMainForm::Place(place, TFrmMode::fmNormal, c.zoom).bounds,
+        EXPECT_EQ(FormPlace(place, TFrmMode::fmNormal, c.zoom).bounds,
                   QRect(18 * c.zoom, 50 * c.zoom, 170 * c.zoom, 16 * c.zoom));
     }
     place.MiniVisible = false;
-    const TFormPlace hidden = TMainForm::Place(place, TFrmMode::fmMini, 1);
+    const TFormPlace hidden = FormPlace(place, TFrmMode::fmMini, 1);
     EXPECT_FALSE(hidden.visible);
     EXPECT_FALSE(hidden.bounds) << "a control hidden in the mini form keeps its place";
     place.NormVisible = false;
-    EXPECT_FALSE(TMainForm::Place(place, TFrmMode::fmNormal, 1).visible);
+    EXPECT_FALSE(FormPlace(place, TFrmMode::fmNormal, 1).visible);
 }
 
 TEST(MainForm, LookTakesTheFormsBackgroundAndSize) {
