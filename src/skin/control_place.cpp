@@ -21,11 +21,14 @@ TFormPlace FormPlace(const TControlPlace& place, TFrmMode frmMode, int zoom) {
     return {true, mini};
 }
 
-void ApplyControlPlace(QWidget* control, const TControlPlace& place, TFrmMode frmMode, int zoom) {
+void ApplyFormPlace(QWidget* control, const TFormPlace& where) {
     if (!control)
         return;
-    const TFormPlace where = FormPlace(place, frmMode, zoom);
     if (where.bounds)
         control->setGeometry(*where.bounds);
     control->setVisible(where.visible);
+}
+
+void ApplyControlPlace(QWidget* control, const TControlPlace& place, TFrmMode frmMode, int zoom) {
+    ApplyFormPlace(control, FormPlace(place, frmMode, zoom));
 }

@@ -21,5 +21,8 @@ struct TFormPlace {
 // is multiplied by zoom (2 in the double size).
 TFormPlace FormPlace(const TControlPlace& place, TFrmMode frmMode, int zoom = 1);
 
+// Shows or hides the control and, when the place has bounds, moves it there.
+void ApplyFormPlace(QWidget* control, const TFormPlace& where);
+
 // Sets the control to FormPlace's answer.
 void ApplyControlPlace(QWidget* control, const TControlPlace& place, TFrmMode frmMode, int zoom = 1);

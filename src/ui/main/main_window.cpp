@@ -344,10 +344,7 @@ void TMain_Window::SetMinMax(TFrmMode mode) {
     setWindowOpacity(look.opacity);
     if (look.placed) {
         const auto place = [&look](QWidget* control, int which) {
-            const TFormPlace& p = look.places[which];
-            if (p.bounds)
-                control->setGeometry(*p.bounds);
-            control->setVisible(p.visible);
+            ApplyFormPlace(control, look.places[which]);
         };
         for (int n = 1; n <= 10; ++n)
             place(Button(n), scImgButton1 + n - 1);
